@@ -1,0 +1,113 @@
+// The text console the game logic talks to: 80 x 25 cells of code page 437
+// bytes in 16 foreground and 8 background colours, and a keyboard that
+// delivers keys in the game's key model. The real terminal and the
+// in-memory test screen are two back ends behind this interface.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korven {
+
+constexpr int screenRows = 25;
+constexpr int screenColumns = 80;
+
+// Key model: "" = no key; one character (Enter 13, Backspace 8, letters and
+// digits as code page 437 bytes); or two characters for an extended key,
+// the character 0 followed by the scan code.
+namespace keys {
+constexpr int enter = 13;
+constexpr int backspace = 8;
+constexpr int escape = 27;
+constexpr int up = 72;
+constexpr int down = 80;
+constexpr int left = 75;
+constexpr int right = 77;
+constexpr int home = 71;
+constexpr int end = 79;
+constexpr int ins = 82;
+constexpr int del = 83;
+inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string plain(int code) { return std::string(1, static_cast<char>(code)); }
+inline bool isExtended(std::string_view key, int scan) {
+  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
+}
+}  // namespace keys
+
+struct Cell {
+  unsigned char ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// The screen as plain data. Rows and columns count from 1 as everywhere in
+// the game.
+struct ScreenBuffer {
+  std::array<std::array<Cell, screenColumns>, screenRows> cells{};
+  int row = 1;
+  int column = 1;
+  int fg = 7;
+  int bg = 0;
+  bool cursorVisible = false;
+
+  Cell& at(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
+  const Cell& at(int r, int c) const { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
+
+  void setColor(int foreground, int background);
+  void locate(int r, int c);
+  // Prints code page 437 text at the cursor. Text runs on into the next row
+  // at column 80; nothing ever scrolls, so output past the last cell of
+  // row 25 is dropped.
+  void print(std::string_view text, bool endLine);
+  void clear();
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void setColor(int foreground, int background) = 0;
+  virtual void locate(int row, int column) = 0;
+  virtual void print(std::string_view cp437Text, bool endLine = false) = 0;
+  // Fills the screen with blanks in the current background colour, cursor home.
+  virtual void clearScreen() = 0;
+  virtual void setCursorVisible(bool visible) = 0;
+
+  // A key if one is pending, else "".
+  virtual std::string pollKey() = 0;
+  // Waits until a key arrives.
+  virtual std::string readKey() = 0;
+  // Drops every pending key.
+  virtual void dropPendingKeys() = 0;
+
+  // Helpers on top of the primitives.
+  void printAt(int row, int column, std::string_view cp437Text) {
+    locate(row, column);
+    print(cp437Text, true);
+  }
+  void printAt(int row, int column, int foreground, int background, std::string_view cp437Text) {
+    setColor(foreground, background);
+    printAt(row, column, cp437Text);
+  }
+};
+
+// A console whose drawing goes into a ScreenBuffer; the back ends add keys
+// and presentation.
+class BufferedConsole : public Console {
+ public:
+  void setColor(int foreground, int background) override { screen_.setColor(foreground, background); }
+  void locate(int row, int column) override { screen_.locate(row, column); }
+  void print(std::string_view cp437Text, bool endLine = false) override { screen_.print(cp437Text, endLine); }
+  void clearScreen() override { screen_.clear(); }
+  void setCursorVisible(bool visible) override { screen_.cursorVisible = visible; }
+
+  const ScreenBuffer& screen() const { return screen_; }
+
+ protected:
+  ScreenBuffer screen_;
+};
+
+}  // namespace korven

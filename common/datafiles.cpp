@@ -1,0 +1,300 @@
+#include "common/datafiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "common/numbers.h"
+
+namespace korven {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string textField(std::string_view text, int width) {
+  std::string s(text.substr(0, static_cast<size_t>(width)));
+  s.resize(static_cast<size_t>(width), ' ');
+  return s;
+}
+
+std::string number(float value, int width) { return textField(numberField(value, width), width); }
+
+// A field of a record that may be shorter than it should be.
+std::string_view field(std::string_view record, size_t offset, size_t width) {
+  if (offset >= record.size()) return {};
+  return record.substr(offset, std::min(width, record.size() - offset));
+}
+
+std::string nameField(std::string_view record, size_t offset) {
+  return textField(field(record, offset, nameLength), nameLength);
+}
+
+int wholeInRange(std::string_view text, int low, int high) {
+  const float v = parseNumber(text);
+  const double f = std::floor(static_cast<double>(v));
+  return static_cast<int>(std::clamp(f, static_cast<double>(low), static_cast<double>(high)));
+}
+
+std::string_view record(std::string_view file, int number, int length) {
+  const size_t offset = static_cast<size_t>((number - 1) * length);
+  return field(file, offset, static_cast<size_t>(length));
+}
+
+bool (*saveStepHook)(int) = nullptr;
+int saveStep = 0;
+
+bool stepAllowed() {
+  ++saveStep;
+  return saveStepHook == nullptr || saveStepHook(saveStep);
+}
+
+constexpr const char* markerName = "SPEICHER.MRK";
+constexpr const char* tempSuffix = ".NEU";
+
+bool writeAndSync(const fs::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    ::close(fd);
+    return false;
+  }
+  return ::close(fd) == 0;
+}
+
+bool syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool renameFile(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT", "WETTE.DAT", markerName};
+
+}  // namespace
+
+std::string readWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void setSaveStepHook(bool (*hook)(int)) {
+  saveStepHook = hook;
+  saveStep = 0;
+}
+
+std::string encodeHeader(const GameState& s, char continueFlag) {
+  std::string r;
+  r += textField(std::string(1, continueFlag), 1);
+  r += number(static_cast<float>(s.raceCounter), 3);
+  r += number(static_cast<float>(s.playerCount), 2);
+  r += textField(std::string(1, s.startRule), 1);
+  r += textField(std::string(1, s.advanceByChance), 1);
+  r += number(static_cast<float>(s.prizeUnits), 4);
+  r += std::string(35, ' ');
+  return r;
+}
+
+std::string encodePlayer(const Player& p) {
+  std::string r;
+  r += number(p.cash, 10);
+  r += number(static_cast<float>(p.groundUnits), 3);
+  r += number(static_cast<float>(p.stableUnits), 3);
+  r += number(p.trainerValue, 4);
+  r += textField(p.name, 20);
+  r += number(static_cast<float>(p.horseCount), 3);
+  r += number(static_cast<float>(p.jockeyCount), 2);
+  r += number(static_cast<float>(p.debtStatus), 2);
+  return r;
+}
+
+std::string encodeHorse(const Horse& h) {
+  std::string r;
+  r += textField(h.name, 20);
+  r += number(h.value, 5);
+  r += number(h.form, 3);
+  r += number(h.trueForm, 3);
+  r += number(h.strength, 4);
+  r += number(h.condition, 4);
+  r += number(h.startSkill, 3);
+  r += number(h.sprintSkill, 3);
+  r += number(h.endSpurtSkill, 3);
+  r += number(h.health, 4);
+  r += number(h.pastureDays, 2);
+  r += number(h.racesRun, 3);
+  return r;
+}
+
+std::string encodeEmptyHorse() {
+  std::string r = textField("", 20);
+  for (int width : {5, 3, 3, 4, 4, 3, 3, 3, 4, 2, 3}) r += textField("0", width);
+  return r;
+}
+
+std::string encodeJockey(const Jockey& j, bool rideEntryFromMemory) {
+  std::string r;
+  r += number(j.value, 4);
+  r += number(j.form, 3);
+  r += number(j.trueForm, 3);
+  r += rideEntryFromMemory ? number(static_cast<float>(j.rideEntry), 3) : textField("0", 3);
+  return r;
+}
+
+void decodeHeader(std::string_view rec, GameState& s) {
+  const std::string_view flag = field(rec, 0, 1);
+  s.continueFlag = flag.empty() ? ' ' : flag[0];
+  s.raceCounter = wholeInRange(field(rec, 1, 3), 0, 10);
+  s.playerCount = wholeInRange(field(rec, 4, 2), 0, maxPlayers);
+  const std::string_view rule = field(rec, 6, 1);
+  s.startRule = rule.empty() ? ' ' : rule[0];
+  const std::string_view chance = field(rec, 7, 1);
+  s.advanceByChance = chance.empty() ? ' ' : chance[0];
+  s.prizeUnits = wholeInRange(field(rec, 8, 4), 0, 100);
+}
+
+Player decodePlayer(std::string_view rec) {
+  Player p;
+  p.cash = parseNumber(field(rec, 0, 10));
+  p.groundUnits = wholeInRange(field(rec, 10, 3), 0, 10);
+  p.stableUnits = wholeInRange(field(rec, 13, 3), 0, 10);
+  p.trainerValue = parseNumber(field(rec, 16, 4));
+  p.name = nameField(rec, 20);
+  p.horseCount = wholeInRange(field(rec, 40, 3), 0, horsesPerPlayer);
+  p.jockeyCount = wholeInRange(field(rec, 43, 2), 0, jockeysPerPlayer);
+  p.debtStatus = wholeInRange(field(rec, 45, 2), 0, 2);
+  return p;
+}
+
+Horse decodeHorse(std::string_view rec) {
+  Horse h;
+  h.name = nameField(rec, 0);
+  h.value = parseNumber(field(rec, 20, 5));
+  h.form = parseNumber(field(rec, 25, 3));
+  h.trueForm = parseNumber(field(rec, 28, 3));
+  h.strength = parseNumber(field(rec, 31, 4));
+  h.condition = parseNumber(field(rec, 35, 4));
+  h.startSkill = parseNumber(field(rec, 39, 3));
+  h.sprintSkill = parseNumber(field(rec, 42, 3));
+  h.endSpurtSkill = parseNumber(field(rec, 45, 3));
+  h.health = parseNumber(field(rec, 48, 4));
+  h.pastureDays = parseNumber(field(rec, 52, 2));
+  h.racesRun = parseNumber(field(rec, 54, 3));
+  return h;
+}
+
+Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
+  Jockey j;
+  j.value = parseNumber(field(rec, 0, 4));
+  j.form = parseNumber(field(rec, 4, 3));
+  j.trueForm = parseNumber(field(rec, 7, 3));
+  j.rideEntry = readRideEntry ? wholeInRange(field(rec, 10, 3), 0, 8) : 0;
+  return j;
+}
+
+GameFiles encodeGameFiles(const GameState& s, Program writer) {
+  GameFiles f;
+  const bool management = writer == Program::Management;
+  const char flag = management ? 'N' : writer == Program::RaceEntry ? ' ' : s.continueFlag;
+  f.players = encodeHeader(s, flag);
+  for (int p = 1; p <= maxPlayers; ++p) f.players += encodePlayer(s.player(p));
+  for (int p = 1; p <= maxPlayers; ++p)
+    for (int k = 1; k <= horsesPerPlayer; ++k)
+      f.horses += management && k > s.player(p).horseCount ? encodeEmptyHorse() : encodeHorse(s.horse(p, k));
+  for (int i = 1; i <= maxPlayers * jockeysPerPlayer; ++i) f.jockeys += encodeJockey(s.jockeys[static_cast<size_t>(i)], !management);
+  return f;
+}
+
+GameState decodeGameFiles(const GameFiles& f, Program reader) {
+  GameState s;
+  decodeHeader(record(f.players, 1, headerRecordLength), s);
+  for (int p = 1; p <= maxPlayers; ++p) s.player(p) = decodePlayer(record(f.players, p + 1, playerRecordLength));
+  for (int i = 1; i <= maxPlayers * horsesPerPlayer; ++i)
+    s.horses[static_cast<size_t>(i)] = decodeHorse(record(f.horses, i, horseRecordLength));
+  for (int i = 1; i <= maxPlayers * jockeysPerPlayer; ++i)
+    s.jockeys[static_cast<size_t>(i)] = decodeJockey(record(f.jockeys, i, jockeyRecordLength), reader != Program::RaceEntry);
+  return s;
+}
+
+bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) {
+  saveStep = 0;
+  std::string markerText;
+  for (const auto& f : files) {
+    if (!stepAllowed()) return false;
+    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return false;
+    markerText += f.name + "\n";
+  }
+  if (!stepAllowed()) return false;
+  if (!writeAndSync(folder / (std::string(markerName) + tempSuffix), markerText)) return false;
+  if (!stepAllowed()) return false;
+  if (!renameFile(folder / (std::string(markerName) + tempSuffix), folder / markerName)) return false;
+  if (!stepAllowed()) return false;
+  if (!syncFolder(folder)) return false;
+  // From here on the new game is committed: a later start finishes it.
+  for (const auto& f : files) {
+    if (!stepAllowed()) return false;
+    if (!renameFile(folder / (f.name + tempSuffix), folder / f.name)) return false;
+  }
+  if (!stepAllowed()) return false;
+  if (!syncFolder(folder)) return false;
+  if (!stepAllowed()) return false;
+  std::error_code ec;
+  fs::remove(folder / markerName, ec);
+  syncFolder(folder);
+  return !ec;
+}
+
+void recoverInterruptedSave(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path marker = folder / markerName;
+  if (fs::exists(marker, ec)) {
+    std::istringstream names(readWholeFile(marker));
+    std::string name;
+    while (std::getline(names, name)) {
+      if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") continue;
+      const fs::path temp = folder / (name + tempSuffix);
+      if (fs::exists(temp, ec)) renameFile(temp, folder / name);
+    }
+    syncFolder(folder);
+    fs::remove(marker, ec);
+  }
+  for (const char* name : knownFiles) fs::remove(folder / (std::string(name) + tempSuffix), ec);
+  syncFolder(folder);
+}
+
+bool saveGameState(const GameState& state, Program writer, const fs::path& folder) {
+  const GameFiles f = encodeGameFiles(state, writer);
+  return commitFiles(folder, {{playerFileName, f.players}, {horseFileName, f.horses}, {jockeyFileName, f.jockeys}});
+}
+
+GameState loadGameState(Program reader, const fs::path& folder) {
+  recoverInterruptedSave(folder);
+  GameFiles f;
+  f.players = readWholeFile(folder / playerFileName);
+  f.horses = readWholeFile(folder / horseFileName);
+  f.jockeys = readWholeFile(folder / jockeyFileName);
+  return decodeGameFiles(f, reader);
+}
+
+}  // namespace korven

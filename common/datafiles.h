@@ -1,0 +1,80 @@
+// SPIELER.DAT, PFERDE.DAT and JOCKEY.DAT: the hand-over between the
+// programs and the saved game, in fixed-length records.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/gamestate.h"
+
+namespace korven {
+
+constexpr int headerRecordLength = 47;
+constexpr int playerRecordLength = 47;
+constexpr int horseRecordLength = 57;
+constexpr int jockeyRecordLength = 13;
+
+inline constexpr const char* playerFileName = "SPIELER.DAT";
+inline constexpr const char* horseFileName = "PFERDE.DAT";
+inline constexpr const char* jockeyFileName = "JOCKEY.DAT";
+
+// Who writes or reads; the three programs differ in small ways.
+enum class Program { Management, RaceEntry, RaceDay };
+
+// Record encoders and decoders, field by field.
+std::string encodeHeader(const GameState& state, char continueFlag);
+std::string encodePlayer(const Player& player);
+std::string encodeHorse(const Horse& horse);
+std::string encodeEmptyHorse();  // the management program's empty slot: blank name, "0" fields
+std::string encodeJockey(const Jockey& jockey, bool rideEntryFromMemory);
+void decodeHeader(std::string_view record, GameState& state);
+Player decodePlayer(std::string_view record);
+Horse decodeHorse(std::string_view record);
+Jockey decodeJockey(std::string_view record, bool readRideEntry);
+
+// The three files' whole contents as a program writes them.
+struct GameFiles {
+  std::string players;  // SPIELER.DAT
+  std::string horses;   // PFERDE.DAT
+  std::string jockeys;  // JOCKEY.DAT
+};
+GameFiles encodeGameFiles(const GameState& state, Program writer);
+// Reads whatever the bytes hold; short or damaged contents never crash,
+// counts are held to their ranges.
+GameState decodeGameFiles(const GameFiles& files, Program reader);
+
+// Saves the three files so that they change together or not at all: all
+// three are written to temporary files and flushed, a commit marker is
+// written, the three are renamed into place, then the marker goes. Returns
+// false (and leaves the old saved game) when anything fails.
+bool saveGameState(const GameState& state, Program writer, const std::filesystem::path& folder);
+
+// Finishes a save that was interrupted after its commit marker, or throws
+// away the remains of one that was interrupted before it. Every program
+// calls this before it loads.
+void recoverInterruptedSave(const std::filesystem::path& folder);
+
+// Recovers, then reads the three files; missing files or records read as
+// empty (numbers 0, no names, flag not "N").
+GameState loadGameState(Program reader, const std::filesystem::path& folder);
+
+// Reads a whole file, "" when it is missing.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// Writes files to temporaries, flushes them, and renames them into place in
+// the given order; with a marker when there is more than one. The hook lets
+// tests stop a save at each step.
+struct FileToWrite {
+  std::string name;
+  std::string bytes;
+};
+bool commitFiles(const std::filesystem::path& folder, const std::vector<FileToWrite>& files);
+
+// For tests of interrupted saves: called before each step of commitFiles
+// with the step's number; returning false stops the save right there, as if
+// the program had been killed.
+void setSaveStepHook(bool (*hook)(int step));
+
+}  // namespace korven

@@ -1,0 +1,44 @@
+// Numbers as the game writes them: in message texts, in the data files and
+// in the "#" patterns of the screens.
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korven {
+
+// Decimal text with a blank in front when not negative: 6 -> " 6",
+// -2500 -> "-2500", 25000.25 -> " 25000.25", 0.5 -> " .5". Whole numbers have
+// no point; fractions are the shortest text that reads back as the same
+// single-precision value.
+std::string numberText(float value);
+
+// The text of a number for a file field of the given width. When the exact
+// text is too long, fraction digits are given up first (the value is rounded
+// to what fits); a whole part that does not fit is held at the largest value
+// the field can show, so a stored value never reads back as an unrelated
+// number of the same size.
+std::string numberField(float value, int width);
+
+// Reads a number field: leading blanks skipped, then an optional sign,
+// digits, a point and digits, an optional exponent; whatever follows ends it.
+// Anything that is not a number reads as 0; values beyond the single-precision
+// range read as 0 too, so no NaN and no infinity ever enters the game.
+float parseNumber(std::string_view field);
+
+// Nearest whole number, halves to the even neighbour.
+double roundHalfEven(double value);
+
+// floor(x) for the game's draws.
+inline int floorInt(double x) { return static_cast<int>(std::floor(x)); }
+
+// Prints a screen pattern: each run of "#" (commas inside a run ask for
+// thousands separators and count as positions) takes the next value, rounded
+// half to even and right-aligned; every other character is printed as it is.
+// A value too wide for its run is printed whole and widens the run, so it
+// stays readable.
+std::string formatPattern(std::string_view pattern, std::initializer_list<double> values);
+
+}  // namespace korven

@@ -1,0 +1,49 @@
+// The one source of every random draw of a program: r uniform in [0, 1).
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace korven {
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  // A fresh r with 0 <= r < 1; never 1.
+  virtual double next() = 0;
+};
+
+// The game's generator, seeded from the clock unless a seed is given.
+class GameRandom : public Random {
+ public:
+  GameRandom();
+  explicit GameRandom(std::uint64_t seed) : engine_(seed) {}
+  double next() override;
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+struct RandomScriptError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+// For tests: hands out the scripted values in order; runs out loudly.
+class ScriptedRandom : public Random {
+ public:
+  ScriptedRandom() = default;
+  ScriptedRandom(std::initializer_list<double> values) : values_(values) {}
+  void add(double value) { values_.push_back(value); }
+  void add(std::initializer_list<double> values) { values_.insert(values_.end(), values); }
+  double next() override;
+  size_t left() const { return values_.size() - used_; }
+  size_t used() const { return used_; }
+
+ private:
+  std::vector<double> values_;
+  size_t used_ = 0;
+};
+
+}  // namespace korven

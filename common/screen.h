@@ -1,0 +1,74 @@
+// The text-screen kit shared by the three programs: boxes, the key wait,
+// the two cursor menus, the guarded line entry, the message panel of the
+// stable screen, the JA/NEIN question and the horse picker.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/gamestate.h"
+
+namespace korven {
+
+// " ,a..zA..ZäöüÄÖÜß" and "1234567890." in code page 437.
+extern const std::string lettersSet;
+extern const std::string digitsSet;
+extern const std::string nameSet;  // lettersSet followed by digitsSet
+
+struct MenuColours {
+  int normalFg, normalBg, selectedFg, selectedBg;
+};
+inline constexpr MenuColours managementMenuColours{7, 0, 0, 7};
+inline constexpr MenuColours raceMenuColours{3, 0, 4, 7};
+
+class Kit {
+ public:
+  explicit Kit(Console& console, MenuColours colours = managementMenuColours) : con(console), colours_(colours) {}
+
+  Console& con;
+
+  // Kit state.
+  std::array<std::string, 12> menuItems{};  // items 1..11
+  std::string lastKey;
+  std::string messageTitle;
+  std::array<std::string, 5> messageLines{};  // lines 1..4
+
+  void drawBox(int row, int column, int width, int height);
+  void waitKey();
+  int menuAcross(int choice, int row, int step, int firstColumn, int count);
+  int menuDown(int choice, int row, int column, int count);
+  std::string editLine(int row, int column, int maxLength, std::string_view allowed);
+
+  // The stable screen's message panel.
+  void showMessage();
+  void clearMessage();
+  void clearMessageLines();
+  int askYesNo();  // 1 = JA, 2 = NEIN
+
+  // The race programs' message lines.
+  void showRaceMessageLines();   // race day: lines 1..4 at (18 + i, 2), current colours
+  void clearEntryMessages();     // race entry: 27 blanks in (14, 0) at (7 + i, 2), i = 1..3
+  void clearRaceMessageLines();  // race day: 27 blanks at (18 + i, 2), current colours
+
+  void setMenuColours(MenuColours colours) { colours_ = colours; }
+
+  void printAt(int row, int column, std::string_view text) { con.printAt(row, column, text); }
+  void printAt(int row, int column, int fg, int bg, std::string_view text) { con.printAt(row, column, fg, bg, text); }
+  void setColor(int fg, int bg) { con.setColor(fg, bg); }
+
+ private:
+  MenuColours colours_;
+};
+
+// Horse slot 1..horseCount picked over the horse list of the stable screen.
+int pickHorse(Kit& kit, const GameState& state, int player);
+int countTrainableHorses(const GameState& state, int player);
+
+// The first n characters of a text (names on screen show ten).
+std::string firstChars(std::string_view text, size_t n);
+// Name padded with blanks or cut to 20 characters, as stored.
+std::string padName(std::string_view name);
+
+}  // namespace korven

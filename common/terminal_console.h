@@ -1,0 +1,34 @@
+// The real terminal back end on ncursesw: shows the 80 x 25 screen buffer
+// (code page 437 as Unicode, the 16 colours) and decodes whatever the
+// terminal sends into the game's key model.
+#pragma once
+
+#include <string>
+
+#include "common/console.h"
+
+namespace korven {
+
+class TerminalConsole : public BufferedConsole {
+ public:
+  // Enters the game's terminal mode; installs the handlers that restore the
+  // terminal on Ctrl+C, SIGTERM, SIGHUP and on a crash.
+  TerminalConsole();
+  ~TerminalConsole() override;  // restores the terminal
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  std::string pollKey() override;
+  std::string readKey() override;
+  void dropPendingKeys() override;
+
+  // Shows what has changed since the last refresh.
+  void refresh();
+  // Before exec'ing the next program: pending keys dropped, the tty given
+  // back its shell modes, the alternate screen kept so nothing flashes.
+  void prepareHandOver();
+  // Full restore: modes, cursor, main screen. Safe to call twice.
+  void restore();
+};
+
+}  // namespace korven

@@ -1,0 +1,9 @@
+#include "management/context.h"
+
+namespace korven {
+
+void horseAuction(ManagementContext&) {}
+
+void blankFourPanels(ManagementContext&) {}
+
+}  // namespace korven

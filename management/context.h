@@ -1,0 +1,100 @@
+// The stable management program KORVEN1: its one context object and the
+// operations of the week, each a small function on it.
+#pragma once
+
+#include <array>
+
+#include "common/gamestate.h"
+#include "common/program.h"
+#include "common/screen.h"
+
+namespace korven {
+
+struct WeekState {
+  int day = 0;            // 1..6
+  int currentPlayer = 0;  // 1..playerCount
+  int dayEvent = 0;       // 1..6
+  std::array<bool, 7> eventUsed{};  // 1..6
+};
+
+struct ManagementContext {
+  explicit ManagementContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, managementMenuColours) {}
+
+  ProgramEnv& env;
+  Console& con;
+  Kit kit;
+  GameState state;
+  WeekState week;
+
+  double r() { return env.random.next(); }
+  Player& player() { return state.player(week.currentPlayer); }
+  Horse& horse(int slot) { return state.horse(week.currentPlayer, slot); }
+  Jockey& jockey(int slot) { return state.jockey(week.currentPlayer, slot); }
+};
+
+// --- start-up, title and new game (startup.cpp)
+// Reads the game and leads through title, resume question or new game;
+// returns when a complete game is in memory.
+void startUp(ManagementContext& ctx);
+
+// --- week, turn and status screen (week.cpp)
+void runWeek(ManagementContext& ctx);  // six days and the week end
+void runDay(ManagementContext& ctx);
+void playerTurn(ManagementContext& ctx);
+int mainMenuChoice(ManagementContext& ctx);  // 0..7
+void dailyChanges(ManagementContext& ctx);
+void endOfTurn(ManagementContext& ctx);
+void endOfWeek(ManagementContext& ctx);
+void drawStatusFrames(ManagementContext& ctx);
+void repaintPanels(ManagementContext& ctx);
+void paintStatusPanels(ManagementContext& ctx);
+void drawStatusLabels(ManagementContext& ctx);
+void showPlayerValues(ManagementContext& ctx);
+void showHorseList(ManagementContext& ctx);
+void showPlayerName(ManagementContext& ctx);
+
+// --- costs and taxes (costs.cpp)
+void payWeeklyCost(ManagementContext& ctx);
+void payTaxesIfDue(ManagementContext& ctx);
+
+// --- debts (debts.cpp)
+void debtCheck(ManagementContext& ctx);
+
+// --- the horse routines shared by market, auction and debts (horses.cpp)
+struct OfferedHorse {
+  float value = 0;
+  float strength = 0;
+  float condition = 0;
+  float health = 0;
+};
+// Adds the horse in slot horseCount + 1 and names it (nameHorse).
+void addHorse(ManagementContext& ctx, const OfferedHorse& horse);
+// Asks for the name; with fromRestart only stores it. The debt check that
+// follows in normal use is the caller's (the turn's step 11).
+void nameHorse(ManagementContext& ctx, int slot, bool fromRestart = false);
+void removeHorse(ManagementContext& ctx, int slot);
+// The market's sale offer for the current player's horse in a slot.
+float saleBase(ManagementContext& ctx, int slot);
+float saleOffer(ManagementContext& ctx, int slot);
+
+// --- market and auction (market.cpp, auction.cpp); the debt check after
+// them is the turn's step 11.
+OfferedHorse drawOfferedHorse(ManagementContext& ctx);
+void horseMarket(ManagementContext& ctx);
+void horseAuction(ManagementContext& ctx);
+void blankFourPanels(ManagementContext& ctx);
+
+// --- main-menu actions
+void trainHorses(ManagementContext& ctx);    // training.cpp
+void jockeyAction(ManagementContext& ctx);   // staff.cpp
+void trainerAction(ManagementContext& ctx);  // staff.cpp
+void extendGround(ManagementContext& ctx);   // facilities.cpp
+void extendStables(ManagementContext& ctx);  // facilities.cpp
+void sendToPasture(ManagementContext& ctx);  // facilities.cpp
+void callVet(ManagementContext& ctx);        // facilities.cpp
+
+// --- race announcement (announcement.cpp): rules, prize, save. Returns
+// false when the save failed.
+bool announceRace(ManagementContext& ctx);
+
+}  // namespace korven

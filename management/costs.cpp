@@ -1,0 +1,9 @@
+#include "management/context.h"
+
+namespace korven {
+
+void payWeeklyCost(ManagementContext&) {}
+
+void payTaxesIfDue(ManagementContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,7 @@
+#include "management/context.h"
+
+namespace korven {
+
+void debtCheck(ManagementContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,3 @@
+#include "management/management.h"
+
+int main() { return korven::programMain(korven::runManagement); }

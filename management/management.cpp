@@ -1,0 +1,15 @@
+#include "management/management.h"
+
+#include "management/context.h"
+
+namespace korven {
+
+NextProgram runManagement(ProgramEnv& env) {
+  ManagementContext ctx(env);
+  startUp(ctx);
+  runWeek(ctx);
+  if (!announceRace(ctx)) return NextProgram::End;
+  return NextProgram::RaceEntry;
+}
+
+}  // namespace korven

@@ -1,0 +1,9 @@
+#include "management/context.h"
+
+namespace korven {
+
+void horseMarket(ManagementContext&) {}
+
+OfferedHorse drawOfferedHorse(ManagementContext&) { return {}; }
+
+}  // namespace korven

@@ -1,0 +1,7 @@
+#include "management/context.h"
+
+namespace korven {
+
+void startUp(ManagementContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,101 @@
+// The race day program KORVEN3: its one context object with the game, the
+// race field, the bets and the race state, and the operations of the day.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "common/gamestate.h"
+#include "common/program.h"
+#include "common/racefiles.h"
+#include "common/screen.h"
+
+namespace korven {
+
+constexpr int maxStarters = 8;
+
+// One starter: its race entry as read (and reordered into start order), its
+// rating and odds, and its race fields.
+struct Starter {
+  RaceEntry entry;
+  int rating = 0;
+  // Race fields (all 0 when the race day starts).
+  int startPosition = 0;
+  int cell = 0;  // track cell in tenths, so corner cells compare exactly
+  int lane = 0;
+  int screenRow = 0;
+  int screenCol = 0;
+  int symbol = 0;
+  int section = 0;
+  int advance = 0;
+  int droppedOut = 0;
+  int arrivalPlace = 0;
+  int finishPlace = 0;
+
+  // Steered by its owner when the control mark is the name again.
+  bool playerSteered() const { return entry.controlMark == entry.name; }
+  bool running() const { return droppedOut == 0 && arrivalPlace == 0; }
+};
+
+struct Bet {
+  int betForm = 0;  // 0 none, 1 SIEG, 2 PLATZ, 3 EINLAUF
+  std::string betHorse;
+  std::array<std::string, 4> forecastHorses{};  // places 1..3
+  float stake = 0;  // thousands of DM as typed
+};
+
+struct RaceState {
+  int starterCount = 0;
+  std::array<Starter, maxStarters + 1> starters{};  // start positions 1..8
+  int arrivedCount = 0;
+  int droppedCount = 0;
+  int stepsLeft = 0;
+  int advanceSum = 0;
+  std::array<std::string, maxStarters + 1> finishName{};  // places 1..8
+  std::array<float, maxStarters + 1> finishOdds{};
+  char startRule = ' ';
+  char advanceByChance = ' ';
+
+  Starter& starter(int k) { return starters.at(static_cast<size_t>(k)); }
+  const Starter& starter(int k) const { return starters.at(static_cast<size_t>(k)); }
+};
+
+struct RaceDayContext {
+  explicit RaceDayContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, raceMenuColours) {}
+
+  ProgramEnv& env;
+  Console& con;
+  Kit kit;
+  GameState state;
+  FieldCount fieldCount;
+  float racePurse = 0;
+  std::array<Bet, maxPlayers + 1> bets{};                    // players 1..4
+  std::array<int, maxStarters + 1> forecastChosen{};         // starters 1..8
+  RaceState race;  // the field lives here from the start (in entry order until setUpRace)
+
+  double r() { return env.random.next(); }
+};
+
+// --- start and odds (odds.cpp)
+// Loads the game and the race field into the context.
+void loadRaceDay(RaceDayContext& ctx);
+void computeOdds(RaceDayContext& ctx);
+void showOddsTable(RaceDayContext& ctx);
+
+// --- betting (betting.cpp)
+void takeBets(RaceDayContext& ctx);
+// The stake typed at (row, column): digits and one point, Enter ends.
+float readStake(RaceDayContext& ctx, int row, int column);
+
+// --- the race (engine.cpp, tactics.cpp, lanes.cpp, track.cpp)
+// Start order, start grid, race screen and all turns up to the last
+// arrival or drop-out.
+void setUpRace(RaceDayContext& ctx);
+
+// --- after the race (result.cpp, settlement.cpp, endofday.cpp)
+void showRaceResult(RaceDayContext& ctx);
+void settleBets(RaceDayContext& ctx);
+// The end question and the save; returns the next program.
+NextProgram endRaceDay(RaceDayContext& ctx);
+
+}  // namespace korven

@@ -1,0 +1,7 @@
+#include "raceday/context.h"
+
+namespace korven {
+
+void setUpRace(RaceDayContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,3 @@
+#include "raceday/raceday.h"
+
+int main() { return korven::programMain(korven::runRaceDay); }

@@ -1,0 +1,7 @@
+#include "raceday/context.h"
+
+namespace korven {
+
+void showRaceResult(RaceDayContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,7 @@
+#include "raceday/context.h"
+
+namespace korven {
+
+void settleBets(RaceDayContext&) {}
+
+}  // namespace korven

@@ -1,0 +1,3 @@
+#include "raceentry/raceentry.h"
+
+int main() { return korven::programMain(korven::runRaceEntry); }

@@ -1,0 +1,7 @@
+#include "raceentry/raceentry.h"
+
+namespace korven {
+
+NextProgram runRaceEntry(ProgramEnv&) { return NextProgram::End; }
+
+}  // namespace korven

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "common/program.h"
+
+namespace korven {
+
+// The whole run of this program; returns which program comes next.
+NextProgram runRaceEntry(ProgramEnv& env);
+
+}  // namespace korven

@@ -1,0 +1,35 @@
+// Shared helpers for the tests: a scratch folder for data files and a
+// program environment on the in-memory console with scripted draws.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/memory_console.h"
+#include "common/program.h"
+#include "common/random.h"
+
+namespace korven::testing {
+
+// A fresh empty folder, removed again at the end of the test.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestEnv {
+  MemoryConsole console;
+  ScriptedRandom random;
+  ScratchFolder folder;
+  ProgramEnv env{console, random, folder.path()};
+};
+
+// Writes bytes to a file (for prepared data files).
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace korven::testing
