@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "common/datafiles.h"
+#include "common/screen.h"
+#include "support/fixtures.h"
+
+namespace korven {
+namespace {
+
+using testing::ScratchFolder;
+using testing::writeFile;
+
+GameState twoPlayerGame() {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{};
+  names[0] = {padName("ANNA"), padName("BLITZ")};
+  names[1] = {padName("J\x94RG"), "DONNERWETTER GEHT LOS"};
+  startNewGame(s, names, 2);
+  s.startRule = 'F';
+  s.advanceByChance = 'N';
+  s.prizeUnits = 45;
+  return s;
+}
+
+TEST(DataFiles, NewGameRecordsByteForByte) {
+  const GameState s = twoPlayerGame();
+  const GameFiles f = encodeGameFiles(s, Program::Management);
+  ASSERT_EQ(f.players.size(), 5u * 47);
+  ASSERT_EQ(f.horses.size(), 40u * 57);
+  ASSERT_EQ(f.jockeys.size(), 12u * 13);
+
+  EXPECT_EQ(f.jockeys.substr(0, 13), " 10  5  5 0  ");
+  EXPECT_EQ(f.jockeys.substr(13, 13), " 0   0  0 0  ");  // slot 2: value, form and true form 0
+  EXPECT_EQ(f.players.substr(0, 47), "N 0  2FN 45 " + std::string(35, ' '));
+  EXPECT_EQ(f.players.substr(47, 47), " 100000    0  2  10 ANNA                 1  1 0");
+  EXPECT_EQ(f.horses.substr(0, 57), "BLITZ                10   5  5  50  25  0  0  0  99  0 0 ");
+  // The management program writes empty slots with a bare "0" in every number field.
+  EXPECT_EQ(f.horses.substr(57, 57), std::string(20, ' ') + "0    0  0  0   0   0  0  0  0   0 0  ");
+  // A name longer than its field is cut to 20 characters.
+  EXPECT_EQ(f.horses.substr(10 * 57, 20), "DONNERWETTER GEHT LO");
+}
+
+TEST(DataFiles, FlavoursOfFlagRideEntryAndEmptySlots) {
+  GameState s = twoPlayerGame();
+  s.jockey(1, 1).rideEntry = 3;
+  s.continueFlag = 'J';
+  const GameFiles management = encodeGameFiles(s, Program::Management);
+  const GameFiles entry = encodeGameFiles(s, Program::RaceEntry);
+  const GameFiles day = encodeGameFiles(s, Program::RaceDay);
+  EXPECT_EQ(management.players[0], 'N');
+  EXPECT_EQ(entry.players[0], ' ');
+  EXPECT_EQ(day.players[0], 'J');
+  EXPECT_EQ(management.jockeys.substr(10, 3), "0  ");
+  EXPECT_EQ(entry.jockeys.substr(10, 3), " 3 ");
+  // The other two programs write every field from memory: an empty slot's numbers as " 0".
+  EXPECT_EQ(entry.horses.substr(57 + 20, 5), " 0   ");
+  EXPECT_EQ(day.horses.substr(57 + 20, 5), " 0   ");
+
+  // rideEntry is not read by the race entry program, read by the race day program.
+  EXPECT_EQ(decodeGameFiles(entry, Program::RaceEntry).jockey(1, 1).rideEntry, 0);
+  EXPECT_EQ(decodeGameFiles(entry, Program::RaceDay).jockey(1, 1).rideEntry, 3);
+  // After a management save an empty slot reads back as all 0 with a blank name.
+  const GameState back = decodeGameFiles(management, Program::Management);
+  EXPECT_EQ(back.horse(1, 2).name, std::string(20, ' '));
+  EXPECT_EQ(back.horse(1, 2).value, 0);
+  EXPECT_EQ(back.horse(1, 2).racesRun, 0);
+}
+
+TEST(DataFiles, RoundTripKeepsNamesCashAndFractions) {
+  GameState s = twoPlayerGame();
+  s.player(1).cash = -2500;
+  s.player(2).cash = 25000.25f;
+  s.player(1).name = "ABCDEFGHIJKLMNOPQRST";
+  s.horse(2, 1).name = padName("\x84\x94\x81\xE1 MIXED");
+  ScratchFolder folder;
+  ASSERT_TRUE(saveGameState(s, Program::RaceDay, folder.path()));
+  const GameState back = loadGameState(Program::RaceDay, folder.path());
+  EXPECT_EQ(back.player(1).cash, -2500);
+  EXPECT_EQ(back.player(2).cash, 25000.25f);
+  EXPECT_EQ(back.player(1).name, "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(back.player(2).name, padName("J\x94RG"));  // trailing blanks to 20 characters
+  EXPECT_EQ(back.horse(2, 1).name, padName("\x84\x94\x81\xE1 MIXED"));
+  EXPECT_EQ(back.playerCount, 2);
+  EXPECT_EQ(back.prizeUnits, 45);
+  EXPECT_EQ(back.startRule, 'F');
+  // Everything but the names' padding is as it was.
+  GameState expected = s;
+  for (int p = 1; p <= maxPlayers; ++p) expected.player(p).name = padName(expected.player(p).name);
+  for (auto& h : expected.horses) h.name = padName(h.name);
+  expected.horses[0] = back.horses[0];
+  expected.players[0] = back.players[0];
+  EXPECT_EQ(back, expected);
+}
+
+TEST(DataFiles, MissingShortAndDamagedFilesLoadWithoutCrash) {
+  ScratchFolder folder;
+  GameState empty = loadGameState(Program::Management, folder.path());
+  EXPECT_EQ(empty.playerCount, 0);
+  EXPECT_NE(empty.continueFlag, 'N');
+
+  // Short files, letters in number fields, huge counts, control bytes in a name.
+  writeFile(folder.path() / "SPIELER.DAT", "N 3 9FJ 20 " + std::string(36, ' ') + "nan       99 -5  1e99\x1b[2JEVIL           77 9-3");
+  writeFile(folder.path() / "PFERDE.DAT", "SHORT");
+  writeFile(folder.path() / "JOCKEY.DAT", "1e99abc");
+  const GameState s = loadGameState(Program::Management, folder.path());
+  EXPECT_EQ(s.continueFlag, 'N');
+  EXPECT_EQ(s.raceCounter, 3);
+  EXPECT_EQ(s.playerCount, 4);  // held to 1..4
+  EXPECT_EQ(s.player(1).cash, 0);
+  EXPECT_EQ(s.player(1).groundUnits, 10);
+  EXPECT_EQ(s.player(1).stableUnits, 0);
+  EXPECT_EQ(s.player(1).trainerValue, 1e9f);  // a number, only not a sensible one
+  EXPECT_EQ(s.player(1).horseCount, 10);
+  EXPECT_EQ(s.player(1).jockeyCount, 3);
+  EXPECT_GE(s.player(1).debtStatus, 0);
+  EXPECT_LE(s.player(1).debtStatus, 2);
+  EXPECT_EQ(s.horse(1, 1).name, padName("SHORT"));
+  EXPECT_EQ(s.jockey(1, 1).value, 0);
+  EXPECT_EQ(s.player(3).name, std::string(20, ' '));
+}
+
+TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {
+  const GameState oldGame = twoPlayerGame();
+  GameState newGame = oldGame;
+  newGame.player(1).cash = 1;
+  newGame.horse(2, 1).value = 77;
+  newGame.jockey(1, 1).value = 55;
+  static int stopAt = 0;
+  for (stopAt = 1; stopAt <= 12; ++stopAt) {
+    ScratchFolder folder;
+    ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
+    setSaveStepHook([](int step) { return step < stopAt; });
+    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
+    setSaveStepHook(nullptr);
+    const GameState back = loadGameState(Program::RaceDay, folder.path());
+    const GameState oldBack = [&] {
+      ScratchFolder f2;
+      saveGameState(oldGame, Program::RaceDay, f2.path());
+      return loadGameState(Program::RaceDay, f2.path());
+    }();
+    const GameState newBack = [&] {
+      ScratchFolder f2;
+      saveGameState(newGame, Program::RaceDay, f2.path());
+      return loadGameState(Program::RaceDay, f2.path());
+    }();
+    EXPECT_TRUE(back == oldBack || back == newBack) << "stopped before step " << stopAt;
+    if (done) EXPECT_EQ(back, newBack);
+    // Nothing is left lying about after the next load.
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+      EXPECT_EQ(e.path().extension(), ".DAT") << e.path();
+  }
+}
+
+TEST(DataFiles, SaveIntoAMissingFolderFailsAndSaysSo) {
+  EXPECT_FALSE(saveGameState(twoPlayerGame(), Program::Management, "/nonexistent-folder-for-korven/x"));
+}
+
+}  // namespace
+}  // namespace korven

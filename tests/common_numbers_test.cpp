@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/numbers.h"
+
+namespace korven {
+namespace {
+
+TEST(NumberText, LeadingBlankWholeNumbersAndShortestFractions) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},          {6, " 6"},           {-2500, "-2500"},   {100000, " 100000"},
+      {25000.25f, " 25000.25"}, {0.5f, " .5"}, {-0.25f, "-.25"},   {75000.75f, " 75000.75"},
+      {-0.0f, " 0"},      {1234567, " 1234567"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, FractionsReadBackAsTheSameValue) {
+  for (float v : {0.1f, 1.0f / 3.0f, 25000.25f, -123.456f, 99999.99f, 1e-3f}) {
+    EXPECT_EQ(parseNumber(numberText(v)), v) << numberText(v);
+  }
+}
+
+TEST(NumberField, TooLongGivesUpFractionDigitsThenHoldsAtTheFieldLimit) {
+  // Fits: unchanged.
+  EXPECT_EQ(numberField(-2500, 10), "-2500");
+  // Fraction digits are dropped until it fits, never the whole part.
+  EXPECT_EQ(numberField(1234567.25f, 10), " 1234567.2");
+  EXPECT_EQ(numberField(-1234567.25f, 10), "-1234567.2");
+  // A whole part wider than the field is held at the largest value it shows.
+  EXPECT_EQ(numberField(1e12f, 10), " 999999999");
+  EXPECT_EQ(numberField(-1e12f, 10), "-999999999");
+  EXPECT_EQ(numberField(12345, 3), " 99");
+  // A tiny fraction that rounds away is written as 0.
+  EXPECT_EQ(numberField(0.0001f, 3), " 0");
+}
+
+TEST(ParseNumber, TakesTheNumberAtTheStartAndNeverNanOrInfinity) {
+  struct Case {
+    const char* field;
+    float value;
+  } cases[] = {
+      {"", 0},       {"     ", 0},      {" 5   ", 5},     {"-2500", -2500}, {" .25", 0.25f},
+      {"12ab", 12},  {"abc", 0},        {"nan", 0},       {"inf", 0},       {"-inf", 0},
+      {"1e99", 0},   {" 1e3", 1000},    {"-0", 0},        {"1.5.5", 1.5f},  {"+7", 7},
+      {"0x10", 0},   {"  - 5", 0},      {"3D2", 300},
+  };
+  for (const auto& c : cases) {
+    const float v = parseNumber(c.field);
+    EXPECT_EQ(v, c.value) << '"' << c.field << '"';
+    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FALSE(v == 0 && std::signbit(v)) << c.field;  // no negative zero from "-0"
+  }
+}
+
+TEST(FormatPattern, FieldsRoundHalfToEvenAlignRightAndGroup) {
+  EXPECT_EQ(formatPattern("##,###,###", {100000}), "   100,000");
+  EXPECT_EQ(formatPattern("##,###,###", {-2500}), "    -2,500");
+  EXPECT_EQ(formatPattern("##,###,###", {25000.5}), "    25,000");
+  EXPECT_EQ(formatPattern("##,###,###", {25001.5}), "    25,002");
+  EXPECT_EQ(formatPattern("##", {0}), " 0");
+  EXPECT_EQ(formatPattern("###    ##", {10, 5}), " 10     5");
+  EXPECT_EQ(formatPattern("##I###I ## I###I###I##I##I##I###I # ", {0, 10, 5, 50, 25, 0, 0, 0, 99, 0}),
+            " 0I 10I  5 I 50I 25I 0I 0I 0I 99I 0 ");
+  EXPECT_EQ(formatPattern("Name von Spieler ## : <            >", {3}), "Name von Spieler  3 : <            >");
+  // Too wide for its run: shown whole so it stays readable.
+  EXPECT_EQ(formatPattern("##", {123}), "123");
+  EXPECT_EQ(formatPattern("##", {-0.4}), " 0");
+}
+
+TEST(RoundHalfEven, Halves) {
+  EXPECT_EQ(roundHalfEven(0.5), 0);
+  EXPECT_EQ(roundHalfEven(1.5), 2);
+  EXPECT_EQ(roundHalfEven(2.5), 2);
+  EXPECT_EQ(roundHalfEven(-2.5), -2);
+  EXPECT_EQ(roundHalfEven(3.7), 4);
+  EXPECT_EQ(floorInt(-0.5), -1);
+  EXPECT_EQ(floorInt(5.999), 5);
+}
+
+}  // namespace
+}  // namespace korven
