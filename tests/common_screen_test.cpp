@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "common/cp437.h"
+#include "common/memory_console.h"
+#include "common/screen.h"
+
+namespace korven {
+namespace {
+
+const std::string left = keys::extended(keys::left);
+const std::string right = keys::extended(keys::right);
+
+class KitTest : public ::testing::Test {
+ protected:
+  MemoryConsole con;
+  Kit kit{con};
+};
+
+TEST_F(KitTest, DrawBoxFramesAndBlanksItsInside) {
+  con.setColor(7, 1);
+  con.clearScreen();
+  con.printAt(3, 3, "XXXX");
+  con.setColor(2, 0);
+  kit.drawBox(2, 2, 4, 2);
+  EXPECT_EQ(con.rowsText(1, 6),
+            "\n"
+            " ┌────┐\n"
+            " │    │\n"
+            " │    │\n"
+            " └────┘\n");
+  EXPECT_EQ(con.colours(3, 4), std::make_pair(2, 0));
+  EXPECT_EQ(con.colours(1, 1), std::make_pair(7, 1));
+}
+
+TEST_F(KitTest, MenuAcrossWrapsBothWaysAndHighlights) {
+  kit.menuItems[1] = " A ";
+  kit.menuItems[2] = " B ";
+  kit.menuItems[3] = " C ";
+  con.key(left);
+  con.enter();
+  EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 3), 3);
+  EXPECT_EQ(con.colours(5, 18), std::make_pair(0, 7));  // item 3 selected
+  EXPECT_EQ(con.colours(5, 10), std::make_pair(7, 0));
+  con.key(right);
+  con.key(right);
+  con.key(right);
+  con.type("x7");  // ignored
+  con.key(keys::extended(keys::up));
+  con.enter();
+  EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 3), 1);
+}
+
+TEST_F(KitTest, MenuDownWrapsAndUsesTheRaceColours) {
+  Kit race(con, raceMenuColours);
+  race.menuItems[1] = "ONE";
+  race.menuItems[2] = "TWO";
+  con.key(keys::extended(keys::up));
+  con.enter();
+  EXPECT_EQ(race.menuDown(1, 6, 3, 2), 2);
+  EXPECT_EQ(con.text(7, 3, 3), "ONE");
+  EXPECT_EQ(con.colours(8, 3), std::make_pair(4, 7));
+  EXPECT_EQ(con.colours(7, 3), std::make_pair(3, 0));
+  con.key(keys::extended(keys::down));
+  con.key(keys::extended(keys::down));
+  con.enter();
+  EXPECT_EQ(race.menuDown(1, 6, 3, 2), 1);
+}
+
+TEST_F(KitTest, EditLineEditingKeys) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    std::string result;
+  } cases[] = {
+      {"thirteen letters overwrite the twelfth", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"}, "ABCDEFGHIJKM"},
+      {"insert shifts right", {"A", "C", left, keys::extended(keys::ins), "B"}, "ABC"},
+      {"insert into a full field is dropped",
+       {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", keys::extended(keys::home), keys::extended(keys::ins), "Z"},
+       "ABCDEFGHIJKL"},
+      {"Del removes at the cursor", {"A", "B", "C", keys::extended(keys::home), keys::extended(keys::del)}, "BC"},
+      {"Backspace removes before the cursor", {"A", "B", "C", keys::plain(keys::backspace)}, "AB"},
+      {"Backspace at the start does nothing", {keys::plain(keys::backspace), "A"}, "A"},
+      {"only blanks give an empty text", {" ", " ", " "}, ""},
+      {"capital K is a letter, extended left moves", {"K", left, "X"}, "X"},
+      {"characters outside the set are ignored", {"1", "!", "a"}, "a"},
+      {"End goes to the last place", {keys::extended(keys::end), "Q"}, "           Q"},
+      {"Escape and Tab are ignored", {keys::plain(keys::escape), keys::plain(9), "A"}, "A"},
+  };
+  for (const auto& c : cases) {
+    MemoryConsole console;
+    Kit k(console);
+    for (const auto& key : c.keys) console.key(key);
+    console.enter();
+    EXPECT_EQ(k.editLine(10, 20, 12, lettersSet), c.result) << c.what;
+    EXPECT_EQ(console.keysLeft(), 0u) << c.what;
+    EXPECT_FALSE(console.cursorVisible()) << c.what;
+  }
+}
+
+TEST_F(KitTest, EditLineTakesUmlautsAndShowsTheField) {
+  con.typeText("Jörg");
+  con.enter();
+  EXPECT_EQ(kit.editLine(3, 5, 6, nameSet), utf8ToCp437("Jörg"));
+  EXPECT_EQ(con.text(3, 5, 6), "Jörg  ");
+}
+
+TEST_F(KitTest, WaitKeyDropsKeysTypedBeforeIt) {
+  con.typeAhead("x");
+  con.typeAhead("y");
+  con.type("z");
+  kit.waitKey();
+  EXPECT_EQ(kit.lastKey, "z");
+}
+
+TEST_F(KitTest, MessagePanelAndYesNo) {
+  kit.messageTitle = "S T E U E R N";
+  kit.messageLines[1] = "Die Steuern sind f\x84llig.";
+  kit.showMessage();
+  EXPECT_EQ(con.text(20, 3, 13), "S T E U E R N");
+  EXPECT_EQ(con.colours(20, 3), std::make_pair(7, 4));
+  EXPECT_EQ(con.text(19, 33, 24), "Die Steuern sind fällig.");
+  EXPECT_EQ(con.colours(19, 33), std::make_pair(0, 3));
+  EXPECT_TRUE(kit.messageLines[1].empty());
+  EXPECT_EQ(kit.messageTitle, "S T E U E R N");
+  kit.clearMessage();
+  EXPECT_EQ(con.text(20, 3, 26), std::string(26, ' '));
+  EXPECT_EQ(con.text(19, 33, 47), std::string(47, ' '));
+
+  con.key(right);
+  con.enter();
+  EXPECT_EQ(kit.askYesNo(), 2);
+  EXPECT_EQ(con.text(21, 6, 17), std::string(17, ' '));
+  EXPECT_EQ(con.colours(21, 6), std::make_pair(7, 4));
+}
+
+TEST(CountTrainableHorses, PastureAndHealthCount) {
+  GameState s;
+  s.player(1).horseCount = 4;
+  s.horse(1, 1).health = 50;
+  s.horse(1, 2).health = 49;
+  s.horse(1, 3).health = 99;
+  s.horse(1, 3).pastureDays = 1;
+  s.horse(1, 4).health = 80;
+  EXPECT_EQ(countTrainableHorses(s, 1), 2);
+}
+
+TEST(Cp437, TableRoundTripsAndControlBytesAreGlyphs) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t u = cp437ToUnicode(static_cast<unsigned char>(b));
+    EXPECT_GE(u, 0x20u) << b;  // never a control code on the terminal
+    EXPECT_FALSE(u >= 0x7F && u < 0xA0) << b;
+    if (b >= 32) EXPECT_EQ(unicodeToCp437(u), b) << b;
+  }
+  EXPECT_EQ(cp437ToUtf8("\xDA\xC4\xBF\x84\x94\x81\x8E\x99\x9A\xE1"), "┌─┐äöüÄÖÜß");
+  EXPECT_EQ(utf8ToCp437("ÄÖÜ€"), "\x8E\x99\x9A?");
+  EXPECT_EQ(utf8ToCp437("\xC3"), "?");  // cut UTF-8 sequence
+}
+
+TEST(ScreenBuffer, TheLastCellNeverScrolls) {
+  MemoryConsole c;
+  c.printAt(1, 1, "top");
+  c.locate(25, 79);
+  c.print("ABCD", true);
+  EXPECT_EQ(c.text(25, 79, 2), "AB");
+  EXPECT_EQ(c.text(1, 1, 3), "top");
+  c.locate(24, 79);
+  c.print("xyz");
+  EXPECT_EQ(c.text(24, 79, 2), "xy");
+  EXPECT_EQ(c.text(25, 1, 1), "z");
+}
+
+}  // namespace
+}  // namespace korven
