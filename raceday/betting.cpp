@@ -1,9 +1,144 @@
+#include "common/cp437.h"
+#include "common/numbers.h"
 #include "raceday/context.h"
 
 namespace korven {
 
-void takeBets(RaceDayContext&) {}
+namespace {
 
-float readStake(RaceDayContext&, int, int) { return 0; }
+constexpr int stakeWidth = 7;  // room up to column 68, inside what the refusals blank out
+constexpr float maxStake = 50;  // thousand DM
+
+void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }
+void blanks(Kit& kit, int row, int column, int count) { say(kit, row, column, std::string(static_cast<size_t>(count), ' ')); }
+
+int pickStarter(RaceDayContext& ctx) {
+  // The menu lies over the names of the odds table.
+  return ctx.kit.menuDown(1, 6, 3, ctx.race.starterCount);
+}
+
+// Asks for the stake until one within the cash and the limit is typed; the
+// prompts and their blanking differ slightly between the bet forms.
+float askStake(RaceDayContext& ctx, int p, bool forecast) {
+  Kit& kit = ctx.kit;
+  const float cash = ctx.state.player(p).cash;
+  for (;;) {
+    say(kit, 21, 20, forecast ? "Wieviel m\x94" "chten Sie riskieren (in TDM)? -> " : "Wieviel m\x94" "chten Sie riskieren (in TDM)? ->");
+    const float stake = readStake(ctx, 21, 62);
+    if (stakeInDm(stake) > cash) {
+      say(kit, 21, 20, "Soviel Geld haben Sie nicht.                 ");
+      kit.waitKey();
+      blanks(kit, 21, 20, forecast ? 50 : 49);
+    } else if (stake > maxStake) {
+      say(kit, 21, 20, "Der H\x94" "chsteinsatz ist 50.000 DM.");
+      kit.waitKey();
+      blanks(kit, 21, 20, forecast ? 48 : 44);
+    } else {
+      return stake;
+    }
+  }
+}
+
+void placeStake(RaceDayContext& ctx, int p, float stake) {
+  ctx.bets.at(static_cast<size_t>(p)).stake = stake;
+  Player& player = ctx.state.player(p);
+  player.cash = static_cast<float>(player.cash - stakeInDm(stake));
+}
+
+void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
+  Kit& kit = ctx.kit;
+  say(kit, 20, 20, "Auf welches Pferd setzen Sie?");
+  const int h = pickStarter(ctx);
+  const float stake = askStake(ctx, p, false);
+  Bet& bet = ctx.bets.at(static_cast<size_t>(p));
+  bet.betForm = form;
+  bet.betHorse = ctx.race.starter(h).entry.name;
+  placeStake(ctx, p, stake);
+  for (int row = 19; row <= 21; ++row) blanks(kit, row, 20, 48);
+}
+
+void betOnForecast(RaceDayContext& ctx, int p) {
+  Kit& kit = ctx.kit;
+  Bet& bet = ctx.bets.at(static_cast<size_t>(p));
+  for (int i = 1; i <= 3; ++i) {
+    for (;;) {
+      say(kit, 20, 20, "W\x84hlen Sie Platz " + numberText(static_cast<float>(i)) + " aus.");
+      const int h = pickStarter(ctx);
+      int& chosen = ctx.forecastChosen.at(static_cast<size_t>(h));
+      if (chosen == 1) {
+        say(kit, 20, 20, "Sie haben dieses Pferd bereits gew\x84hlt.");
+        kit.waitKey();
+        blanks(kit, 20, 20, 57);
+        continue;
+      }
+      chosen = 1;
+      bet.forecastHorses.at(static_cast<size_t>(i)) = ctx.race.starter(h).entry.name;
+      blanks(kit, 20, 45, 5);
+      break;
+    }
+  }
+  const float stake = askStake(ctx, p, true);
+  bet.betForm = 3;
+  placeStake(ctx, p, stake);
+  for (int row = 19; row <= 21; ++row) blanks(kit, row, 15, 38);
+  ctx.forecastChosen.fill(0);
+}
+
+}  // namespace
+
+void takeBets(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    const Player& player = ctx.state.player(p);
+    if (player.cash < 1000) {
+      // In whatever colours the previous player left.
+      kit.printAt(19, 10, " Leider haben Sie kein Geld um zu wetten, " + player.name);
+      kit.waitKey();
+      continue;
+    }
+    say(kit, 19, 20, "Welche Wettform m\x94" "chten Sie, " + player.name);
+    kit.menuItems[1] = "SIEG        ";
+    kit.menuItems[2] = "PLATZ       ";
+    kit.menuItems[3] = "EINLAUF     ";
+    kit.menuItems[4] = "KEINE WETTTE";
+    const int form = kit.menuDown(1, 18, 3, 4);
+    if (form == 4) continue;
+    for (int k = 1; k <= ctx.race.starterCount; ++k)
+      kit.menuItems.at(static_cast<size_t>(k)) = firstChars(ctx.race.starter(k).entry.name, 15);
+    if (form == 3) betOnForecast(ctx, p);
+    else betOnOneHorse(ctx, p, form);
+  }
+}
+
+float readStake(RaceDayContext& ctx, int row, int column) {
+  // Digits and one point only: there is no minus sign, so a stake can never
+  // be negative.
+  Console& con = ctx.con;
+  std::string typed;
+  con.printAt(row, column, std::string(stakeWidth, ' '));
+  for (;;) {
+    con.locate(row, column + static_cast<int>(typed.size()));
+    con.setCursorVisible(true);
+    const std::string k = con.readKey();
+    con.setCursorVisible(false);
+    if (k == keys::plain(keys::enter)) break;
+    if (k == keys::plain(keys::backspace)) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        con.printAt(row, column + static_cast<int>(typed.size()), " ");
+      }
+      continue;
+    }
+    if (k.size() != 1 || static_cast<int>(typed.size()) >= stakeWidth) continue;
+    const char c = k[0];
+    const bool digit = c >= '0' && c <= '9';
+    const bool point = c == '.' && typed.find('.') == std::string::npos;
+    if (!digit && !point) continue;
+    con.printAt(row, column + static_cast<int>(typed.size()), std::string(1, c));
+    typed += c;
+  }
+  con.setCursorVisible(false);
+  return parseNumber(typed);
+}
 
 }  // namespace korven

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "common/gamestate.h"
@@ -83,6 +84,9 @@ void computeOdds(RaceDayContext& ctx);
 void showOddsTable(RaceDayContext& ctx);
 
 // --- betting (betting.cpp)
+// A stake typed in thousands as DM, to a thousandth of a DM, so that a typed
+// 12.345 costs exactly 12345 DM.
+inline float stakeInDm(float stake) { return static_cast<float>(std::round(static_cast<double>(stake) * 1e6) / 1e3); }
 void takeBets(RaceDayContext& ctx);
 // The stake typed at (row, column): digits and one point, Enter ends.
 float readStake(RaceDayContext& ctx, int row, int column);
@@ -94,6 +98,12 @@ void setUpRace(RaceDayContext& ctx);
 
 // --- after the race (result.cpp, settlement.cpp, endofday.cpp)
 void showRaceResult(RaceDayContext& ctx);
+// The starter's place in the order of the odds, 1 for the favourite.
+int expectedPlace(const RaceDayContext& ctx, const Starter& starter);
+// Prize money in DM of a place 1..8.
+float placePrize(const RaceDayContext& ctx, int place);
+// Change of a horse's value for a finish at a place, before the clamps.
+int valueChange(int starterCount, int place, int expectedPlace, float odds);
 void settleBets(RaceDayContext& ctx);
 // The end question and the save; returns the next program.
 NextProgram endRaceDay(RaceDayContext& ctx);

@@ -1,7 +1,59 @@
+#include "common/cp437.h"
+#include "common/datafiles.h"
 #include "raceday/context.h"
 
 namespace korven {
 
-NextProgram endRaceDay(RaceDayContext&) { return NextProgram::End; }
+namespace {
+
+void askToStop(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(0, 3);
+  ctx.con.clearScreen();
+  kit.setColor(7, 0);
+  kit.drawBox(5, 19, 37, 5);
+  kit.printAt(7, 22, utf8ToCp437("Möchten Sie das Spiel an dieser"));
+  kit.printAt(9, 22, "Stelle beenden? (J)a (N)ein    ");
+}
+
+// A save that did not happen is never passed over: the players are told and
+// asked again, so they can free the disk and answer once more.
+void reportFailedSave(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(7, 4);
+  kit.drawBox(14, 19, 37, 3);
+  kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert");
+  kit.printAt(16, 22, "werden. Bitte Taste dr\x81" "cken und");
+  kit.printAt(17, 22, "noch einmal versuchen.");
+  kit.waitKey();
+}
+
+}  // namespace
+
+NextProgram endRaceDay(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  for (;;) {
+    askToStop(ctx);
+    char answer = 0;
+    while (answer == 0) {
+      kit.waitKey();
+      const std::string& k = kit.lastKey;
+      if (k == "J" || k == "j") answer = 'J';
+      else if (k == "N" || k == "n") answer = 'N';
+    }
+    ctx.state.continueFlag = answer;
+    if (!saveGameState(ctx.state, Program::RaceDay, ctx.env.folder)) {
+      reportFailedSave(ctx);
+      continue;
+    }
+    kit.setColor(7, 0);
+    ctx.con.clearScreen();
+    kit.printAt(10, 10, "Bitte einen Moment warten ...");
+    if (answer == 'N') return NextProgram::Management;
+    kit.setColor(7, 0);
+    ctx.con.clearScreen();
+    return NextProgram::End;
+  }
+}
 
 }  // namespace korven

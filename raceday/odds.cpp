@@ -1,11 +1,77 @@
+#include <algorithm>
+
+#include "common/datafiles.h"
+#include "common/numbers.h"
 #include "raceday/context.h"
 
 namespace korven {
 
-void loadRaceDay(RaceDayContext&) {}
+void loadRaceDay(RaceDayContext& ctx) {
+  ctx.state = loadGameState(Program::RaceDay, ctx.env.folder);
+  RaceField field{};
+  readRaceFiles(field, ctx.fieldCount, ctx.env.folder);
+  RaceState& race = ctx.race;
+  race = RaceState{};
+  race.starterCount = std::clamp(ctx.fieldCount.starterCount(), 0, maxStarters);
+  for (int k = 1; k <= race.starterCount; ++k) race.starter(k).entry = field.at(static_cast<size_t>(k));
+  race.startRule = ctx.state.startRule;
+  race.advanceByChance = ctx.state.advanceByChance;
+}
 
-void computeOdds(RaceDayContext&) {}
+void computeOdds(RaceDayContext& ctx) {
+  ctx.racePurse = static_cast<float>(ctx.state.prizeUnits) * 1000.0f;
+  RaceState& race = ctx.race;
+  int sum = 0;
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    if (s.entry.present == 0) continue;
+    // A starter rated below 1 counts as 1, so every starter has odds.
+    s.rating = std::max(1, floorInt(s.entry.value) + floorInt(s.entry.jockeyValue / 10.0));
+    sum += s.rating;
+  }
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    if (s.entry.present == 0) continue;
+    s.entry.odds = static_cast<float>(sum / s.rating);
+  }
+}
 
-void showOddsTable(RaceDayContext&) {}
+namespace {
+
+// One starter's line from column 22 on. Odds of 100 and more take the
+// blank after their column instead of pushing the rest of the line aside.
+std::string oddsLine(const RaceEntry& e) {
+  const std::string odds = formatPattern("##", {e.odds});
+  const std::string rest =
+      formatPattern("   ###        ###   ###   ##   ##   ##       ###   ##",
+                    {e.value, e.strength, e.condition, e.startSkill, e.sprintSkill, e.endSpurtSkill, e.jockeyValue,
+                     e.jockeyTrueForm});
+  const size_t over = std::min<size_t>(odds.size() - 2, 2);
+  return odds + rest.substr(over);
+}
+
+}  // namespace
+
+void showOddsTable(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  ctx.con.setColor(0, 7);
+  ctx.con.clearScreen();
+  kit.setColor(14, 1);
+  kit.drawBox(1, 29, 24, 1);
+  kit.drawBox(4, 1, 78, 12);
+  kit.drawBox(18, 1, 78, 4);
+  kit.printAt(2, 31, "W E T T Q U O T E N");
+  kit.printAt(5, 3, "PFERD            QUOTE  WERT FORM  KRA   KON   ST   SP   EN     JOCKEY  FORM");
+  int n = 0;
+  for (int k = 1; k <= ctx.race.starterCount; ++k) {
+    const RaceEntry& e = ctx.race.starter(k).entry;
+    if (e.present == 0) continue;
+    ++n;
+    kit.printAt(6 + n, 3, e.name);
+    kit.printAt(6 + n, 20, "1:");
+    kit.printAt(6 + n, 22, oddsLine(e));
+    kit.printAt(6 + n, 34, "?");
+  }
+}
 
 }  // namespace korven

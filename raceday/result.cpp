@@ -1,7 +1,195 @@
+#include <algorithm>
+
+#include "common/cp437.h"
+#include "common/numbers.h"
 #include "raceday/context.h"
 
 namespace korven {
 
-void showRaceResult(RaceDayContext&) {}
+namespace {
+
+const std::string pressKey = utf8ToCp437("Bitte Taste drücken.");
+
+// The starter that took a place, or none when the race left the place empty.
+Starter* starterAtPlace(RaceState& race, int place) {
+  for (int k = 1; k <= race.starterCount; ++k)
+    if (race.starter(k).finishPlace == place) return &race.starter(k);
+  return nullptr;
+}
+
+// A player's entry is numbered by its letter "A".."H"; a computer entry ("X")
+// has no number.
+int entryNumber(const RaceEntry& entry) {
+  const size_t at = entry.entryLetter.find_first_not_of(' ');
+  if (at == std::string::npos) return 0;
+  const char c = entry.entryLetter[at];
+  return c >= 'A' && c <= 'H' ? c - 'A' + 1 : 0;
+}
+
+// The jockey slot of the player who rode the entry, 0 when the entry is not
+// his.
+int riderOf(const GameState& state, int player, const RaceEntry& entry) {
+  const int number = entryNumber(entry);
+  if (number == 0) return 0;
+  for (int j = 1; j <= jockeysPerPlayer; ++j)
+    if (state.jockey(player, j).rideEntry == number) return j;
+  return 0;
+}
+
+std::string changeText(const char* word, int change) {
+  return std::string(change < 0 ? "Wertminderung" : "Wertsteigerung") + word + ": " +
+         numberText(static_cast<float>(change));
+}
+
+void showResultTable(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  RaceState& race = ctx.race;
+  kit.setColor(7, 0);
+  ctx.con.clearScreen();
+  kit.setColor(0, 7);
+  kit.drawBox(1, 1, 42, 12);
+  kit.drawBox(1, 45, 32, 12);
+  kit.drawBox(15, 12, 55, 5);
+  kit.printAt(2, 2, "Platz                      Gewinn    Quote");
+  kit.printAt(17, 14, "Pferd              Wert  Kraft  Kon  St  Sp  En  Ges");
+  for (int m = 1; m <= race.starterCount; ++m) {
+    kit.printAt(m + 3, 4, formatPattern("#", {static_cast<double>(m)}));
+    kit.printAt(m + 3, 8, race.finishName.at(static_cast<size_t>(m)));
+    const Starter* s = starterAtPlace(race, m);
+    if (s == nullptr) continue;
+    if (s->droppedOut != 0) {
+      kit.printAt(m + 3, 28, "ausgeschieden");
+    } else {
+      kit.printAt(m + 3, 28, formatPattern("######", {placePrize(ctx, m)}));
+      kit.printAt(m + 3, 35, "DM  1:");
+      kit.printAt(m + 3, 41, formatPattern("##", {s->entry.odds}));
+    }
+  }
+}
+
+// One owner block: the prize and every change for a horse that ran as the
+// player's entry, ridden by his jockey in the given slot.
+void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s, int riderSlot) {
+  Kit& kit = ctx.kit;
+  Player& player = ctx.state.player(p);
+  Horse& horse = ctx.state.horse(p, slot);
+  const std::string& name = ctx.race.finishName.at(static_cast<size_t>(m));
+  const bool dropped = s.droppedOut != 0;
+
+  kit.printAt(3, 46, "Besitzer: " + player.name);
+  kit.printAt(4, 46, name);
+  if (dropped) {
+    kit.printAt(5, 46, "ist ausgeschieden.");
+  } else {
+    const float prize = placePrize(ctx, m);
+    kit.printAt(5, 46, "hat als" + numberText(static_cast<float>(m)) + ". das Ziel erreicht.");
+    kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme");
+    kit.printAt(7, 46, "von DM" + numberText(prize));
+    player.cash += prize;
+  }
+  kit.printAt(19, 14, name);
+
+  int change = -20;
+  int jockeyChange = -20;
+  int trainerChange = -10;
+  if (!dropped) {
+    change = valueChange(ctx.race.starterCount, m, expectedPlace(ctx, s), s.entry.odds);
+    jockeyChange = change;
+    trainerChange = floorInt(ctx.r() * change + 1);
+  }
+
+  kit.printAt(8, 46, changeText("", change));
+  horse.value = std::clamp(horse.value + static_cast<float>(change), 1.0f, 100.0f);
+  kit.printAt(19, 33, formatPattern("####", {horse.value}));
+
+  const float oldStrength = horse.strength;
+  const int strengthLoss = floorInt(oldStrength - s.entry.strength);
+  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(strengthLoss)));
+  horse.strength = s.entry.strength;
+  kit.printAt(19, 41, formatPattern("##", {horse.strength}));
+
+  horse.condition = s.entry.condition;
+  horse.startSkill = s.entry.startSkill;
+  horse.sprintSkill = s.entry.sprintSkill;
+  horse.endSpurtSkill = s.entry.endSpurtSkill;
+  kit.printAt(19, 47,
+              formatPattern("##  ##  ##  ##", {horse.condition, horse.startSkill, horse.sprintSkill, horse.endSpurtSkill}));
+
+  // A horse without strength before the race has no share of it to lose.
+  const int strengthShare = oldStrength >= 1 ? floorInt(strengthLoss * 50.0 / oldStrength) : 0;
+  const int healthLoss = strengthShare + 10 + floorInt(horse.racesRun);
+  kit.printAt(10, 46, "Gesundheit: -" + numberText(static_cast<float>(healthLoss)));
+  horse.health = std::clamp(horse.health - static_cast<float>(healthLoss), 0.0f, 100.0f);
+  kit.printAt(19, 63, formatPattern("##", {horse.health}));
+
+  if (jockeyChange >= 0) jockeyChange = floorInt(jockeyChange / 2.0);
+  Jockey& rider = ctx.state.jockey(p, riderSlot);
+  rider.value = std::clamp(rider.value + static_cast<float>(jockeyChange), 1.0f, 100.0f);
+  kit.printAt(11, 46, changeText(" Jockey", jockeyChange));
+
+  kit.printAt(12, 46, changeText(" Trainer", trainerChange));
+  player.trainerValue = std::clamp(player.trainerValue + static_cast<float>(trainerChange), 1.0f, 100.0f);
+
+  kit.printAt(13, 46, pressKey);
+  kit.waitKey();
+  for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, std::string(32, ' '));
+  kit.printAt(19, 14, std::string(52, ' '));
+}
+
+}  // namespace
+
+int expectedPlace(const RaceDayContext& ctx, const Starter& starter) {
+  if (ctx.state.startRule == 'F') return starter.startPosition;
+  return ctx.race.starterCount + 1 - starter.startPosition;
+}
+
+float placePrize(const RaceDayContext& ctx, int place) {
+  static constexpr int percent[] = {0, 45, 25, 15, 10, 5, 0, 0, 0};
+  if (place < 1 || place > maxStarters) return 0;
+  return static_cast<float>(std::round(static_cast<double>(ctx.racePurse) * percent[place] / 100.0));
+}
+
+int valueChange(int starterCount, int place, int expected, float odds) {
+  return floorInt((5.0 * (starterCount - place) + (expected - place) * static_cast<double>(odds)) / 10.0);
+}
+
+void showRaceResult(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  RaceState& race = ctx.race;
+  kit.printAt(19, 2, "RENNEN BEENDET");
+  kit.printAt(20, 2, utf8ToCp437("BITTE TASTE DRÜCKEN."));
+  kit.waitKey();
+
+  kit.setColor(7, 0);
+  ctx.con.clearScreen();
+  kit.setColor(1, 3);
+  kit.drawBox(5, 19, 42, 9);
+  kit.printAt(7, 22, "Alle Pferde haben das Rennen beendet.");
+  kit.printAt(9, 22, utf8ToCp437("  Kassieren Sie Ihre Siegprämie und"));
+  kit.printAt(11, 22, "  holen Sie sich den Wettgewinn ab.");
+  kit.printAt(13, 22, "    Falls Sie gewonnen haben ...");
+  kit.waitKey();
+
+  showResultTable(ctx);
+
+  // Each entry of a player is settled once, with the horse of his that
+  // bears its name; a starter of another owner with the same name, such as
+  // a computer horse, never touches his stable.
+  std::array<bool, maxStarters + 1> done{};
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
+      const std::string& horseName = ctx.state.horse(p, slot).name;
+      for (int m = 1; m <= race.starterCount; ++m) {
+        if (done.at(static_cast<size_t>(m)) || horseName != race.finishName.at(static_cast<size_t>(m))) continue;
+        const Starter* s = starterAtPlace(race, m);
+        if (s == nullptr) continue;
+        const int rider = riderOf(ctx.state, p, s->entry);
+        if (rider == 0) continue;
+        done.at(static_cast<size_t>(m)) = true;
+        processHorse(ctx, p, slot, m, *s, rider);
+      }
+    }
+  }
+}
 
 }  // namespace korven

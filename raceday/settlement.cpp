@@ -1,7 +1,129 @@
+#include "common/cp437.h"
+#include "common/numbers.h"
 #include "raceday/context.h"
 
 namespace korven {
 
-void settleBets(RaceDayContext&) {}
+namespace {
+
+std::string num(double value) { return numberText(static_cast<float>(value)); }
+
+// A place counts for a bet only when its horse ran home: a horse that
+// dropped out holds a place, but never wins anything for its backers.
+bool finishedAt(const RaceState& race, int place, const std::string& name) {
+  if (place > race.starterCount || race.finishName.at(static_cast<size_t>(place)) != name) return false;
+  for (int k = 1; k <= race.starterCount; ++k) {
+    const Starter& s = race.starter(k);
+    if (s.finishPlace == place) return s.droppedOut == 0;
+  }
+  return false;
+}
+
+void lines(Kit& kit, std::initializer_list<std::string> texts) {
+  int row = 16;
+  for (const std::string& t : texts) kit.printAt(row++, 14, t);
+}
+
+// Settles one bet on screen; returns the payout in DM (a hit may pay 0),
+// or a negative number when the bet is lost.
+constexpr double lost = -1;
+
+double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
+  Kit& kit = ctx.kit;
+  const RaceState& race = ctx.race;
+  const std::string won = "Gratuliere, Sie haben gewonnen!!!";
+  switch (bet.betForm) {
+    case 1: {
+      kit.printAt(7, 46, "Wettform: SIEG");
+      kit.printAt(9, 46, bet.betHorse);
+      if (!finishedAt(race, 1, bet.betHorse)) return lost;
+      const double odds = race.finishOdds.at(1);
+      const double payout = stake * odds;
+      lines(kit, {won, "Bei einem Wetteinsatz von DM " + num(stake), "und einer Quote von 1:" + num(odds),
+                  "bekommen Sie DM" + num(payout) + " ausgezahlt."});
+      return payout;
+    }
+    case 2: {
+      kit.printAt(7, 46, "Wettform: PLATZ");
+      kit.printAt(9, 46, bet.betHorse);
+      int q = 0;
+      if (finishedAt(race, 2, bet.betHorse)) q = 2;
+      else if (finishedAt(race, 3, bet.betHorse)) q = 3;
+      if (q == 0) return lost;
+      const double odds = race.finishOdds.at(static_cast<size_t>(q));
+      const double payout = std::floor(stake * odds / 2);
+      lines(kit, {won, "Bei einem Wetteinsatz von DM" + num(stake), "und einer Quote von 2:" + num(odds),
+                  "bekommen Sie DM" + num(payout) + " ausgezahlt."});
+      return payout;
+    }
+    case 3: {
+      kit.printAt(7, 46, "Wettform: EINLAUF");
+      for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.forecastHorses.at(static_cast<size_t>(i)));
+      int inPlace = 0;
+      int inFirstThree = 0;
+      for (int i = 1; i <= 3; ++i) {
+        const std::string& horse = bet.forecastHorses.at(static_cast<size_t>(i));
+        if (finishedAt(race, i, horse)) ++inPlace;
+        if (finishedAt(race, 1, horse) || finishedAt(race, 2, horse) || finishedAt(race, 3, horse)) ++inFirstThree;
+      }
+      const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
+      if (inPlace == 3) {
+        lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres", "Wetteinsatzes: DM " + num(20 * stake)});
+        return 20 * stake;
+      }
+      if (inPlace == 2) {
+        lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das",
+                    "10-fache Ihres Wetteinsatzes: DM " + num(10 * stake)});
+        return 10 * stake;
+      }
+      if (inFirstThree == 3) {
+        lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig", "vorhergesagt. Sie erhalten das 5-fache Ihres",
+                    "Wetteinsatzes: DM " + num(5 * stake)});
+        return 5 * stake;
+      }
+      if (inFirstThree == 2) {
+        lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig",
+                    "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM " + num(3 * stake)});
+        return 3 * stake;
+      }
+      return lost;
+    }
+    default:
+      return lost;
+  }
+}
+
+}  // namespace
+
+void settleBets(RaceDayContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(0, 7);
+  kit.printAt(17, 14, std::string(52, ' '));
+  const std::string pressKey = utf8ToCp437("Bitte Taste drücken.");
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    Player& player = ctx.state.player(p);
+    Bet& bet = ctx.bets.at(static_cast<size_t>(p));
+    kit.printAt(3, 46, player.name);
+    bet.stake = stakeInDm(bet.stake);
+    if (bet.stake == 0) {
+      kit.printAt(4, 46, "hat nicht gewettet.");
+      kit.printAt(5, 46, pressKey);
+      kit.waitKey();
+    } else {
+      kit.printAt(5, 46, "Wetteinsatz: " + num(bet.stake) + " DM");
+      const double payout = settle(ctx, bet, bet.stake);
+      if (payout >= 0) {
+        player.cash = static_cast<float>(player.cash + payout);
+      } else {
+        kit.printAt(16, 14, "Leider haben Sie nicht gewonnen.");
+        kit.printAt(17, 14, utf8ToCp437("Vielleicht haben Sie das nächste Mal mehr Glück."));
+      }
+      kit.printAt(20, 14, pressKey);
+      kit.waitKey();
+    }
+    for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, std::string(32, ' '));
+    for (int row = 16; row <= 20; ++row) kit.printAt(row, 14, std::string(53, ' '));
+  }
+}
 
 }  // namespace korven
