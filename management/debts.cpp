@@ -1,7 +1,192 @@
+// The debt check at the end of every turn: a warning first, a week later
+// the forced sale of ground, stables or horses, and a fresh start for a
+// player who has nothing left to sell.
+#include <string>
+
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
 
-void debtCheck(ManagementContext&) {}
+namespace {
+
+constexpr float unitPrice = 125000;
+
+bool ownsNothing(const Player& pl) { return pl.horseCount == 0 && pl.groundUnits == 0 && pl.stableUnits == 0; }
+
+// Units 1..count as a menu across row 20.
+int chooseUnits(ManagementContext& ctx, int count) {
+  for (int i = 1; i <= count; ++i) ctx.kit.menuItems[static_cast<size_t>(i)] = numberText(static_cast<float>(i)) + " ";
+  return ctx.kit.menuAcross(1, 20, 4, 33, count);
+}
+
+void showSaleProceeds(ManagementContext& ctx, float proceeds) {
+  ctx.kit.messageLines[1] = "Der Verkauf bringt Ihnen DM " + numberText(proceeds);
+  ctx.kit.clearMessage();
+  ctx.kit.showMessage();
+  ctx.player().cash += proceeds;
+  showPlayerValues(ctx);
+  ctx.kit.waitKey();
+}
+
+// Asks until something has been sold; the caller checks the debts again.
+void forcedSale(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  auto& lines = kit.messageLines;
+  for (;;) {
+    Player& pl = ctx.player();
+    lines[1] = "Leider sind Sie immer noch verschuldet.";
+    lines[2] = "Was m\x94" "chten Sie verkaufen?";
+    kit.clearMessage();
+    kit.showMessage();
+    kit.menuItems[1] = " TRAININGSSGEL\x8ENDE ";
+    kit.menuItems[2] = " STALLUNGEN ";
+    kit.menuItems[3] = " PFERD ";
+    const int item = kit.menuAcross(1, 21, 20, 33, 3);
+
+    if (item == 1) {
+      if (pl.groundUnits == 0) {
+        lines[1] = "Sie haben kein Gel\x84nde zu verkaufen.";
+        kit.clearMessage();
+        kit.showMessage();
+        kit.waitKey();
+        continue;
+      }
+      lines[1] = "Geben Sie die Gr\x94\xE1" "e des Gel\x84ndes an.";
+      kit.clearMessage();
+      kit.showMessage();
+      const int n = chooseUnits(ctx, pl.groundUnits);
+      pl.groundUnits -= n;
+      showSaleProceeds(ctx, static_cast<float>(n) * unitPrice);
+      return;
+    }
+
+    if (item == 2) {
+      if (pl.stableUnits == 0) {
+        lines[1] = "Sie haben keine Stallung zu verkaufen.";
+        kit.clearMessage();
+        kit.showMessage();
+        kit.waitKey();
+        continue;
+      }
+      lines[1] = "Geben Sie die Anzahl der Stallungen an.";
+      kit.clearMessage();
+      kit.showMessage();
+      const int n = chooseUnits(ctx, pl.stableUnits);
+      if (pl.stableUnits - n < pl.horseCount) {
+        lines[1] = "Und wo wollen Sie Ihre Pferde";
+        lines[2] = "unterbringen?";
+        kit.clearMessage();
+        kit.showMessage();
+        kit.waitKey();
+        continue;
+      }
+      pl.stableUnits -= n;
+      showSaleProceeds(ctx, static_cast<float>(n) * unitPrice);
+      return;
+    }
+
+    kit.clearMessageLines();
+    if (pl.horseCount == 0) {
+      lines[1] = "Sie haben kein Pferd zu verkaufen.";
+      kit.showMessage();
+      kit.waitKey();
+      kit.clearMessageLines();
+      continue;
+    }
+    lines[1] = "Welches Pferd m\x94" "chten Sie verkaufen?";
+    kit.showMessage();
+    const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+    const float offer = saleOffer(ctx, k);
+    kit.clearMessageLines();
+    lines[1] = "Man bietet Ihnen DM " + numberText(offer) + " f\x81r das Pferd.";
+    lines[2] = "Nehmen Sie an?";
+    kit.showMessage();
+    if (kit.askYesNo() == 2) {
+      kit.clearMessage();
+      continue;
+    }
+    pl.cash += offer;
+    showPlayerValues(ctx);
+    ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken.");
+    removeHorse(ctx, k);
+    showHorseList(ctx);
+    kit.showMessage();
+    kit.waitKey();
+    kit.clearMessage();
+    return;
+  }
+}
+
+// A hopelessly indebted player starts again with a small stable.
+void restartPlayer(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.messageLines[1] = "Sie sind hoffnungslos verschuldet.";
+  kit.messageLines[2] = "Um Ihnen eine Chance zu geben fangen";
+  kit.messageLines[3] = "Sie wieder mit den Ausgangswerten an.";
+  kit.clearMessage();
+  kit.showMessage();
+  kit.waitKey();
+
+  Player& pl = ctx.player();
+  pl.cash = 100000;
+  pl.horseCount = 1;
+  Horse& h = ctx.horse(1);
+  h = Horse{};
+  h.value = 1;
+  h.form = 5;
+  h.strength = 50;
+  h.health = 100;
+  h.trueForm = 5;
+  h.condition = 25;
+  pl.stableUnits = 2;
+  pl.trainerValue = 10;
+  // He keeps one jockey like a new stable's, so that slot 1 is taken and the
+  // count agrees with the slots.
+  for (int slot = 1; slot <= 3; ++slot) ctx.jockey(slot) = Jockey{};
+  Jockey& j = ctx.jockey(1);
+  j.value = 10;
+  j.form = 5;
+  j.trueForm = 5;
+  pl.jockeyCount = 1;
+  // A fresh start carries no old debt record.
+  pl.debtStatus = 0;
+  nameHorse(ctx, 1, true);
+  showPlayerValues(ctx);
+  kit.waitKey();
+}
+
+}  // namespace
+
+void debtCheck(ManagementContext& ctx) {
+  for (;;) {
+    ctx.kit.messageTitle = "S C H U L D E N";
+    Player& pl = ctx.player();
+    // With nothing left to sell, a forced sale could never end: such a
+    // player starts again, also when his cash stands at exactly 0.
+    if (ownsNothing(pl) && (pl.cash < 0 || (pl.cash == 0 && pl.debtStatus == 2))) {
+      restartPlayer(ctx);
+      return;
+    }
+    if (pl.cash > 0) {
+      pl.debtStatus = 0;
+      return;
+    }
+    if (pl.debtStatus == 2) {
+      forcedSale(ctx);
+      continue;
+    }
+    if (pl.cash < 0) pl.debtStatus = 1;
+    ctx.kit.messageLines[1] = "Wenn Sie in der n\x84" "chsten Woche noch";
+    ctx.kit.messageLines[2] = "Schulden haben, werden Sie Ihren Besitz";
+    ctx.kit.messageLines[3] = "verkaufen m\x81ssen!!!";
+    ctx.kit.clearMessage();
+    ctx.kit.showMessage();
+    ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken ...");
+    ctx.kit.waitKey();
+    ctx.kit.clearMessage();
+    return;
+  }
+}
 
 }  // namespace korven

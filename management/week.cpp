@@ -1,33 +1,211 @@
+// The stable week: six days, each with its event, every player's turn with
+// the main menu, and the status screen all management screens draw into.
+#include <algorithm>
+#include <string>
+
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
 
-void runWeek(ManagementContext&) {}
+namespace {
 
-void runDay(ManagementContext&) {}
+const std::string blanks27(27, ' ');
+const std::string blanks48(48, ' ');
 
-void playerTurn(ManagementContext&) {}
+// A digit key counts as its digit; Enter, letters and cursor keys count 0.
+int keyValue(const std::string& key) {
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
 
-int mainMenuChoice(ManagementContext&) { return 0; }
+void runMenuAction(ManagementContext& ctx, int choice) {
+  switch (choice) {
+    case 1: trainHorses(ctx); break;
+    case 2: jockeyAction(ctx); break;
+    case 3: trainerAction(ctx); break;
+    case 4: extendGround(ctx); break;
+    case 5: extendStables(ctx); break;
+    case 6: sendToPasture(ctx); break;
+    case 7: callVet(ctx); break;
+    default: break;
+  }
+}
 
-void dailyChanges(ManagementContext&) {}
+// One day's drift of a form value: up, down or unchanged, within 0..10.
+void driftForm(ManagementContext& ctx, float& trueForm) {
+  const int d = floorInt(ctx.r() * 3);
+  if (d == 1) trueForm = std::min(10.0f, trueForm + 1);
+  else if (d == 2) trueForm = std::max(0.0f, trueForm - 1);
+}
 
-void endOfTurn(ManagementContext&) {}
+}  // namespace
 
-void endOfWeek(ManagementContext&) {}
+void runWeek(ManagementContext& ctx) {
+  drawStatusFrames(ctx);
+  paintStatusPanels(ctx);
+  drawStatusLabels(ctx);
+  ctx.week.eventUsed.fill(false);
+  for (ctx.week.day = 1; ctx.week.day <= 6; ++ctx.week.day) runDay(ctx);
+  ctx.week.day = 6;
+  endOfWeek(ctx);
+}
 
-void drawStatusFrames(ManagementContext&) {}
+void runDay(ManagementContext& ctx) {
+  ctx.con.printAt(2, 40, 7, 4, "Noch" + numberText(static_cast<float>(7 - ctx.week.day)) + " Tag(e) bis zum Rennen.");
+  // Each event comes once a week; draw again until an unused one turns up.
+  for (;;) {
+    const int event = floorInt(ctx.r() * 6) + 1;
+    if (!ctx.week.eventUsed[static_cast<size_t>(event)]) {
+      ctx.week.eventUsed[static_cast<size_t>(event)] = true;
+      ctx.week.dayEvent = event;
+      break;
+    }
+  }
+  for (ctx.week.currentPlayer = 1; ctx.week.currentPlayer <= ctx.state.playerCount; ++ctx.week.currentPlayer)
+    playerTurn(ctx);
+}
 
-void repaintPanels(ManagementContext&) {}
+void playerTurn(ManagementContext& ctx) {
+  showPlayerName(ctx);
+  showPlayerValues(ctx);
+  showHorseList(ctx);
+  payTaxesIfDue(ctx);
+  const int choice = mainMenuChoice(ctx);
+  if (choice != 0) {
+    ctx.kit.clearMessage();
+    runMenuAction(ctx, choice);
+  }
+  dailyChanges(ctx);
+  ctx.kit.clearMessage();
+  if (ctx.week.dayEvent >= 1 && ctx.week.dayEvent <= 5) {
+    payWeeklyCost(ctx);
+  } else {
+    const int c = floorInt(ctx.r() * 10) + 1;
+    if (c == 1 || c == 2) horseMarket(ctx);
+    else if (c == 3 || c == 4) horseAuction(ctx);
+  }
+  debtCheck(ctx);
+  endOfTurn(ctx);
+}
 
-void paintStatusPanels(ManagementContext&) {}
+int mainMenuChoice(ManagementContext& ctx) {
+  ctx.con.setColor(0, 3);
+  ctx.con.printAt(19, 33, "(1) TRAINING           (5) STALLUNG     ");
+  ctx.con.printAt(20, 33, "(2) JOCKEY             (6) WEIDE        ");
+  ctx.con.printAt(21, 33, "(3) TRAINER            (7) TIERARZT     ");
+  ctx.con.printAt(22, 33, "(4) TRAININGSGEL\x8E" "NDE   (0) KEINE AKTION ");
+  ctx.con.printAt(20, 3, 7, 4, "  BITTE W\x8E" "HLEN            ");
+  for (;;) {
+    ctx.kit.waitKey();
+    const int value = keyValue(ctx.kit.lastKey);
+    if (value <= 7) return value;
+  }
+}
 
-void drawStatusLabels(ManagementContext&) {}
+void dailyChanges(ManagementContext& ctx) {
+  Player& pl = ctx.player();
+  for (int k = 1; k <= pl.horseCount; ++k) {
+    Horse& h = ctx.horse(k);
+    if (h.pastureDays > 0) h.strength = std::min(99.0f, h.strength + 5);
+    if (h.pastureDays > 0) h.pastureDays = std::max(0.0f, h.pastureDays - 1);
+    if (h.pastureDays > 4) h.health = std::min(99.0f, h.health + static_cast<float>(floorInt(ctx.r() * 10)));
+    driftForm(ctx, h.trueForm);
+  }
+  for (int j = 1; j <= pl.jockeyCount; ++j) driftForm(ctx, ctx.jockey(j).trueForm);
+}
 
-void showPlayerValues(ManagementContext&) {}
+void endOfTurn(ManagementContext& ctx) {
+  ctx.con.setColor(7, 0);
+  for (int k = 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, std::string(47, ' '));
+  ctx.con.printAt(20, 3, 0, 3, std::string(16, ' '));
+}
 
-void showHorseList(ManagementContext&) {}
+void endOfWeek(ManagementContext& ctx) {
+  for (int p = 1; p <= ctx.state.playerCount; ++p)
+    if (ctx.state.player(p).debtStatus == 1) ctx.state.player(p).debtStatus = 2;
+}
 
-void showPlayerName(ManagementContext&) {}
+void drawStatusFrames(ManagementContext& ctx) {
+  ctx.con.setColor(7, 0);
+  ctx.con.clearScreen();
+  ctx.kit.drawBox(1, 1, 27, 1);
+  ctx.kit.drawBox(1, 31, 48, 1);
+  ctx.kit.drawBox(4, 1, 27, 12);
+  ctx.kit.drawBox(4, 31, 48, 12);
+  ctx.kit.drawBox(18, 1, 27, 4);
+  ctx.kit.drawBox(18, 31, 48, 4);
+}
+
+void repaintPanels(ManagementContext& ctx) {
+  ctx.con.printAt(2, 2, 0, 3, blanks27);
+  ctx.con.printAt(2, 32, 7, 4, blanks48);
+  ctx.con.setColor(14, 1);
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, blanks27);
+  ctx.con.setColor(0, 3);
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, blanks48);
+}
+
+void paintStatusPanels(ManagementContext& ctx) {
+  ctx.con.setColor(7, 0);
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 32, blanks48);
+  ctx.con.setColor(7, 4);
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 2, blanks27);
+  repaintPanels(ctx);
+}
+
+void drawStatusLabels(ManagementContext& ctx) {
+  ctx.con.setColor(14, 1);
+  ctx.con.printAt(5, 3, "BARVERM\x99GEN");
+  ctx.con.printAt(7, 3, "TRAININGSGEL\x8ENDE");
+  ctx.con.printAt(8, 3, "STALLUNGEN");
+  ctx.con.printAt(10, 3, "TRAINER");
+  ctx.con.printAt(14, 3, "JOCKEY 1");
+  ctx.con.printAt(15, 3, "JOCKEY 2");
+  ctx.con.printAt(16, 3, "JOCKEY 3");
+  ctx.con.printAt(5, 32, 7, 1, "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ");
+  ctx.con.setColor(7, 0);
+}
+
+void showPlayerValues(ManagementContext& ctx) {
+  const Player& pl = ctx.player();
+  ctx.con.setColor(14, 1);
+  ctx.con.printAt(5, 16, formatPattern("##,###,###", {pl.cash}));
+  ctx.con.printAt(7, 20, formatPattern("##", {static_cast<double>(pl.groundUnits)}));
+  ctx.con.printAt(8, 20, formatPattern("##", {static_cast<double>(pl.stableUnits)}));
+  ctx.con.printAt(10, 14, formatPattern("###", {pl.trainerValue}));
+  ctx.con.printAt(12, 14, "WERT   FORM");
+  for (int slot = 1; slot <= 3; ++slot) {
+    const Jockey& j = ctx.jockey(slot);
+    ctx.con.printAt(13 + slot, 14, formatPattern("###    ##", {j.value, j.form}));
+  }
+}
+
+void showHorseList(ManagementContext& ctx) {
+  const Player& pl = ctx.player();
+  // Lines of slots that are empty now (a horse just sold) are wiped, so no
+  // horse stays on the list that has left the stable.
+  ctx.con.setColor(7, 0);
+  for (int k = pl.horseCount + 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, std::string(47, ' '));
+  ctx.con.setColor(7, 1);
+  for (int k = 1; k <= pl.horseCount; ++k) {
+    const Horse& h = ctx.horse(k);
+    ctx.con.printAt(k + 6, 32, firstChars(h.name, 10));
+    ctx.con.printAt(k + 6, 43,
+                    formatPattern("##I###I ## I###I###I##I##I##I###I # ",
+                                  {h.racesRun, h.value, h.form, h.strength, h.condition, h.startSkill, h.sprintSkill,
+                                   h.endSpurtSkill, h.health, h.pastureDays}));
+  }
+}
+
+void showPlayerName(ManagementContext& ctx) {
+  const std::string& name = ctx.player().name;
+  const int n = static_cast<int>(roundHalfEven((20.0 - static_cast<double>(name.size())) / 2.0));
+  std::string text = std::string(static_cast<size_t>(std::max(0, n)), ' ') + name;
+  // The rest of the bar is blanked too, so a longer name of the player
+  // before leaves nothing behind.
+  if (text.size() < 24) text.resize(24, ' ');
+  ctx.con.printAt(2, 5, 0, 3, text);
+}
 
 }  // namespace korven
