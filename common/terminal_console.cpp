@@ -1,13 +1,328 @@
-// Placeholder until the ncursesw back end lands.
 #include "common/terminal_console.h"
 
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "common/cp437.h"
+#include "common/terminal_mapping.h"
+#include "common/terminal_signals.h"
+
 namespace korven {
-TerminalConsole::TerminalConsole() = default;
-TerminalConsole::~TerminalConsole() = default;
-std::string TerminalConsole::pollKey() { return ""; }
-std::string TerminalConsole::readKey() { return "\r"; }
-void TerminalConsole::dropPendingKeys() {}
-void TerminalConsole::refresh() {}
-void TerminalConsole::prepareHandOver() {}
-void TerminalConsole::restore() {}
+
+using terminal::ColourMode;
+using terminal::Line;
+
+namespace {
+
+// A Escape alone must never hold up the game.
+constexpr int escapeDelayMs = 25;
+// How long the rest of a UTF-8 character or escape sequence may take.
+constexpr int sequenceWaitMs = 30;
+
+chtype lineChar(Line line) {
+  switch (line) {
+    case Line::UpperLeft: return ACS_ULCORNER;
+    case Line::UpperRight: return ACS_URCORNER;
+    case Line::LowerLeft: return ACS_LLCORNER;
+    case Line::LowerRight: return ACS_LRCORNER;
+    case Line::Horizontal: return ACS_HLINE;
+    case Line::Vertical: return ACS_VLINE;
+    case Line::TeeRight: return ACS_LTEE;
+    case Line::TeeLeft: return ACS_RTEE;
+    case Line::TeeDown: return ACS_TTEE;
+    case Line::TeeUp: return ACS_BTEE;
+    case Line::Cross: return ACS_PLUS;
+    case Line::Block: return ACS_BLOCK;
+    case Line::Board: return ACS_BOARD;
+    case Line::Checker: return ACS_CKBOARD;
+    case Line::Bullet: return ACS_BULLET;
+    case Line::Degree: return ACS_DEGREE;
+    case Line::PlusMinus: return ACS_PLMINUS;
+    case Line::Diamond: return ACS_DIAMOND;
+    case Line::None: break;
+  }
+  return ' ';
+}
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  SCREEN* screen = nullptr;
+  termios shellModes{};
+  bool haveModes = false;
+  bool active = false;
+  bool utf8 = true;
+  ColourMode colourMode = ColourMode::Mono;
+  terminal::Placement place;
+  ScreenBuffer shown;       // what the terminal shows of the game
+  bool shownValid = false;  // false: everything is drawn anew
+  int cursorState = -1;
+  std::string bytes;        // input not yet decoded
+
+  attr_t attributes(int fg, int bg, short& pair) const {
+    const terminal::CursesStyle s = terminal::styleFor(fg, bg, colourMode);
+    pair = static_cast<short>(s.pair);
+    attr_t a = A_NORMAL;
+    if (s.bold) a |= A_BOLD;
+    if (s.reverse) a |= A_REVERSE;
+    return a;
+  }
+
+  // The terminal's last cell cannot be written without the cursor wrapping
+  // (and some terminals scrolling); inserting there moves nothing.
+  bool isLastCell(int y, int x) const { return y == LINES - 1 && x == COLS - 1; }
+
+  void drawCell(int y, int x, const Cell& cell) {
+    short pair = 0;
+    const attr_t a = attributes(cell.fg, cell.bg, pair);
+    wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, a, pair, nullptr);
+    if (isLastCell(y, x)) mvwins_wch(stdscr, y, x, &cc);
+    else mvwadd_wch(stdscr, y, x, &cc);
+  }
+
+  void drawFallbackRow(int y, const std::array<Cell, screenColumns>& row) {
+    const auto out = terminal::fallbackRow(row, true);
+    for (int c = 0; c < screenColumns; ++c) {
+      const auto& f = out[static_cast<size_t>(c)];
+      const Cell& src = row[static_cast<size_t>(f.source - 1)];
+      short pair = 0;
+      const attr_t a = attributes(src.fg, src.bg, pair);
+      chtype ch = f.line != Line::None ? lineChar(f.line) : static_cast<chtype>(static_cast<unsigned char>(f.ascii));
+      ch |= a | COLOR_PAIR(pair);
+      const int x = place.left + c;
+      if (isLastCell(y, x)) mvwinsch(stdscr, y, x, ch);
+      else mvwaddch(stdscr, y, x, ch);
+    }
+  }
+
+  void showTooSmall() {
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    const char* lines[] = {
+        utf8 ? "Das Fenster ist zu klein." : "Das Fenster ist zu klein.",
+        utf8 ? "Bitte vergrößern Sie es auf" : "Bitte vergroessern Sie es auf",
+        "mindestens 80 x 24 Zeichen.",
+    };
+    for (int i = 0; i < 3; ++i) {
+      const int y = LINES / 2 - 1 + i;
+      if (y < 0 || y >= LINES) continue;
+      mvwaddnstr(stdscr, y, 0, lines[i], COLS > 0 ? -1 : 0);
+    }
+    curs_set(0);
+    cursorState = 0;
+    wnoutrefresh(stdscr);
+    doupdate();
+    shownValid = false;
+  }
+
+  void onResize() {
+    place = terminal::placeScreen(LINES, COLS);
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    clearok(stdscr, TRUE);
+    shownValid = false;
+  }
+
+  void refresh(const ScreenBuffer& screen) {
+    if (!active) return;
+    if (!place.fits) {
+      showTooSmall();
+      return;
+    }
+    bool changed = !shownValid;
+    for (int r = 1; r <= place.rows; ++r) {
+      const auto& row = screen.cells[static_cast<size_t>(r - 1)];
+      const int y = place.top + r - 1;
+      if (utf8) {
+        for (int c = 1; c <= screenColumns; ++c) {
+          const Cell& cell = row[static_cast<size_t>(c - 1)];
+          if (shownValid && cell == shown.at(r, c)) continue;
+          drawCell(y, place.left + c - 1, cell);
+          changed = true;
+        }
+      } else if (!shownValid || row != shown.cells[static_cast<size_t>(r - 1)]) {
+        drawFallbackRow(y, row);
+        changed = true;
+      }
+    }
+    shown.cells = screen.cells;
+    shownValid = true;
+
+    const bool visible = screen.cursorVisible && screen.row <= place.rows;
+    if (visible) {
+      int column = screen.column;
+      if (!utf8) column = terminal::fallbackColumn(screen.cells[static_cast<size_t>(screen.row - 1)], column);
+      wmove(stdscr, place.top + screen.row - 1, place.left + column - 1);
+      changed = true;
+    }
+    const int wanted = visible ? 1 : 0;
+    if (wanted != cursorState) {
+      curs_set(wanted);
+      cursorState = wanted;
+      changed = true;
+    }
+    if (changed) {
+      wnoutrefresh(stdscr);
+      doupdate();
+    }
+  }
+
+  // One result of wgetch, waiting up to the given time (-1: for ever).
+  int readRaw(int timeoutMs) {
+    wtimeout(stdscr, timeoutMs);
+    return wgetch(stdscr);
+  }
+
+  std::string keyFromCode(int code) {
+    std::string key = terminal::keyFromCursesCode(code);
+    if (key.empty()) {
+      const char* name = keyname(code);
+      if (name != nullptr) key = terminal::keyFromCursesName(name);
+    }
+    return key;
+  }
+
+  // The next key; with wait false only what is already there.
+  std::string nextKey(const ScreenBuffer& screen, bool wait) {
+    for (;;) {
+      if (!bytes.empty()) {
+        terminal::DecodedKey d = terminal::decodeBytes(bytes, false);
+        if (d.consumed == 0) {
+          const int ch = readRaw(sequenceWaitMs);
+          if (ch != ERR && ch >= 0 && ch < 256) {
+            bytes += static_cast<char>(ch);
+            continue;
+          }
+          if (ch != ERR) ungetch(ch);
+          d = terminal::decodeBytes(bytes, true);
+        }
+        bytes.erase(0, d.consumed);
+        if (!d.key.empty() && place.fits) return d.key;
+        continue;
+      }
+      refresh(screen);
+      const int ch = readRaw(wait ? -1 : 0);
+      if (ch == ERR) {
+        if (!wait) return "";
+        continue;  // interrupted by a signal
+      }
+      if (ch == KEY_RESIZE) {
+        onResize();
+        continue;
+      }
+      if (ch >= 0 && ch < 256) {
+        bytes += static_cast<char>(ch);
+        continue;
+      }
+      const std::string key = keyFromCode(ch);
+      if (!key.empty() && place.fits) return key;
+    }
+  }
+
+  void dropInput() {
+    bytes.clear();
+    flushinp();
+    for (;;) {
+      const int ch = readRaw(0);
+      if (ch == ERR) break;
+      if (ch == KEY_RESIZE) onResize();
+    }
+  }
+};
+
+TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
+  Impl& t = *impl_;
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  t.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
+
+  terminal::installSignalHandlers();
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") +
+                             "\" kann nicht benutzt werden.");
+  }
+  set_term(t.screen);
+  t.active = true;
+  terminal::armRestore(t.haveModes ? &t.shellModes : nullptr);
+
+  cbreak();  // Ctrl+C still stops the game (and the handler restores the terminal)
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  typeahead(-1);
+  set_escdelay(escapeDelayMs);
+
+  if (has_colors()) start_color();
+  t.colourMode = terminal::chooseColourMode(has_colors(), COLORS, COLOR_PAIRS);
+  if (t.colourMode != ColourMode::Mono) {
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < (t.colourMode == ColourMode::Sixteen ? 16 : 8); ++fg) {
+        const terminal::CursesStyle s = terminal::styleFor(fg, bg, t.colourMode);
+        if (s.pair > 0) init_pair(static_cast<short>(s.pair), static_cast<short>(s.fg), static_cast<short>(s.bg));
+      }
+  }
+  curs_set(0);
+  t.cursorState = 0;
+  t.place = terminal::placeScreen(LINES, COLS);
+  // Keys typed while the previous program handed over mean nothing here.
+  t.dropInput();
+}
+
+TerminalConsole::~TerminalConsole() { restore(); }
+
+std::string TerminalConsole::pollKey() { return impl_->active ? impl_->nextKey(screen_, false) : ""; }
+
+std::string TerminalConsole::readKey() {
+  if (!impl_->active) throw std::runtime_error("Das Terminal ist nicht mehr bereit.");
+  return impl_->nextKey(screen_, true);
+}
+
+void TerminalConsole::dropPendingKeys() {
+  if (impl_->active) impl_->dropInput();
+}
+
+void TerminalConsole::refresh() { impl_->refresh(screen_); }
+
+void TerminalConsole::prepareHandOver() {
+  Impl& t = *impl_;
+  if (!t.active) return;
+  t.refresh(screen_);
+  t.dropInput();
+  std::fflush(stdout);
+  if (t.haveModes) {
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.shellModes);
+  }
+}
+
+void TerminalConsole::restore() {
+  Impl& t = *impl_;
+  if (!t.active) return;
+  terminal::disarmRestore();
+  t.active = false;
+  endwin();
+  std::fflush(stdout);
+  if (t.haveModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.shellModes);
+  delscreen(t.screen);
+  t.screen = nullptr;
+}
+
 }  // namespace korven

@@ -3,6 +3,7 @@
 // terminal sends into the game's key model.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/console.h"
@@ -12,7 +13,8 @@ namespace korven {
 class TerminalConsole : public BufferedConsole {
  public:
   // Enters the game's terminal mode; installs the handlers that restore the
-  // terminal on Ctrl+C, SIGTERM, SIGHUP and on a crash.
+  // terminal on Ctrl+C, SIGTERM, SIGHUP and on a crash. Throws
+  // std::runtime_error (German text) when there is no usable terminal.
   TerminalConsole();
   ~TerminalConsole() override;  // restores the terminal
   TerminalConsole(const TerminalConsole&) = delete;
@@ -29,6 +31,11 @@ class TerminalConsole : public BufferedConsole {
   void prepareHandOver();
   // Full restore: modes, cursor, main screen. Safe to call twice.
   void restore();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace korven

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 
 #include "common/program.h"
 #include "common/terminal_console.h"
@@ -7,7 +8,9 @@ namespace korven {
 
 int programMain(ProgramLogic logic) {
   NextProgram next = NextProgram::End;
-  {
+  try {
+    // The console restores the terminal when it goes out of scope, also on
+    // the way out of an exception, before any message is printed.
     TerminalConsole console;
     GameRandom random;
     ProgramEnv env{console, random, "."};
@@ -16,9 +19,16 @@ int programMain(ProgramLogic logic) {
       console.prepareHandOver();
       execProgram(programFileName(next));
     }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Das Spiel wurde wegen eines Fehlers beendet: %s\n", e.what());
+    return 2;
+  } catch (...) {
+    std::fprintf(stderr, "Das Spiel wurde wegen eines unbekannten Fehlers beendet.\n");
+    return 2;
   }
   if (next != NextProgram::End) {
-    std::fprintf(stderr, "Das Programm %s konnte nicht gestartet werden.\n", programFileName(next).c_str());
+    std::fprintf(stderr, "Das Programm %s konnte nicht gestartet werden: es fehlt in %s oder ist nicht ausf\xC3\xBChrbar.\n",
+                 programFileName(next).c_str(), ownProgramFolder().string().c_str());
     return 1;
   }
   return 0;

@@ -1,7 +1,129 @@
+#include <array>
+#include <string>
+
+#include "common/datafiles.h"
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
 
-void startUp(ManagementContext&) {}
+namespace {
+
+void titleScreen(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(7, 1);
+  ctx.con.clearScreen();
+  // Five nested frames: blue, green, cyan, red, magenta.
+  for (int c = 1; c <= 5; ++c) {
+    kit.setColor(c, 0);
+    kit.drawBox(4 + c, 19 + c, 42 - 2 * c, 16 - 2 * c);
+  }
+  kit.printAt(11, 30, 7, 0, "M A R V E N T A");
+  kit.printAt(12, 30, "     Version 1.2");
+  kit.waitKey();
+}
+
+// 1 = JA, 2 = NEIN.
+int resumeQuestion(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(7, 0);
+  ctx.con.clearScreen();
+  kit.setColor(0, 3);
+  kit.drawBox(5, 19, 40, 7);
+  kit.printAt(7, 22, " M\x94" "chten Sie ein gespeichertes Spiel");
+  kit.printAt(9, 22, "          wieder aufnehmen ?        ");
+  kit.printAt(11, 33, 7, 0, "  JA       NEIN ");
+  kit.menuItems[1] = "  JA  ";
+  kit.menuItems[2] = " NEIN ";
+  return kit.menuAcross(1, 11, 11, 33, 2);
+}
+
+// JA without a saved game: there is nobody whose week could go on.
+void noSavedGame(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.printAt(13, 22, 14, 0, "Es ist kein Spiel gespeichert.");
+  kit.printAt(14, 22, "Bitte Taste dr\x81" "cken ...");
+  kit.waitKey();
+  kit.setColor(7, 0);
+}
+
+int numberOfPlayers(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(0, 7);
+  ctx.con.clearScreen();
+  kit.setColor(0, 3);
+  kit.drawBox(5, 19, 40, 7);
+  kit.printAt(7, 21, "   Ein Strategiespiel rund um den");
+  kit.printAt(9, 21, "      Pferderennsport f\x81r vier");
+  kit.printAt(11, 21, "   wett- und rennhungrige Spieler");
+  kit.waitKey();
+  kit.setColor(3, 1);
+  kit.drawBox(14, 19, 40, 6);
+  kit.printAt(15, 22, "     Wieviel Spieler sollen von");
+  kit.printAt(17, 22, "      Ihnen \x81" "bernommen werden?");
+  kit.menuItems[1] = " 1 ";
+  kit.menuItems[2] = " 2 ";
+  kit.menuItems[3] = " 3 ";
+  kit.menuItems[4] = " 4 ";
+  return kit.menuAcross(1, 20, 4, 33, 4);
+}
+
+// Repeats the prompt and the entry until something other than blanks is typed.
+std::string askName(ManagementContext& ctx, int row, const std::string& prompt, int fieldColumn, int length) {
+  std::string name;
+  while (name.empty()) {
+    ctx.kit.printAt(row, 10, prompt);
+    name = ctx.kit.editLine(row, fieldColumn, length, nameSet);
+  }
+  return upperCaseName(name);
+}
+
+// The names screen until the players confirm their entries.
+std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
+  Kit& kit = ctx.kit;
+  for (;;) {
+    std::array<NewPlayer, maxPlayers> names{};
+    kit.setColor(7, 1);
+    ctx.con.clearScreen();
+    kit.setColor(7, 0);
+    kit.drawBox(6, 5, 70, 2 * n + 7);
+    kit.printAt(8, 10, "Bitte geben Sie nun die Namen der Spieler und Pferde ein:");
+    for (int p = 1; p <= n; ++p) {
+      NewPlayer& entry = names[static_cast<size_t>(p - 1)];
+      entry.playerName =
+          askName(ctx, 2 * p + 8, formatPattern("Name von Spieler ## : <            >", {double(p)}), 33, 12);
+      entry.horseName = askName(ctx, 2 * p + 9, "Wie soll Ihr Pferd hei\xE1" "en : <                    >", 39, 20);
+    }
+    kit.setColor(4, 7);
+    kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?");
+    kit.printAt(2 * n + 12, 33, "  JA       NEIN ");
+    kit.menuItems[1] = "  JA  ";
+    kit.menuItems[2] = " NEIN ";
+    if (kit.menuAcross(1, 2 * n + 12, 11, 33, 2) == 1) return names;
+  }
+}
+
+void newGame(ManagementContext& ctx) {
+  const int n = numberOfPlayers(ctx);
+  ctx.state.playerCount = n;
+  ctx.state.raceCounter = 0;
+  const auto names = askNames(ctx, n);
+  startNewGame(ctx.state, names, n);
+}
+
+}  // namespace
+
+void startUp(ManagementContext& ctx) {
+  ctx.con.clearScreen();
+  ctx.state = loadGameState(Program::Management, ctx.env.folder);
+  if (ctx.state.continueFlag == 'N') return;
+  titleScreen(ctx);
+  if (resumeQuestion(ctx) == 1) {
+    ctx.state = loadGameState(Program::Management, ctx.env.folder);
+    if (ctx.state.playerCount > 0) return;
+    noSavedGame(ctx);
+  }
+  newGame(ctx);
+}
 
 }  // namespace korven

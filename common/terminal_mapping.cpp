@@ -1,0 +1,280 @@
+#include "common/terminal_mapping.h"
+
+#include <curses.h>
+
+#include "common/cp437.h"
+
+namespace korven::terminal {
+
+std::string keyFromCursesCode(int code) {
+  switch (code) {
+    case KEY_UP: return keys::extended(keys::up);
+    case KEY_DOWN: return keys::extended(keys::down);
+    case KEY_LEFT: return keys::extended(keys::left);
+    case KEY_RIGHT: return keys::extended(keys::right);
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND: return keys::extended(keys::home);
+    case KEY_END:
+    case KEY_C1:
+    case KEY_LL:
+    case KEY_SELECT: return keys::extended(keys::end);
+    case KEY_IC: return keys::extended(keys::ins);
+    case KEY_DC: return keys::extended(keys::del);
+    case KEY_BACKSPACE: return keys::plain(keys::backspace);
+    case KEY_ENTER: return keys::plain(keys::enter);
+    default: return "";
+  }
+}
+
+std::string keyFromCursesName(std::string_view name) {
+  struct Prefix {
+    std::string_view name;
+    int scan;
+  };
+  static constexpr Prefix prefixes[] = {{"kUP", keys::up},   {"kDN", keys::down}, {"kLFT", keys::left},
+                                        {"kRIT", keys::right}, {"kHOM", keys::home}, {"kEND", keys::end},
+                                        {"kIC", keys::ins},  {"kDC", keys::del}};
+  for (const auto& p : prefixes) {
+    if (name.size() > p.name.size() && name.substr(0, p.name.size()) == p.name) {
+      const std::string_view rest = name.substr(p.name.size());
+      bool digits = !rest.empty();
+      for (char c : rest) digits = digits && c >= '0' && c <= '9';
+      if (digits) return keys::extended(p.scan);
+    }
+  }
+  return "";
+}
+
+namespace {
+
+std::string fromUnicode(char32_t c) {
+  const int b = unicodeToCp437(c);
+  return b < 0 ? std::string() : keys::plain(b);
+}
+
+std::string finalToKey(char final, int firstParam) {
+  switch (final) {
+    case 'A': return keys::extended(keys::up);
+    case 'B': return keys::extended(keys::down);
+    case 'C': return keys::extended(keys::right);
+    case 'D': return keys::extended(keys::left);
+    case 'H': return keys::extended(keys::home);
+    case 'F': return keys::extended(keys::end);
+    case 'M': return keys::plain(keys::enter);  // keypad Enter
+    case '~':
+      switch (firstParam) {
+        case 1: case 7: return keys::extended(keys::home);
+        case 4: case 8: return keys::extended(keys::end);
+        case 2: return keys::extended(keys::ins);
+        case 3: return keys::extended(keys::del);
+        default: return "";
+      }
+    default: return "";
+  }
+}
+
+DecodedKey decodeEscape(std::string_view b, bool final) {
+  const DecodedKey lone{keys::plain(keys::escape), 1};
+  if (b.size() == 1) return final ? lone : DecodedKey{};
+  if (b[1] == 'O') {  // SS3: ESC O letter
+    if (b.size() < 3) return final ? lone : DecodedKey{};
+    return {finalToKey(b[2], 0), 3};
+  }
+  if (b[1] != '[') return lone;  // Alt+key or a second Escape: the rest follows on its own
+  int firstParam = 0;
+  bool inFirst = true;
+  for (size_t i = 2; i < b.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c >= '0' && c <= '9') {
+      if (inFirst) firstParam = firstParam * 10 + (c - '0');
+    } else if (c == ';') {
+      inFirst = false;
+    } else if (c >= 0x40 && c <= 0x7E) {
+      return {finalToKey(static_cast<char>(c), firstParam), i + 1};
+    } else {
+      return {"", i + 1};  // not a sequence of ours; swallow what was read
+    }
+    if (i > 16) return {"", i + 1};
+  }
+  return final ? DecodedKey{"", b.size()} : DecodedKey{};
+}
+
+}  // namespace
+
+DecodedKey decodeBytes(std::string_view b, bool final) {
+  if (b.empty()) return {};
+  const unsigned char c = static_cast<unsigned char>(b[0]);
+  if (c == 0x1B) return decodeEscape(b, final);
+  if (c == 127 || c == 8) return {keys::plain(keys::backspace), 1};
+  if (c == '\r' || c == '\n') return {keys::plain(keys::enter), 1};
+  if (c < 0x80) return {keys::plain(c), 1};
+  int extra = 0;
+  char32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
+  if (extra > 0) {
+    size_t i = 1;
+    for (; i <= static_cast<size_t>(extra) && i < b.size(); ++i) {
+      const unsigned char cc = static_cast<unsigned char>(b[i]);
+      if ((cc & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (i == static_cast<size_t>(extra) + 1) return {fromUnicode(cp), i};
+    if (i == b.size() && !final) return {};  // the rest of the character is still coming
+  }
+  // Not UTF-8: a Latin-1 terminal sends ä as one byte.
+  return {fromUnicode(c), 1};
+}
+
+ColourMode chooseColourMode(bool hasColours, int colours, int colourPairs) {
+  if (!hasColours || colours < 8 || colourPairs < 64) return ColourMode::Mono;
+  if (colours >= 16 && colourPairs >= 129) return ColourMode::Sixteen;
+  return ColourMode::Eight;
+}
+
+int cursesBasicColour(int dosColour) {
+  static constexpr int map[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return map[dosColour & 7];
+}
+
+CursesStyle styleFor(int dosFg, int dosBg, ColourMode mode) {
+  dosFg &= 15;
+  dosBg &= 7;
+  CursesStyle s;
+  s.bg = cursesBasicColour(dosBg);
+  switch (mode) {
+    case ColourMode::Sixteen:
+      s.fg = cursesBasicColour(dosFg) + (dosFg & 8);
+      s.pair = 1 + dosBg * 16 + dosFg;
+      break;
+    case ColourMode::Eight: {
+      s.fg = cursesBasicColour(dosFg);
+      s.bold = dosFg >= 8;
+      // Pair 0 cannot be set; it is light grey on black, the game's normal
+      // text, so that combination takes it and black on black takes pair 7.
+      const int index = dosBg * 8 + (dosFg & 7);
+      s.pair = index == 7 ? 0 : index == 0 ? 7 : index;
+      break;
+    }
+    case ColourMode::Mono:
+      s.fg = COLOR_WHITE;
+      s.bg = COLOR_BLACK;
+      s.bold = dosFg >= 8;
+      s.reverse = dosBg != 0;
+      break;
+  }
+  return s;
+}
+
+Line lineFallback(unsigned char b) {
+  switch (b) {
+    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return Line::UpperLeft;
+    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return Line::UpperRight;
+    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return Line::LowerLeft;
+    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return Line::LowerRight;
+    case 0xC4: case 0xCD: return Line::Horizontal;
+    case 0xB3: case 0xBA: return Line::Vertical;
+    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return Line::TeeRight;
+    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return Line::TeeLeft;
+    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return Line::TeeDown;
+    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return Line::TeeUp;
+    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return Line::Cross;
+    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return Line::Block;
+    case 0xB0: return Line::Board;
+    case 0xB1: case 0xB2: return Line::Checker;
+    case 0xF9: case 0xFA: case 0x07: return Line::Bullet;
+    case 0xF8: return Line::Degree;
+    case 0xF1: return Line::PlusMinus;
+    case 0x04: return Line::Diamond;
+    default: return Line::None;
+  }
+}
+
+std::string asciiFallback(unsigned char b) {
+  switch (b) {
+    case 0x84: return "ae";
+    case 0x94: return "oe";
+    case 0x81: return "ue";
+    case 0x8E: return "Ae";
+    case 0x99: return "Oe";
+    case 0x9A: return "Ue";
+    case 0xE1: return "ss";
+    default: break;
+  }
+  if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
+  if (b == 0 || b == 0xFF) return " ";
+  static constexpr std::string_view accented =  // 0x80..0xA5 without their accents
+      "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
+  if (b >= 0x80 && b <= 0xA5) return std::string(1, accented[b - 0x80]);
+  switch (lineFallback(b)) {
+    case Line::Horizontal: return b == 0xCD ? "=" : "-";
+    case Line::Vertical: return "|";
+    case Line::None: return "?";
+    case Line::Block: case Line::Board: case Line::Checker: return "#";
+    case Line::Bullet: return ".";
+    case Line::Degree: return "o";
+    case Line::PlusMinus: return "+";
+    case Line::Diamond: return "*";
+    default: return "+";
+  }
+}
+
+namespace {
+
+// Builds the row and records where each screen column went.
+std::array<FallbackCell, screenColumns> layoutRow(const std::array<Cell, screenColumns>& row, bool useLines,
+                                                   std::array<int, screenColumns + 1>* columnOf) {
+  std::array<FallbackCell, screenColumns> out{};
+  int pos = 0;  // next output cell, 0-based
+  int debt = 0; // cells the row runs ahead of the screen
+  for (int c = 0; c < screenColumns; ++c) {
+    const unsigned char b = row[static_cast<size_t>(c)].ch;
+    if (columnOf) (*columnOf)[static_cast<size_t>(c + 1)] = pos < screenColumns ? pos + 1 : screenColumns;
+    const bool blank = b == ' ' || b == 0 || b == 0xFF;
+    if (blank && debt > 0) {
+      const bool nextBlank = c + 1 >= screenColumns || row[static_cast<size_t>(c + 1)].ch == ' ';
+      if (nextBlank) {
+        --debt;
+        continue;
+      }
+    }
+    const Line line = useLines ? lineFallback(b) : Line::None;
+    const std::string text = line != Line::None ? std::string(" ") : asciiFallback(b);
+    for (char ch : text) {
+      if (pos < screenColumns) out[static_cast<size_t>(pos)] = FallbackCell{ch, line, c + 1};
+      ++pos;
+    }
+    debt += static_cast<int>(text.size()) - 1;
+  }
+  for (; pos < screenColumns; ++pos) out[static_cast<size_t>(pos)] = FallbackCell{' ', Line::None, screenColumns};
+  return out;
+}
+
+}  // namespace
+
+std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines) {
+  return layoutRow(row, useLines, nullptr);
+}
+
+int fallbackColumn(const std::array<Cell, screenColumns>& row, int column) {
+  std::array<int, screenColumns + 1> columnOf{};
+  layoutRow(row, false, &columnOf);
+  if (column < 1) return 1;
+  if (column > screenColumns) return screenColumns;
+  return columnOf[static_cast<size_t>(column)];
+}
+
+Placement placeScreen(int lines, int columns) {
+  Placement p;
+  if (columns < screenColumns || lines < screenRows - 1) return p;
+  p.fits = true;
+  p.rows = lines >= screenRows ? screenRows : screenRows - 1;
+  p.top = (lines - p.rows) / 2;
+  p.left = (columns - screenColumns) / 2;
+  return p;
+}
+
+}  // namespace korven::terminal

@@ -1,0 +1,97 @@
+// The small pure translations between the game and a curses terminal: what
+// the terminal sends into the game's key model, the DOS colours into curses
+// colours and attributes, and code page 437 into what a terminal without
+// UTF-8 can still show. Kept apart from the terminal itself so they can be
+// tested without one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+
+namespace korven::terminal {
+
+// --- keys
+
+// A curses function-key code (KEY_UP, KEY_DC, ...) in the key model; "" when
+// the game has no use for it.
+std::string keyFromCursesCode(int code);
+// Keys that curses only knows by their terminfo name (modified cursor keys
+// such as "kUP5"); "" when unknown.
+std::string keyFromCursesName(std::string_view name);
+
+struct DecodedKey {
+  std::string key;        // the key in the key model, "" when the input means nothing
+  size_t consumed = 0;    // bytes used; 0 = more bytes are needed
+};
+// Decodes the first key from raw bytes (0..255) the terminal sent: Enter as
+// CR or LF, Backspace as 8 or 127, UTF-8 characters as their code page 437
+// byte (bytes that are no UTF-8 are read as Latin-1), escape sequences of
+// cursor and editing keys that curses did not recognise, and a lone Escape.
+// With final set, an unfinished sequence is decoded as far as it goes
+// instead of waiting for more.
+DecodedKey decodeBytes(std::string_view bytes, bool final);
+
+// --- colours
+
+enum class ColourMode { Mono, Eight, Sixteen };
+ColourMode chooseColourMode(bool hasColours, int colours, int colourPairs);
+
+// DOS order (1 blue, 4 red) to curses order (1 red, 4 blue) of the eight
+// basic colours.
+int cursesBasicColour(int dosColour);
+
+struct CursesStyle {
+  int pair = 0;     // colour pair number
+  int fg = 0;       // curses colour of the pair
+  int bg = 0;
+  bool bold = false;
+  bool reverse = false;
+};
+// How a DOS colour setting is shown. Sixteen: pairs 1..128 with the bright
+// colours 8..15. Eight: bright as bold within pairs 0..63, pair 0 being the
+// terminal's fixed light grey on black. Mono: reverse for a coloured
+// background, bold for bright text.
+CursesStyle styleFor(int dosFg, int dosBg, ColourMode mode);
+
+// --- characters without UTF-8
+
+// Curses' line-drawing characters a code page 437 byte can fall back to.
+enum class Line {
+  None, UpperLeft, UpperRight, LowerLeft, LowerRight, Horizontal, Vertical,
+  TeeRight, TeeLeft, TeeDown, TeeUp, Cross, Block, Board, Checker, Bullet, Degree, PlusMinus, Diamond
+};
+Line lineFallback(unsigned char cp437);
+// ASCII for a code page 437 byte: "ae", "oe", "ue", "Ae", "Oe", "Ue", "ss",
+// accented letters without their accent, box drawing as + - | =.
+std::string asciiFallback(unsigned char cp437);
+
+struct FallbackCell {
+  char ascii = ' ';
+  Line line = Line::None;  // when set, shown instead of ascii
+  int source = 1;          // screen column whose colours the cell takes
+};
+// One screen row as an ASCII terminal shows it. A two-letter fallback takes
+// two cells; the row catches up at the next pair of blanks, so frames and
+// columns further right stay in place.
+std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines);
+// Where a screen column ended up in fallbackRow's output (for the cursor).
+int fallbackColumn(const std::array<Cell, screenColumns>& row, int column);
+
+// --- layout
+
+struct Placement {
+  bool fits = false;  // false: the window is too small for the game
+  int top = 0;        // terminal row of screen row 1 (0-based)
+  int left = 0;       // terminal column of screen column 1 (0-based)
+  int rows = 0;       // screen rows shown: 25, or 24 in a window of 24 lines
+};
+// 80 x 25 centred; a window of 24 lines shows rows 1..24 (no screen uses
+// row 25 for anything that matters); smaller windows do not fit.
+Placement placeScreen(int lines, int columns);
+
+}  // namespace korven::terminal

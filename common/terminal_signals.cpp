@@ -1,0 +1,93 @@
+#include "common/terminal_signals.h"
+
+#include <curses.h>
+#include <signal.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace korven::terminal {
+
+namespace {
+
+volatile sig_atomic_t armed = 0;
+bool haveModes = false;
+termios modes{};
+char sequence[512];
+size_t sequenceLength = 0;
+
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+constexpr char crashMessage[] = "\r\nDas Spiel ist wegen eines internen Fehlers abgebrochen.\r\n";
+
+void append(const char* capability) {
+  char* s = tigetstr(const_cast<char*>(capability));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  for (; *s != '\0'; ++s) {
+    // Padding ("$<5>") means nothing to a terminal emulator; leave it out.
+    if (s[0] == '$' && s[1] == '<') {
+      const char* close = std::strchr(s, '>');
+      if (close != nullptr) {
+        s = const_cast<char*>(close);
+        continue;
+      }
+    }
+    if (sequenceLength + 1 < sizeof sequence) sequence[sequenceLength++] = *s;
+  }
+}
+
+void restoreNow() {
+  if (!armed) return;
+  armed = 0;
+  if (sequenceLength > 0) {
+    ssize_t ignored = ::write(STDOUT_FILENO, sequence, sequenceLength);
+    (void)ignored;
+  }
+  if (haveModes) ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+extern "C" void onStopSignal(int sig) {
+  restoreNow();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered with the default action once this handler returns
+}
+
+extern "C" void onCrashSignal(int sig) {
+  const bool wasArmed = armed != 0;
+  restoreNow();
+  if (wasArmed) {
+    ssize_t ignored = ::write(STDERR_FILENO, crashMessage, sizeof crashMessage - 1);
+    (void)ignored;
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+void installSignalHandlers() {
+  struct sigaction sa{};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onStopSignal;
+  for (int s : stopSignals) ::sigaction(s, &sa, nullptr);
+  sa.sa_handler = onCrashSignal;
+  for (int s : crashSignals) ::sigaction(s, &sa, nullptr);
+}
+
+void armRestore(const termios* shellModes) {
+  armed = 0;
+  haveModes = shellModes != nullptr;
+  if (haveModes) modes = *shellModes;
+  sequenceLength = 0;
+  append("sgr0");
+  append("rmkx");
+  append("cnorm");
+  append("rmcup");
+  armed = 1;
+}
+
+void disarmRestore() { armed = 0; }
+
+}  // namespace korven::terminal
