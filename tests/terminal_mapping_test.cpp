@@ -1,0 +1,245 @@
+#include "common/terminal_mapping.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "common/cp437.h"
+
+namespace korven::terminal {
+namespace {
+
+using keys::extended;
+using keys::plain;
+
+TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
+  const struct {
+    int code;
+    std::string key;
+  } cases[] = {
+      {KEY_UP, extended(72)},    {KEY_DOWN, extended(80)}, {KEY_LEFT, extended(75)}, {KEY_RIGHT, extended(77)},
+      {KEY_HOME, extended(71)},  {KEY_END, extended(79)},  {KEY_IC, extended(82)},   {KEY_DC, extended(83)},
+      {KEY_A1, extended(71)},    {KEY_C1, extended(79)},   {KEY_FIND, extended(71)}, {KEY_SELECT, extended(79)},
+      {KEY_BACKSPACE, plain(8)}, {KEY_ENTER, plain(13)},   {KEY_F(1), ""},           {KEY_NPAGE, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code), c.key) << keyname(c.code);
+}
+
+TEST(TerminalKeys, ModifiedCursorKeysByName) {
+  EXPECT_EQ(keyFromCursesName("kUP5"), extended(keys::up));
+  EXPECT_EQ(keyFromCursesName("kDN3"), extended(keys::down));
+  EXPECT_EQ(keyFromCursesName("kLFT5"), extended(keys::left));
+  EXPECT_EQ(keyFromCursesName("kRIT2"), extended(keys::right));
+  EXPECT_EQ(keyFromCursesName("kHOM5"), extended(keys::home));
+  EXPECT_EQ(keyFromCursesName("kEND5"), extended(keys::end));
+  EXPECT_EQ(keyFromCursesName("kDC5"), extended(keys::del));
+  EXPECT_EQ(keyFromCursesName("kIC5"), extended(keys::ins));
+  EXPECT_EQ(keyFromCursesName("kUP"), "");
+  EXPECT_EQ(keyFromCursesName("kUPx"), "");
+  EXPECT_EQ(keyFromCursesName("KEY_F(1)"), "");
+}
+
+TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
+  const struct {
+    std::string bytes;
+    std::string key;
+    size_t consumed;
+  } cases[] = {
+      {"K", "K", 1},
+      {"k", "k", 1},
+      {"\r", plain(13), 1},
+      {"\n", plain(13), 1},
+      {"\x7f", plain(8), 1},  // Backspace as most terminals send it
+      {"\x08", plain(8), 1},
+      {"\t", "\t", 1},
+      {"\xC3\xA4", "\x84", 2},  // ä in UTF-8
+      {"\xC3\x96", "\x99", 2},  // Ö
+      {"\xC3\x9F", "\xE1", 2},  // ß
+      {"\xC3\xBCx", "\x81", 2}, // ü, the x is the next key
+      {"\xE2\x82\xAC", "", 3},  // € has no code page 437 byte: nothing
+      {"\xE4x", "\x84", 1},     // ä from a Latin-1 terminal
+      {"\x1b[A", extended(72), 3},
+      {"\x1b[B", extended(80), 3},
+      {"\x1b[C", extended(77), 3},
+      {"\x1b[D", extended(75), 3},
+      {"\x1bOA", extended(72), 3},
+      {"\x1bOH", extended(71), 3},
+      {"\x1b[F", extended(79), 3},
+      {"\x1b[1~", extended(71), 4},
+      {"\x1b[7~", extended(71), 4},
+      {"\x1b[4~", extended(79), 4},
+      {"\x1b[2~", extended(82), 4},
+      {"\x1b[3~", extended(83), 4},
+      {"\x1b[1;5C", extended(77), 6},
+      {"\x1b[3;2~", extended(83), 6},
+      {"\x1b[15~", "", 5},      // F5: swallowed whole
+      {"\x1bx", plain(27), 1},  // Alt+x: Escape, then x
+  };
+  for (const auto& c : cases) {
+    const DecodedKey d = decodeBytes(c.bytes, false);
+    EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
+  for (const std::string bytes : {"\x1b", "\x1b[", "\x1b[1;", "\x1bO", "\xC3", "\xE2\x82"}) {
+    EXPECT_EQ(decodeBytes(bytes, false).consumed, 0u) << testing::PrintToString(bytes);
+    EXPECT_GT(decodeBytes(bytes, true).consumed, 0u) << testing::PrintToString(bytes);
+  }
+  EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));  // a lone Escape arrives
+  EXPECT_EQ(decodeBytes("\x1bO", true).key, plain(keys::escape));
+  EXPECT_EQ(decodeBytes("\xE4", true).key, "\x84");  // no more bytes came: Latin-1 ä
+  EXPECT_EQ(decodeBytes("\xC3", true).key, "");      // Latin-1 Ã has no code page 437 byte
+}
+
+TEST(TerminalColours, DosOrderToCursesOrder) {
+  const int expected[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  for (int dos = 0; dos < 8; ++dos) EXPECT_EQ(cursesBasicColour(dos), expected[dos]) << dos;
+  EXPECT_EQ(cursesBasicColour(1), 4);  // DOS blue is curses 4
+  EXPECT_EQ(cursesBasicColour(4), 1);  // DOS red is curses 1
+}
+
+TEST(TerminalColours, ModeFollowsWhatTheTerminalReports) {
+  EXPECT_EQ(chooseColourMode(true, 256, 65536), ColourMode::Sixteen);
+  EXPECT_EQ(chooseColourMode(true, 16, 256), ColourMode::Sixteen);
+  EXPECT_EQ(chooseColourMode(true, 8, 64), ColourMode::Eight);      // xterm, screen, linux
+  EXPECT_EQ(chooseColourMode(true, 256, 64), ColourMode::Eight);    // too few pairs for 16 x 8
+  EXPECT_EQ(chooseColourMode(false, 0, 0), ColourMode::Mono);
+  EXPECT_EQ(chooseColourMode(true, 8, 8), ColourMode::Mono);
+}
+
+TEST(TerminalColours, SixteenColoursUseDistinctPairsAndBrightColours) {
+  std::set<int> pairs;
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg) {
+      const CursesStyle s = styleFor(fg, bg, ColourMode::Sixteen);
+      EXPECT_GE(s.pair, 1);
+      EXPECT_LE(s.pair, 128);
+      EXPECT_EQ(s.fg, cursesBasicColour(fg & 7) + (fg & 8));
+      EXPECT_EQ(s.bg, cursesBasicColour(bg));
+      EXPECT_FALSE(s.bold);
+      pairs.insert(s.pair);
+    }
+  EXPECT_EQ(pairs.size(), 128u);
+  const CursesStyle yellowOnBlue = styleFor(14, 1, ColourMode::Sixteen);
+  EXPECT_EQ(yellowOnBlue.fg, COLOR_YELLOW + 8);
+  EXPECT_EQ(yellowOnBlue.bg, COLOR_BLUE);
+}
+
+TEST(TerminalColours, EightColoursShowBrightAsBoldWithin64Pairs) {
+  std::map<int, std::pair<int, int>> pairs;  // pair -> curses colours
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg) {
+      const CursesStyle s = styleFor(fg, bg, ColourMode::Eight);
+      EXPECT_GE(s.pair, 0);
+      EXPECT_LE(s.pair, 63);
+      EXPECT_EQ(s.bold, fg >= 8);
+      EXPECT_EQ(s.fg, cursesBasicColour(fg));
+      EXPECT_EQ(s.bg, cursesBasicColour(bg));
+      auto [it, fresh] = pairs.emplace(s.pair, std::pair{s.fg, s.bg});
+      EXPECT_EQ(it->second, (std::pair{s.fg, s.bg})) << "one pair, two colour settings";
+      (void)fresh;
+    }
+  EXPECT_EQ(pairs.size(), 64u);
+  // Pair 0 is fixed by curses as white on black: only light grey on black may use it.
+  EXPECT_EQ(styleFor(7, 0, ColourMode::Eight).pair, 0);
+  EXPECT_EQ(styleFor(15, 0, ColourMode::Eight).pair, 0);
+  EXPECT_NE(styleFor(0, 0, ColourMode::Eight).pair, 0);
+}
+
+TEST(TerminalColours, MonoUsesReverseAndBold) {
+  EXPECT_FALSE(styleFor(7, 0, ColourMode::Mono).reverse);
+  EXPECT_TRUE(styleFor(0, 7, ColourMode::Mono).reverse);
+  EXPECT_TRUE(styleFor(14, 1, ColourMode::Mono).bold);
+  EXPECT_EQ(styleFor(14, 1, ColourMode::Mono).pair, 0);
+}
+
+TEST(TerminalCharacters, UmlautsAndBoxesWithoutUtf8) {
+  const struct {
+    unsigned char byte;
+    std::string ascii;
+    Line line;
+  } cases[] = {
+      {0x84, "ae", Line::None}, {0x94, "oe", Line::None}, {0x81, "ue", Line::None},
+      {0x8E, "Ae", Line::None}, {0x99, "Oe", Line::None}, {0x9A, "Ue", Line::None},
+      {0xE1, "ss", Line::None}, {0x82, "e", Line::None},  {'K', "K", Line::None},
+      {0x00, " ", Line::None},  {0xFF, " ", Line::None},  {0xDA, "+", Line::UpperLeft},
+      {0xBF, "+", Line::UpperRight}, {0xC0, "+", Line::LowerLeft}, {0xD9, "+", Line::LowerRight},
+      {0xC4, "-", Line::Horizontal}, {0xCD, "=", Line::Horizontal}, {0xB3, "|", Line::Vertical},
+      {0xBA, "|", Line::Vertical},   {0xDB, "#", Line::Block},      {0x01, "?", Line::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(asciiFallback(c.byte), c.ascii) << int(c.byte);
+    EXPECT_EQ(lineFallback(c.byte), c.line) << int(c.byte);
+  }
+  // Nothing a file holds may come out as a control character.
+  for (int b = 0; b < 256; ++b)
+    for (char ch : asciiFallback(static_cast<unsigned char>(b))) {
+      EXPECT_GE(ch, 0x20) << b;
+      EXPECT_LT(ch, 0x7F) << b;
+    }
+}
+
+std::array<Cell, screenColumns> rowOf(std::string_view utf8) {
+  std::array<Cell, screenColumns> row{};
+  const std::string bytes = utf8ToCp437(utf8);
+  for (size_t i = 0; i < bytes.size() && i < row.size(); ++i) row[i].ch = static_cast<unsigned char>(bytes[i]);
+  return row;
+}
+
+std::string asText(const std::array<FallbackCell, screenColumns>& cells) {
+  std::string s;
+  for (const auto& c : cells) s += c.line != Line::None ? '@' : c.ascii;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+TEST(TerminalCharacters, FallbackRowCatchesUpAtTheNextBlanks) {
+  const auto row = rowOf("\xE2\x94\x82   Pferderennsport für vier        \xE2\x94\x82 x");
+  const auto out = fallbackRow(row, false);
+  EXPECT_EQ(asText(out), "|   Pferderennsport fuer vier       | x");
+  // The frame on the right stays in its column, and keeps its own colours.
+  EXPECT_EQ(out[36].ascii, '|');
+  EXPECT_EQ(out[36].source, 37);
+  EXPECT_EQ(asText(fallbackRow(row, true)).substr(0, 1), "@");
+}
+
+TEST(TerminalCharacters, FallbackRowNeverRunsPastTheLastColumn) {
+  std::string text(80, 'x');
+  text.replace(0, 2, "ää");
+  const auto out = fallbackRow(rowOf(text), false);
+  EXPECT_EQ(asText(out).substr(0, 6), "aeaexx");
+  EXPECT_EQ(out[79].ascii, 'x');
+}
+
+TEST(TerminalCharacters, CursorFollowsTheFallbackLayout) {
+  const auto row = rowOf("Wie soll Ihr Pferd heißen : <                    >");
+  EXPECT_EQ(fallbackColumn(row, 1), 1);
+  EXPECT_EQ(fallbackColumn(row, 30), 31);  // behind "ss", one further right
+  EXPECT_EQ(fallbackColumn(row, 80), 80);
+}
+
+TEST(TerminalLayout, CentredFromRowOneOrTooSmall) {
+  const struct {
+    int lines, columns;
+    Placement expected;
+  } cases[] = {
+      {25, 80, {true, 0, 0, 25}},   {24, 80, {true, 0, 0, 24}},  {50, 200, {true, 12, 60, 25}},
+      {26, 81, {true, 0, 0, 25}},   {24, 120, {true, 0, 20, 24}}, {23, 80, {false, 0, 0, 0}},
+      {25, 79, {false, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Placement p = placeScreen(c.lines, c.columns);
+    EXPECT_EQ(p.fits, c.expected.fits) << c.lines << "x" << c.columns;
+    EXPECT_EQ(p.top, c.expected.top) << c.lines << "x" << c.columns;
+    EXPECT_EQ(p.left, c.expected.left) << c.lines << "x" << c.columns;
+    EXPECT_EQ(p.rows, c.expected.rows) << c.lines << "x" << c.columns;
+  }
+}
+
+}  // namespace
+}  // namespace korven::terminal
