@@ -1,0 +1,167 @@
+// Each player in turn enters up to two horses, each with one of his jockeys.
+#include <string>
+
+#include "common/numbers.h"
+#include "raceentry/context.h"
+
+namespace korven {
+
+namespace {
+
+const std::string horsePrompt = "Bitte w\x84hlen Sie Ihr Pferd ";
+const std::string jockeyPrompt = "Bitte w\x84hlen Sie den Jockey";
+const std::string blankRowTail(27, ' ');
+
+Horse& currentHorse(RaceEntryContext& ctx, int slot) { return ctx.state.horse(ctx.currentPlayer, slot); }
+
+}  // namespace
+
+void drawEntryScreen(RaceEntryContext& ctx) {
+  Kit& kit = ctx.kit;
+  const int p = ctx.currentPlayer;
+  const Player& pl = ctx.state.player(p);
+
+  kit.setColor(0, 7);
+  ctx.con.clearScreen();
+  kit.setColor(14, 1);
+  kit.drawBox(4, 1, 27, 1);
+  kit.setColor(14, 0);
+  kit.drawBox(7, 1, 27, 3);
+  kit.setColor(14, 1);
+  kit.drawBox(12, 1, 27, 4);
+  kit.setColor(14, 0);
+  kit.drawBox(4, 31, 48, 12);
+
+  kit.printAt(5, 5, 14, 1, pl.name);
+
+  kit.setColor(14, 0);
+  kit.printAt(5, 32, "PFERD      EIN WE  FORM KRA KON ST SP EN GES WEI");
+  for (int k = 1; k <= pl.horseCount; ++k) {
+    const Horse& h = ctx.state.horse(p, k);
+    kit.printAt(k + 6, 32, firstChars(h.name, 10));
+    kit.printAt(k + 6, 43,
+                formatPattern("##I### I ## I###I###I##I##I##I###I #",
+                              {h.racesRun, h.value, h.form, h.strength, h.condition, h.startSkill, h.sprintSkill,
+                               h.endSpurtSkill, h.health, h.pastureDays}));
+  }
+
+  kit.printAt(13, 14, "WERT   FORM");
+  for (int slot = 1; slot <= 3; ++slot) {
+    kit.printAt(13 + slot, 3, "JOCKEY " + std::to_string(slot));
+    const Jockey& j = ctx.state.jockey(p, slot);
+    kit.printAt(13 + slot, 14, formatPattern("###    ##  ", {j.value, j.form}));
+  }
+}
+
+int chooseHorse(RaceEntryContext& ctx) {
+  Kit& kit = ctx.kit;
+  const int p = ctx.currentPlayer;
+  const int count = ctx.state.player(p).horseCount;
+  kit.clearEntryMessages();
+  kit.printAt(8, 2, horsePrompt);
+  for (int k = 1; k <= count; ++k) {
+    kit.menuItems[static_cast<size_t>(k)] = firstChars(ctx.state.horse(p, k).name, 10);
+    kit.printAt(k + 6, 32, kit.menuItems[static_cast<size_t>(k)]);
+  }
+  kit.menuItems[static_cast<size_t>(count + 1)] = "WEITER    ";
+  const int choice = kit.menuDown(1, 6, 32, count + 1);
+  return choice > count ? 0 : choice;
+}
+
+std::optional<std::pair<std::string, std::string>> refusalOf(const RaceEntryContext& ctx, int slot) {
+  const Horse& h = ctx.state.horse(ctx.currentPlayer, slot);
+  if (h.racesRun == 50) return std::pair{std::string("Das Pferd hat schon 50"), std::string("Rennen gelaufen.")};
+  if (h.pastureDays > 0) return std::pair{std::string("Das Pferd steht zur Zeit"), std::string("auf der Weide.")};
+  if (h.health < 50)
+    return std::pair{std::string("Das Pferd ist f\x81r das Ren-"), std::string("nen nicht gesund genug.")};
+  if (h.condition < 40 || h.strength < 40)
+    return std::pair{std::string("Das Pferd ist f\x81r das Ren-"), std::string("nen nicht fit genug.")};
+  if (ctx.entered.at(static_cast<size_t>(horseIndex(ctx.currentPlayer, slot))))
+    return std::pair{std::string("Das Pferd ist bereits f\x81r"), std::string("das Rennen gemeldet.")};
+  return std::nullopt;
+}
+
+int enterHorse(RaceEntryContext& ctx, int slot) {
+  const int e = ctx.playerEntryCount + 1;
+  ctx.playerEntryCount = e;
+  ctx.entriesOf.at(static_cast<size_t>(ctx.currentPlayer)) += 1;
+
+  Horse& h = currentHorse(ctx, slot);
+  RaceEntry& entry = ctx.field.at(static_cast<size_t>(e));
+  entry.present = 1;
+  entry.name = h.name;
+  entry.controlMark = h.name;
+  entry.value = h.value;
+  entry.strength = h.strength;
+  entry.condition = h.condition;
+  entry.startSkill = h.startSkill;
+  entry.sprintSkill = h.sprintSkill;
+  entry.endSpurtSkill = h.endSpurtSkill;
+  entry.trueForm = h.trueForm;
+
+  h.racesRun += 1;
+  h.form = h.trueForm;  // from now on the players see the true form
+  ctx.entered.at(static_cast<size_t>(horseIndex(ctx.currentPlayer, slot))) = true;
+  return e;
+}
+
+void chooseJockey(RaceEntryContext& ctx, int e) {
+  Kit& kit = ctx.kit;
+  const int p = ctx.currentPlayer;
+  for (;;) {
+    kit.printAt(8, 2, 14, 0, jockeyPrompt);
+    for (int slot = 1; slot <= 3; ++slot) kit.menuItems[static_cast<size_t>(slot)] = "JOCKEY " + std::to_string(slot);
+    int slot = kit.menuDown(1, 13, 3, 3);
+    while (slot > ctx.state.player(p).jockeyCount) slot = kit.menuDown(1, 13, 3, 3);
+
+    Jockey& j = ctx.state.jockey(p, slot);
+    if (j.rideEntry > 0) {
+      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits f\x81r");
+      kit.printAt(10, 2, "das Rennen gemeldet.");
+      kit.waitKey();
+      kit.printAt(10, 2, blankRowTail);
+      continue;
+    }
+    RaceEntry& entry = ctx.field.at(static_cast<size_t>(e));
+    entry.jockeyValue = j.value;
+    entry.jockeyTrueForm = j.trueForm;
+    j.form = j.trueForm;
+    j.rideEntry = e;
+    entry.entryLetter = std::string(1, static_cast<char>(64 + e));
+    return;
+  }
+}
+
+void enterForPlayer(RaceEntryContext& ctx) {
+  Kit& kit = ctx.kit;
+  const Player& pl = ctx.state.player(ctx.currentPlayer);
+  drawEntryScreen(ctx);
+  for (;;) {
+    const int slot = chooseHorse(ctx);
+    if (slot == 0) break;
+    if (const auto refusal = refusalOf(ctx, slot)) {
+      kit.printAt(9, 2, 3, 0, refusal->first);
+      kit.printAt(10, 2, refusal->second);
+      kit.waitKey();
+      kit.printAt(10, 2, blankRowTail);
+      continue;
+    }
+    chooseJockey(ctx, enterHorse(ctx, slot));
+    if (pl.horseCount == 1 || pl.jockeyCount == 1) break;
+    if (ctx.entriesOf.at(static_cast<size_t>(ctx.currentPlayer)) >= maxEntriesPerPlayer) break;
+  }
+  kit.printAt(10, 10, "     ");
+}
+
+void enterAllPlayers(RaceEntryContext& ctx) {
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    ctx.currentPlayer = p;
+    const Player& pl = ctx.state.player(p);
+    // A stable without a jockey could never leave the jockey choice; such a
+    // stable (only from damaged files) is passed over like one without horses.
+    if (pl.horseCount == 0 || pl.jockeyCount == 0) continue;
+    enterForPlayer(ctx);
+  }
+}
+
+}  // namespace korven

@@ -1,0 +1,43 @@
+// Saving the game and the race field before the race day takes over.
+#include <string>
+
+#include "common/datafiles.h"
+#include "raceentry/context.h"
+
+namespace korven {
+
+namespace {
+
+// The entries are made and cannot be made again, so there is no way round
+// the save: the player is asked to try again until it succeeds.
+void reportFailedSave(RaceEntryContext& ctx, const std::string& what) {
+  Kit& kit = ctx.kit;
+  kit.setColor(7, 4);
+  ctx.con.clearScreen();
+  kit.setColor(14, 4);
+  kit.drawBox(8, 19, 40, 5);
+  kit.printAt(10, 22, what);
+  kit.printAt(11, 22, "konnte nicht gespeichert werden.");
+  kit.printAt(12, 22, "Bitte Taste dr\x81" "cken, um es noch");
+  kit.printAt(13, 22, "einmal zu versuchen.");
+  kit.waitKey();
+}
+
+}  // namespace
+
+void saveRaceEntry(RaceEntryContext& ctx) {
+  ctx.state.continueFlag = ' ';
+  while (!saveGameState(ctx.state, Program::RaceEntry, ctx.env.folder)) reportFailedSave(ctx, "Der Spielstand");
+  while (!writeRaceFiles(ctx.field, ctx.fieldCount(), ctx.env.folder)) reportFailedSave(ctx, "Das Starterfeld");
+}
+
+void showWaitingMessage(RaceEntryContext& ctx) {
+  Kit& kit = ctx.kit;
+  kit.setColor(4, 1);
+  ctx.con.clearScreen();
+  kit.setColor(1, 3);
+  kit.drawBox(9, 19, 32, 1);
+  kit.printAt(10, 20, 7, 0, " Bitte einen Moment warten ...");
+}
+
+}  // namespace korven
