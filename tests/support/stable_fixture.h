@@ -74,6 +74,15 @@ class StableTest : public ::testing::Test {
   }
 
   std::pair<int, int> colours(int row, int column) { return con.colours(row, column); }
+  // The screen text at a place, as long as the expected UTF-8 text is in cells.
+  std::string textLike(int row, int column, const std::string& expected) {
+    int cells = 0;
+    for (unsigned char ch : expected)
+      if ((ch & 0xC0) != 0x80) ++cells;
+    return con.text(row, column, cells);
+  }
+  // After a run stopped for want of keys: an empty message panel again.
+  void kitReset() { ctx.kit.clearMessage(); }
   static std::pair<int, int> c(int fg, int bg) { return {fg, bg}; }
 };
 
