@@ -1,9 +1,189 @@
+// The horse auction: bidding against the five stud farms for an offered
+// horse, or putting one of the player's horses up with a minimum bid. In
+// both directions the bidders stop at a hidden ceiling drawn from the
+// horse's value. The debt check after the auction is the turn's.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
 
-void horseAuction(ManagementContext&) {}
+namespace {
 
-void blankFourPanels(ManagementContext&) {}
+const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
+                                           "MARVENTA"};
+
+const char* pressKey = "Bitte Taste dr\x81" "cken ...";
+
+void refuse(ManagementContext& ctx, const char* line1, const char* line2 = "") {
+  ctx.kit.messageLines[1] = line1;
+  ctx.kit.messageLines[2] = line2;
+  ctx.kit.showMessage();
+  ctx.kit.waitKey();
+  ctx.kit.clearMessageLines();
+}
+
+void sellAtAuction(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  Player& pl = ctx.player();
+  kit.messageLines[1] = "Welches Pferd m\x94" "chten Sie versteigern?";
+  kit.showMessage();
+  const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+  ctx.con.printAt(20, 33, 0, 3, "Geben Sie ein Mindestgebot an! <         >");
+  const float minimumBid = parseNumber(kit.editLine(20, 65, 9, digitsSet));
+  const float ceiling = auctionCeiling(ctx, ctx.horse(k).value, 15);
+
+  if (minimumBid > ceiling) {
+    ctx.con.printAt(21, 33, 0, 3, "Das Mindestgebot wurde nicht erreicht.");
+    ctx.con.printAt(22, 33, pressKey);
+    kit.waitKey();
+    kit.clearMessage();
+    return;
+  }
+
+  float bid = minimumBid;
+  for (;;) {
+    blankFourPanels(ctx);
+    ctx.con.printAt(19, 33, 0, 3, "Das Angebot steht bei DM" + numberText(bid) + " - Annehmen?");
+    if (kit.askYesNo() == 1) break;
+    // Far from the ceiling the bidders raise in big steps, close to it in
+    // small ones; a raise past it means nobody bids any more.
+    const int x = floorInt(ctx.r() * 5) + 1;
+    if (ceiling - bid > 100000) {
+      bid += static_cast<float>(x * 20000);
+      continue;
+    }
+    bid += static_cast<float>(x * 10000);
+    if (bid > ceiling) {
+      blankFourPanels(ctx);
+      kit.messageLines[1] = "Es bietet kein Interessent weiter.";
+      kit.messageLines[2] = "Sie m\x81ssen Ihr Pferd behalten.";
+      kit.messageLines[3] = pressKey;
+      kit.showMessage();
+      kit.waitKey();
+      kit.clearMessage();
+      return;
+    }
+  }
+
+  ctx.con.printAt(20, 33, 0, 3, "Gratuliere, Sie haben das Pferd zu einem    ");
+  ctx.con.printAt(21, 33, "Preis von DM " + numberText(bid) + " versteigert.         ");
+  kit.waitKey();
+  pl.cash += bid;
+  showPlayerValues(ctx);
+  removeHorse(ctx, k);
+  showHorseList(ctx);
+  kit.showMessage();
+  ctx.con.printAt(22, 33, 0, 3, pressKey);
+  kit.waitKey();
+  kit.clearMessage();
+}
+
+void buyAtAuction(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  Player& pl = ctx.player();
+  const OfferedHorse offered = drawOfferedHorse(ctx);
+  const float ceiling = auctionCeiling(ctx, offered.value, 30);
+  float bid = static_cast<float>(floorInt(ctx.r() * (ceiling / 1000 + 1)) * 1000);
+
+  for (;;) {
+    ctx.con.printAt(19, 33, 0, 3, std::string(47, ' '));
+    bid += static_cast<float>((floorInt(ctx.r() * 5) + 1) * 3000);
+    const int farm = floorInt(ctx.r() * 5) + 1;
+    ctx.con.printAt(19, 33, std::string("Gest\x81t ") + studFarms[static_cast<size_t>(farm)] + " bietet DM" +
+                                numberText(bid));
+    ctx.con.printAt(21, 33, " WERT  FORM  KRA   KON   GES");
+    ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
+                                          {offered.value, offered.strength, offered.condition, offered.health}));
+    const int y = floorInt(ctx.r() * 5) + 1;
+    ctx.con.printAt(20, 33, "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?");
+    if (kit.askYesNo() == 2) return;
+
+    bid += static_cast<float>(y * 3000);
+    if (pl.cash < bid) {
+      blankFourPanels(ctx);
+      ctx.con.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet.");
+      ctx.con.printAt(22, 33, 0, 3, pressKey);
+      kit.waitKey();
+      return;
+    }
+    // Only the player's own raise decides: a farm's bid past the ceiling
+    // does not end the auction.
+    if (bid < ceiling) continue;
+
+    ctx.con.printAt(19, 33, 0, 3, "Sie haben das Pferd f\x81r" + numberText(bid) + " DM ersteigert.");
+    ctx.con.printAt(20, 33, "Bitte Taste dr\x81" "cken ...           ");
+    kit.waitKey();
+    pl.cash -= bid;
+    addHorse(ctx, offered);
+    return;
+  }
+}
+
+}  // namespace
+
+float auctionCeiling(ManagementContext& ctx, float value, int factor) {
+  float ceiling = 0;
+  // Counted down from the value to 1, but drawn at least once, also for a
+  // value below 1.
+  float i = value;
+  do {
+    const float d = static_cast<float>(floorInt(ctx.r() * factor * i)) * 1000;
+    ceiling = std::max(ceiling, d);
+    i -= 1;
+  } while (i >= 1);
+  return ceiling;
+}
+
+void horseAuction(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  Player& pl = ctx.player();
+  kit.messageTitle = "P F E R D E A U K T I O N";
+  for (;;) {
+    kit.messageLines[1] = "Wollen Sie ein Pferd";
+    kit.showMessage();
+    ctx.con.printAt(21, 33, 7, 0, "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ");
+    kit.menuItems[1] = "  ERSTEIGERN    ";
+    kit.menuItems[2] = " VERSTEIGERN   ";
+    kit.menuItems[3] = " ZUR\x9A" "CK";
+    const int choice = kit.menuAcross(1, 21, 15, 33, 3);
+
+    if (choice == 3) {
+      kit.clearMessage();
+      return;
+    }
+    kit.clearMessageLines();
+    if (choice == 2) {
+      if (pl.horseCount == 0) {
+        refuse(ctx, "Sie haben kein Pferd zu versteigern.");
+        continue;
+      }
+      sellAtAuction(ctx);
+      return;
+    }
+    if (pl.horseCount >= 10) {
+      refuse(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
+      continue;
+    }
+    if (pl.horseCount >= pl.stableUnits) {
+      refuse(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
+      continue;
+    }
+    buyAtAuction(ctx);
+    return;
+  }
+}
+
+void blankFourPanels(ManagementContext& ctx) {
+  ctx.con.printAt(2, 2, 0, 3, std::string(27, ' '));
+  ctx.con.printAt(2, 32, 7, 4, std::string(48, ' '));
+  ctx.con.setColor(14, 1);
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, std::string(27, ' '));
+  ctx.con.setColor(0, 3);
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, std::string(48, ' '));
+}
 
 }  // namespace korven

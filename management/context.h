@@ -80,6 +80,11 @@ float saleOffer(ManagementContext& ctx, int slot);
 // --- market and auction (market.cpp, auction.cpp); the debt check after
 // them is the turn's step 11.
 OfferedHorse drawOfferedHorse(ManagementContext& ctx);
+// The market's price for an offered horse (one draw).
+float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse);
+// The bidders' hidden limit for a horse of this value: factor 30 when the
+// player buys, 15 when he sells; one draw per value step, at least one.
+float auctionCeiling(ManagementContext& ctx, float value, int factor);
 void horseMarket(ManagementContext& ctx);
 void horseAuction(ManagementContext& ctx);
 void blankFourPanels(ManagementContext& ctx);

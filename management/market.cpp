@@ -1,9 +1,113 @@
+// The horse market: one horse offered at a random price, or a random offer
+// for one of the player's own horses. The debt check after the visit is the
+// turn's.
+#include <cmath>
+
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
 
-void horseMarket(ManagementContext&) {}
+OfferedHorse drawOfferedHorse(ManagementContext& ctx) {
+  OfferedHorse h;
+  h.value = static_cast<float>(floorInt(ctx.r() * 30) + 1);
+  h.strength = static_cast<float>(floorInt(ctx.r() * 100) + 1);
+  h.condition = static_cast<float>(floorInt(ctx.r() * 50) + 1);
+  h.health = static_cast<float>(floorInt(ctx.r() * 50 + 50));
+  return h;
+}
 
-OfferedHorse drawOfferedHorse(ManagementContext&) { return {}; }
+float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse) {
+  const double h = static_cast<double>(horse.value) * 20000.0;
+  return static_cast<float>(std::floor(h / 2 + ctx.r() * h));
+}
+
+namespace {
+
+// A refusal in the market menu: the message, a key, and back to the menu.
+void refuse(ManagementContext& ctx, const char* line1, const char* line2 = "") {
+  ctx.kit.messageLines[1] = line1;
+  ctx.kit.messageLines[2] = line2;
+  ctx.kit.showMessage();
+  ctx.kit.waitKey();
+  ctx.kit.clearMessageLines();
+}
+
+}  // namespace
+
+void horseMarket(ManagementContext& ctx) {
+  Kit& kit = ctx.kit;
+  Player& pl = ctx.player();
+  kit.messageTitle = "P F E R D E M A R K T";
+  for (;;) {
+    kit.messageLines[1] = "Wollen Sie ein Pferd ";
+    kit.showMessage();
+    ctx.con.printAt(21, 33, 7, 0, "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ");
+    kit.menuItems[1] = "  KAUFEN        ";
+    kit.menuItems[2] = " VERKAUFEN     ";
+    kit.menuItems[3] = " ZUR\x9A" "CK";
+    const int choice = kit.menuAcross(1, 21, 15, 33, 3);
+
+    if (choice == 3) {
+      kit.clearMessage();
+      return;
+    }
+
+    kit.clearMessageLines();
+    if (choice == 2) {
+      if (pl.horseCount == 0) {
+        refuse(ctx, "Sie haben kein Pferd zu verkaufen.");
+        continue;
+      }
+      kit.messageLines[1] = "Welches Pferd m\x94" "chten Sie verkaufen?";
+      kit.showMessage();
+      const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+      const float offer = saleOffer(ctx, k);
+      kit.clearMessageLines();
+      kit.messageLines[1] = "Man bietet Ihnen DM " + numberText(offer) + " f\x81r das Pferd.";
+      kit.messageLines[2] = "Nehmen Sie an?";
+      kit.showMessage();
+      if (kit.askYesNo() == 2) {
+        kit.clearMessage();
+        return;
+      }
+      pl.cash += offer;
+      showPlayerValues(ctx);
+      removeHorse(ctx, k);
+      showHorseList(ctx);
+      kit.showMessage();
+      ctx.con.printAt(20, 33, 0, 3, "Bitte Taste dr\x81" "cken ...");
+      kit.waitKey();
+      kit.clearMessage();
+      return;
+    }
+
+    // Buying: ten horses is the limit of a stable, and each horse needs a
+    // stable unit; the cash is not asked, the debt check deals with it.
+    if (pl.horseCount >= 10) {
+      refuse(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
+      continue;
+    }
+    if (pl.horseCount >= pl.stableUnits) {
+      refuse(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
+      continue;
+    }
+    const OfferedHorse offered = drawOfferedHorse(ctx);
+    const float price = purchasePrice(ctx, offered);
+    kit.messageLines[1] = "   M\x94" "chten Sie das Pferd kaufen?";
+    kit.showMessage();
+    ctx.con.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES");
+    ctx.con.printAt(22, 33, formatPattern("######### I ### I 5 I ### I###I ##",
+                                          {price, offered.value, offered.strength, offered.condition, offered.health}));
+    if (kit.askYesNo() == 2) {
+      kit.clearMessage();
+      return;
+    }
+    pl.cash -= price;
+    showPlayerValues(ctx);
+    addHorse(ctx, offered);
+    return;
+  }
+}
 
 }  // namespace korven
