@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <string>
 
@@ -73,6 +74,9 @@ struct RaceDayContext {
   std::array<Bet, maxPlayers + 1> bets{};                    // players 1..4
   std::array<int, maxStarters + 1> forecastChosen{};         // starters 1..8
   RaceState race;  // the field lives here from the start (in entry order until setUpRace)
+  // Called with the starter's number after each step of the race, so that
+  // checks and soak runs can watch the track; empty in the real game.
+  std::function<void(int)> afterRaceStep;
 
   double r() { return env.random.next(); }
 };

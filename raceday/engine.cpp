@@ -1,7 +1,266 @@
-#include "raceday/context.h"
+#include "raceday/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "common/numbers.h"
+#include "raceday/tactics.h"
+#include "raceday/track.h"
 
 namespace korven {
 
-void setUpRace(RaceDayContext&) {}
+namespace {
+
+constexpr int raceFg = 14;
+constexpr int raceBg = 1;
+
+// Cells and squares of the start grid; the front row is the one furthest right.
+struct GridPlace {
+  int cell, lane, row, column;
+};
+constexpr std::array<GridPlace, maxStarters + 1> startGrid{{
+    {0, 0, 0, 0},
+    {7, 1, 18, 36},
+    {8, 2, 20, 36},
+    {9, 3, 22, 36},
+    {4, 1, 18, 34},
+    {5, 2, 20, 34},
+    {6, 3, 22, 34},
+    {1, 1, 18, 32},
+    {2, 2, 20, 32},
+}};
+
+std::string letterOf(const Starter& s) { return std::string(1, static_cast<char>(s.symbol)); }
+
+std::string twoWide(double value) { return formatPattern("##", {value}); }
+
+const char* const droppedText = " ausgeschieden";
+const char* const arrivedText = " im Ziel      ";
+
+void blankTableRows(RaceDayContext& ctx, int width) {
+  for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, std::string(static_cast<size_t>(width), ' '));
+}
+
+void showTacticTable(RaceDayContext& ctx) {
+  RaceState& race = ctx.race;
+  Console& con = ctx.con;
+  con.printAt(5, 2, "PFERD      K KR KO ST SP EN");
+  for (int k = 1; k <= race.starterCount; ++k) {
+    const Starter& s = race.starter(k);
+    const RaceEntry& e = s.entry;
+    const int row = 6 + k;
+    con.printAt(row, 2, firstChars(e.name, 10));
+    con.printAt(row, 13, letterOf(s));
+    if (s.droppedOut != 0) {
+      con.printAt(row, 15, droppedText);
+    } else if (s.arrivalPlace != 0) {
+      con.printAt(row, 14, arrivedText);
+    } else {
+      con.printAt(row, 15, twoWide(e.strength));
+      con.printAt(row, 18, twoWide(e.condition));
+      con.printAt(row, 21, twoWide(e.startSkill));
+      con.printAt(row, 24, twoWide(e.sprintSkill));
+      con.printAt(row, 27, twoWide(e.endSpurtSkill));
+      drawLetter(ctx, k);
+    }
+  }
+}
+
+void showMoveTable(RaceDayContext& ctx) {
+  RaceState& race = ctx.race;
+  Console& con = ctx.con;
+  con.printAt(5, 2, "PFERD      K  VORR\x9A" "CKEN");
+  for (int k = 1; k <= race.starterCount; ++k) {
+    const Starter& s = race.starter(k);
+    const int row = 6 + k;
+    con.printAt(row, 2, firstChars(s.entry.name, 10));
+    con.printAt(row, 13, letterOf(s));
+    if (s.droppedOut != 0) con.printAt(row, 14, droppedText);
+    else if (s.arrivalPlace != 0) con.printAt(row, 14, arrivedText);
+    else con.printAt(row, 20, twoWide(s.advance));
+  }
+}
+
+// The tactic half: every running starter's advance, then the evening out.
+void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
+  RaceState& race = ctx.race;
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    if (!s.running()) continue;
+    turnAdvance(ctx, k, firstTurn);
+    if (firstTurn || !s.running()) continue;
+    s.advance = std::clamp(s.advance, 1, 9);
+    if (race.advanceByChance == 'J') s.advance = 1 + floorInt(ctx.r() * s.advance);
+  }
+
+  if (firstTurn) {
+    for (int k = 1; k <= race.starterCount; ++k) {
+      Starter& s = race.starter(k);
+      if (s.running()) s.advance = std::min(s.advance + 2, 9);
+    }
+    return;
+  }
+
+  // Horses out of form lose steps, and a slow field is hurried along.
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    if (!s.running() || s.entry.trueForm > 4) continue;
+    s.advance = std::max(s.advance - (5 - floorInt(s.entry.trueForm)), 1);
+  }
+  race.advanceSum = 0;
+  for (int k = 1; k <= race.starterCount; ++k)
+    if (race.starter(k).running()) race.advanceSum += race.starter(k).advance;
+  const int boost = race.advanceSum > 30 ? 0 : race.advanceSum >= 15 ? 2 : 3;
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    if (s.running()) s.advance = std::min(s.advance + boost, 9);
+  }
+}
+
+void movePasses(RaceDayContext& ctx) {
+  RaceState& race = ctx.race;
+  Console& con = ctx.con;
+  while (race.stepsLeft > 0) {
+    for (int k = 1; k <= race.starterCount; ++k) {
+      Starter& s = race.starter(k);
+      const int row = 6 + k;
+      if (s.section == 5) {
+        con.printAt(19, finishColumn, "Z");
+        con.printAt(20, finishColumn, "I");
+        con.printAt(21, finishColumn, "E");
+        con.printAt(22, finishColumn, "L");
+      }
+      if (s.droppedOut != 0) {
+        con.printAt(row, 14, droppedText);
+        continue;
+      }
+      if (s.arrivalPlace != 0) {
+        con.printAt(row, 14, arrivedText);
+        continue;
+      }
+      if (s.advance == 0) continue;
+      race.stepsLeft -= 1;
+      eraseLetter(ctx, k);
+      raceStep(ctx, k);
+      if (ctx.afterRaceStep) ctx.afterRaceStep(k);
+      ctx.kit.clearRaceMessageLines();
+      con.printAt(row, 20, twoWide(s.advance));
+    }
+  }
+}
+
+}  // namespace
+
+void makeStartOrder(RaceState& race) {
+  const bool favouritesFirst = race.startRule == 'F';
+  auto outOfOrder = [&](const Starter& a, const Starter& b) {
+    return favouritesFirst ? a.entry.odds > b.entry.odds : a.entry.odds < b.entry.odds;
+  };
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int k = 1; k < race.starterCount; ++k) {
+      if (outOfOrder(race.starter(k), race.starter(k + 1))) {
+        std::swap(race.starter(k), race.starter(k + 1));
+        swapped = true;
+      }
+    }
+  }
+}
+
+void placeOnStartGrid(RaceState& race) {
+  for (int k = 1; k <= race.starterCount; ++k) {
+    Starter& s = race.starter(k);
+    const GridPlace& g = startGrid.at(static_cast<size_t>(k));
+    s.startPosition = k;
+    s.symbol = 64 + k;
+    s.section = 1;
+    s.cell = cellTenths(g.cell);
+    s.lane = g.lane;
+    s.screenRow = g.row;
+    s.screenCol = g.column;
+  }
+}
+
+void drawRaceScreen(RaceDayContext& ctx) {
+  ctx.con.setColor(raceFg, raceBg);
+  ctx.con.clearScreen();
+  drawTrack(ctx.con);
+  ctx.kit.drawBox(1, 1, 27, 1);
+  ctx.kit.drawBox(4, 1, 27, 12);
+  ctx.kit.drawBox(18, 1, 27, 4);
+}
+
+void drawLetter(RaceDayContext& ctx, int k) {
+  const Starter& s = ctx.race.starter(k);
+  ctx.con.printAt(s.screenRow, s.screenCol, letterOf(s));
+}
+
+void eraseLetter(RaceDayContext& ctx, int k) {
+  const Starter& s = ctx.race.starter(k);
+  ctx.con.printAt(s.screenRow, s.screenCol, " ");
+}
+
+bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
+  RaceState& race = ctx.race;
+  Kit& kit = ctx.kit;
+  showTacticTable(ctx);
+  kit.messageLines[1] = "Bitte Taste dr\x81" "cken ...";
+  kit.showRaceMessageLines();
+  kit.waitKey();
+
+  tacticHalf(ctx, firstTurn);
+
+  blankTableRows(ctx, 27);
+  race.advanceSum = 0;
+  race.stepsLeft = 0;
+  kit.clearRaceMessageLines();
+  if (race.arrivedCount + race.droppedCount == race.starterCount) return true;
+
+  showMoveTable(ctx);
+  for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft += race.starter(k).advance;
+  movePasses(ctx);
+  blankTableRows(ctx, 23);
+  return race.arrivedCount == race.starterCount;
+}
+
+void arrive(RaceDayContext& ctx, int k) {
+  RaceState& race = ctx.race;
+  Starter& s = race.starter(k);
+  Kit& kit = ctx.kit;
+  race.arrivedCount += 1;
+  kit.clearRaceMessageLines();
+  const std::string place = numberText(static_cast<float>(race.arrivedCount));
+  kit.messageLines[1] = s.entry.name;
+  kit.messageLines[2] = "hat als " + place + ". das Ziel";
+  kit.messageLines[3] = "erreicht.";
+  kit.messageLines[4] = "Bitte Taste dr\x81" "cken.";
+  kit.showRaceMessageLines();
+  kit.waitKey();
+  kit.clearRaceMessageLines();
+  s.finishPlace = race.arrivedCount;
+  s.arrivalPlace = race.arrivedCount;
+  race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;
+  race.finishOdds.at(static_cast<size_t>(race.arrivedCount)) = s.entry.odds;
+  ctx.con.printAt(race.arrivedCount + 7, 40, place + ". " + s.entry.name);
+  race.stepsLeft -= s.advance;
+  s.advance = 0;
+  // Far beyond every track cell, so the arrived starter blocks nobody.
+  s.cell = cellTenths(race.arrivedCount * 100 + 1000);
+}
+
+void setUpRace(RaceDayContext& ctx) {
+  RaceState& race = ctx.race;
+  race.startRule = ctx.state.startRule;
+  race.advanceByChance = ctx.state.advanceByChance;
+  ctx.con.setColor(7, 0);
+  ctx.con.clearScreen();
+  makeStartOrder(race);
+  placeOnStartGrid(race);
+  drawRaceScreen(ctx);
+  for (bool firstTurn = true; !raceTurn(ctx, firstTurn); firstTurn = false) {
+  }
+}
 
 }  // namespace korven

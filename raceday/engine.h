@@ -1,0 +1,27 @@
+// The race engine: start order, start grid, race screen, the turns with
+// their tactic and move halves, and the arrivals.
+#pragma once
+
+#include "raceday/context.h"
+
+namespace korven {
+
+// Sorts the starters by odds (favourites first under "F", outsiders first
+// otherwise); equal odds keep their order from the race file.
+void makeStartOrder(RaceState& race);
+// Start positions, letters and the places on the start grid.
+void placeOnStartGrid(RaceState& race);
+// Clears the screen in the race colours and draws the track and the panels.
+void drawRaceScreen(RaceDayContext& ctx);
+
+// One turn; returns true when the race is over after it.
+bool raceTurn(RaceDayContext& ctx, bool firstTurn);
+
+// Starter k has crossed the finish line.
+void arrive(RaceDayContext& ctx, int k);
+
+// The letter of starter k at its square, or a blank in its place.
+void drawLetter(RaceDayContext& ctx, int k);
+void eraseLetter(RaceDayContext& ctx, int k);
+
+}  // namespace korven

@@ -1,0 +1,124 @@
+#include "raceday/lanes.h"
+
+#include "common/numbers.h"
+#include "raceday/engine.h"
+
+namespace korven {
+
+namespace {
+
+// The cell limits of the computer's rules on the long straights.
+constexpr int bottomLaneTwoLimit = cellTenths(33);
+constexpr int bottomLaneThreeLimit = cellTenths(40);
+constexpr int topLaneTwoLimit = cellTenths(111);
+constexpr int topLaneThreeLimit = cellTenths(115);
+
+bool isFree(const FreeMoves& free, Move move) {
+  switch (move) {
+    case Move::Forward: return free.forward;
+    case Move::Inward: return free.inward;
+    case Move::Outward: return free.outward;
+    case Move::None: return false;
+  }
+  return false;
+}
+
+// The first free move of the list, else none: the starter stays.
+Move firstFree(const FreeMoves& free, std::initializer_list<Move> tries) {
+  for (Move m : tries)
+    if (isFree(free, m)) return m;
+  return Move::None;
+}
+
+// d = 1 + floor(2r): 1 or 2.
+int drawOneOrTwo(RaceDayContext& ctx) { return 1 + floorInt(ctx.r() * 2); }
+
+// Lane 2 of the long straights: keep going until the limit, then look for
+// the inside, sometimes trying the outside instead.
+Move ruleA(RaceDayContext& ctx, const Starter& s, const FreeMoves& free, int limit) {
+  if (s.cell < limit && free.forward) return Move::Forward;
+  if (free.inward && free.outward && drawOneOrTwo(ctx) == 2) return firstFree(free, {Move::Forward, Move::Outward});
+  if (s.cell > limit && free.inward) return Move::Inward;
+  return firstFree(free, {Move::Forward, Move::Inward, Move::Forward, Move::Outward});
+}
+
+// Lane 3 of the long straights: forward until the limit, then inward.
+Move ruleB(const Starter& s, const FreeMoves& free, int limit) {
+  if (s.cell < limit && free.forward) return Move::Forward;
+  return firstFree(free, {Move::Inward, Move::Forward});
+}
+
+// Lane 2 of the sides and everybody on the home straight: forward if
+// possible, else either side.
+Move ruleC(RaceDayContext& ctx, const FreeMoves& free) {
+  if (free.forward) return Move::Forward;
+  if (free.inward && free.outward) return drawOneOrTwo(ctx) == 1 ? Move::Inward : Move::Outward;
+  return firstFree(free, {Move::Inward, Move::Outward});
+}
+
+Move computerMove(RaceDayContext& ctx, const Starter& s, const FreeMoves& free) {
+  if (s.section == 5) return ruleC(ctx, free);
+  if (s.lane == 1) return firstFree(free, {Move::Forward, Move::Outward});
+  switch (s.section) {
+    case 1:
+      return s.lane == 2 ? ruleA(ctx, s, free, bottomLaneTwoLimit) : ruleB(s, free, bottomLaneThreeLimit);
+    case 2:
+      return s.lane == 2 ? ruleC(ctx, free) : firstFree(free, {Move::Forward, Move::Inward});
+    case 3:
+      return s.lane == 2 ? ruleA(ctx, s, free, topLaneTwoLimit) : ruleB(s, free, topLaneThreeLimit);
+    case 4:
+      return s.lane == 2 ? ruleC(ctx, free) : firstFree(free, {Move::Inward, Move::Forward});
+    default:
+      return Move::None;
+  }
+}
+
+Move keyMove(const std::string& key) {
+  if (key == "V" || key == "v") return Move::Forward;
+  if (key == "I" || key == "i") return Move::Inward;
+  if (key == "A" || key == "a") return Move::Outward;
+  return Move::None;
+}
+
+Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
+  Kit& kit = ctx.kit;
+  const Starter& s = ctx.race.starter(k);
+  kit.messageLines[1] = "Soll " + s.entry.name;
+  kit.messageLines[2] = free.forward ? "(V)orr\x81" "cken" : "";
+  kit.messageLines[3] = free.inward ? "nach (I)nnen wechseln" : "";
+  kit.messageLines[4] = free.outward ? "nach (A)u\xE1" "en wechseln" : "";
+  kit.showRaceMessageLines();
+  for (;;) {
+    drawLetter(ctx, k);
+    kit.waitKey();
+    eraseLetter(ctx, k);
+    const Move m = keyMove(kit.lastKey);
+    if (isFree(free, m)) return m;
+  }
+}
+
+}  // namespace
+
+FreeMoves freeMoves(const RaceState& race, int k) {
+  const Starter& s = race.starter(k);
+  FreeMoves free{true, s.lane != 1, s.lane != 3};
+  for (int j = 1; j <= race.starterCount; ++j) {
+    const Starter& other = race.starter(j);
+    if (j == k || !other.running()) continue;
+    if (other.cell == s.cell + cellTenths(3)) free.forward = false;
+    if (other.cell == s.cell - cellTenths(1)) free.inward = false;
+    if (other.cell == s.cell + cellTenths(1)) free.outward = false;
+  }
+  return free;
+}
+
+Move chooseMove(RaceDayContext& ctx, int k) {
+  const Starter& s = ctx.race.starter(k);
+  const FreeMoves free = freeMoves(ctx.race, k);
+  if (free.count() == 0) return Move::None;
+  if (!s.playerSteered() || s.section == 5) return computerMove(ctx, s, free);
+  if (free.count() == 1) return firstFree(free, {Move::Forward, Move::Inward, Move::Outward});
+  return askPlayer(ctx, k, free);
+}
+
+}  // namespace korven

@@ -1,0 +1,260 @@
+#include "raceday/tactics.h"
+
+#include <string>
+
+#include "common/numbers.h"
+#include "raceday/engine.h"
+
+namespace korven {
+
+namespace {
+
+enum class HomeChoice { Normal, Whip, EndSpurt, Both };
+
+// Waits until the key is one of the two answers; true for the first.
+bool askYesNoKey(Kit& kit, const char* yes, const char* no) {
+  for (;;) {
+    kit.waitKey();
+    if (kit.lastKey.size() == 1 && std::string(yes).find(kit.lastKey[0]) != std::string::npos) return true;
+    if (kit.lastKey.size() == 1 && std::string(no).find(kit.lastKey[0]) != std::string::npos) return false;
+  }
+}
+
+bool isKey(const std::string& key, char lower) {
+  return key.size() == 1 && (key[0] == lower || key[0] == static_cast<char>(lower - 'a' + 'A'));
+}
+
+int plainAdvance(const RaceEntry& e, float speed) { return floorInt(e.value * speed / 100.0f); }
+
+// A speed halved with luck: s / 2 + floor(r * s / 2).
+float halvedWithLuck(RaceDayContext& ctx, float s) {
+  return s / 2.0f + static_cast<float>(floorInt(ctx.r() * s / 2.0f));
+}
+
+void showLines(Kit& kit, std::initializer_list<std::string> lines) {
+  int i = 1;
+  for (const std::string& line : lines) kit.messageLines.at(static_cast<size_t>(i++)) = line;
+  kit.showRaceMessageLines();
+}
+
+void runStart(RaceDayContext& ctx, Starter& s) {
+  RaceEntry& e = s.entry;
+  bool improve = false;
+  if (s.playerSteered()) {
+    if (e.startSkill != 0) {
+      showLines(ctx.kit, {"M\x94" "chten Sie den Start von", e.name, "verbessern (j)a (n)ein ?"});
+      improve = askYesNoKey(ctx.kit, "jJ", "nN");
+    }
+  } else if (e.condition > 70) {
+    improve = true;
+  } else if (e.startSkill > 5 && e.condition > 50) {
+    improve = true;
+  } else {
+    const int d = floorInt(ctx.r() * 2);
+    improve = d == 1 && e.condition > 50;
+  }
+  s.advance = plainAdvance(e, halvedWithLuck(ctx, startSpeed(e)));
+  if (improve) {
+    s.advance += floorInt(ctx.r() * (e.startSkill + 1));
+    e.startSkill = static_cast<float>(floorInt(e.startSkill / 2.0f));
+    e.condition -= 10;
+  }
+}
+
+void runSpurt(RaceDayContext& ctx, Starter& s) {
+  RaceEntry& e = s.entry;
+  bool spurt = false;
+  if (s.playerSteered()) {
+    if (e.sprintSkill != 0) {
+      showLines(ctx.kit, {"Soll " + e.name, "einen Spurt einlegen?", "(j)a (n)ein  "});
+      spurt = askYesNoKey(ctx.kit, "jJ", "nN");
+    }
+  } else if (e.sprintSkill == 0) {
+    spurt = false;
+  } else if (e.sprintSkill > 5 && e.condition > 50) {
+    spurt = true;
+  } else {
+    const int d = floorInt(ctx.r() * 3);
+    spurt = d == 1 && e.condition > 40;
+  }
+  s.advance = plainAdvance(e, raceSpeed(e));
+  if (spurt) {
+    s.advance += floorInt(ctx.r() * (e.sprintSkill + 1));
+    e.sprintSkill -= 1;
+    e.condition -= 5;
+  }
+}
+
+void runWhip(RaceDayContext& ctx, Starter& s) {
+  RaceEntry& e = s.entry;
+  bool whip = false;
+  if (e.strength >= 25) {
+    if (s.playerSteered()) {
+      showLines(ctx.kit, {"Wollen Sie die Peitsche bei", e.name, "einsetzen (j)a (n)ein ?"});
+      whip = askYesNoKey(ctx.kit, "jJ", "nN");
+    } else if (e.condition > 40) {
+      whip = true;
+    } else {
+      const int d = floorInt(ctx.r() * 3);
+      whip = d == 1 && e.condition > 30;
+    }
+  }
+  s.advance = plainAdvance(e, raceSpeed(e));
+  if (whip) {
+    s.advance += s.playerSteered() ? 1 + floorInt(ctx.r() * 3) : floorInt(ctx.r() * 4);
+    e.strength -= 5;
+    e.condition -= 5;
+  }
+}
+
+HomeChoice askHomeStraight(RaceDayContext& ctx, const Starter& s) {
+  Kit& kit = ctx.kit;
+  const RaceEntry& e = s.entry;
+  auto refuse = [&](std::initializer_list<std::string> lines) {
+    kit.clearRaceMessageLines();
+    showLines(kit, lines);
+    kit.waitKey();
+  };
+  const bool tooWeak = e.strength < 5 && e.condition < 30;
+  for (;;) {
+    showLines(kit, {"Soll " + e.name, "mit (E)ndspurt, (P)eitsche", "(B)eidem oder (N)ormal", "weiterlaufen?"});
+    for (;;) {
+      kit.waitKey();
+      const std::string& key = kit.lastKey;
+      if (isKey(key, 'n')) return HomeChoice::Normal;
+      if (isKey(key, 'e')) {
+        if (e.endSpurtSkill >= 1) return HomeChoice::EndSpurt;
+        refuse({"Sie haben keinen Endspurt", "trainiert."});
+        break;
+      }
+      if (isKey(key, 'p') || isKey(key, 'b')) {
+        if (tooWeak) {
+          refuse({"Sie haben nicht genug", "Kraft und Kondition."});
+          break;
+        }
+        if (isKey(key, 'p')) return HomeChoice::Whip;
+        if (e.endSpurtSkill >= 1) return HomeChoice::Both;
+        refuse({"Sie haben keinen Endspurt", "trainiert."});
+        break;
+      }
+    }
+  }
+}
+
+HomeChoice computerHomeStraight(RaceDayContext& ctx, const RaceEntry& e) {
+  if (e.condition < 1 && e.strength < 25) return HomeChoice::Normal;
+  if (e.endSpurtSkill > 0 && e.strength > 40) return HomeChoice::Both;
+  if (e.endSpurtSkill > 0 && e.strength > 10 && e.condition > 30) return HomeChoice::EndSpurt;
+  if (e.strength > 40 && e.condition > 30) return HomeChoice::Whip;
+  const int d = floorInt(ctx.r() * 3);
+  if (d == 0 && e.strength > 25 && e.condition > 20) return HomeChoice::Whip;
+  if (e.endSpurtSkill > 0 && d == 1 && e.condition > 25) return HomeChoice::EndSpurt;
+  return HomeChoice::Normal;
+}
+
+void runHomeStraight(RaceDayContext& ctx, Starter& s) {
+  RaceEntry& e = s.entry;
+  const int endSpurtDraw = floorInt(ctx.r() * e.endSpurtSkill + 1);
+  const HomeChoice choice = s.playerSteered() ? askHomeStraight(ctx, s) : computerHomeStraight(ctx, e);
+  const float speed = raceSpeed(e);
+  switch (choice) {
+    case HomeChoice::Normal:
+      s.advance = plainAdvance(e, speed);
+      break;
+    case HomeChoice::Whip:
+      s.advance = plainAdvance(e, speed) + 1 + floorInt(ctx.r() * 3);
+      e.strength -= 5;
+      e.condition -= 5;
+      break;
+    case HomeChoice::EndSpurt:
+      s.advance = plainAdvance(e, halvedWithLuck(ctx, speed)) + endSpurtDraw;
+      e.endSpurtSkill -= static_cast<float>(endSpurtDraw);
+      e.condition -= 5;
+      break;
+    case HomeChoice::Both:
+      s.advance = plainAdvance(e, halvedWithLuck(ctx, speed)) + endSpurtDraw;
+      s.advance += 1 + floorInt(ctx.r() * 3);
+      e.endSpurtSkill -= static_cast<float>(endSpurtDraw);
+      e.condition -= 5;
+      e.strength -= 5;
+      break;
+  }
+}
+
+}  // namespace
+
+float startSpeed(const RaceEntry& e) {
+  return e.strength * e.trueForm / 10.0f + e.jockeyValue * e.jockeyTrueForm / 50.0f;
+}
+
+float raceSpeed(const RaceEntry& e) {
+  return e.strength * e.trueForm / 50.0f + e.jockeyValue * e.jockeyTrueForm / 100.0f;
+}
+
+void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
+  Starter& s = ctx.race.starter(k);
+  RaceEntry& e = s.entry;
+  const bool player = s.playerSteered();
+  bool blankLines = false;
+  if (firstTurn) {
+    runStart(ctx, s);
+    blankLines = player;
+  } else {
+    switch (s.section) {
+      case 1:
+      case 3:
+        runSpurt(ctx, s);
+        blankLines = player;
+        break;
+      case 2:
+        s.advance = plainAdvance(e, raceSpeed(e));
+        break;
+      case 4:
+        blankLines = player && e.strength >= 25;
+        runWhip(ctx, s);
+        break;
+      case 5:
+        runHomeStraight(ctx, s);
+        blankLines = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (blankLines) ctx.kit.clearRaceMessageLines();
+
+  // Every turn tires the horse; once its condition is gone it pays in strength.
+  e.condition -= static_cast<float>(1 + floorInt(ctx.r() * 5));
+  if (e.condition < 0) {
+    e.condition = 0;
+    e.strength -= 5;
+  }
+
+  if (!firstTurn && e.strength < 1) dropOut(ctx, k);
+}
+
+void dropOut(RaceDayContext& ctx, int k) {
+  RaceState& race = ctx.race;
+  Starter& s = race.starter(k);
+  Kit& kit = ctx.kit;
+  kit.clearRaceMessageLines();
+  kit.messageLines[1] = s.entry.name;
+  kit.messageLines[2] = "hat keine Kraft mehr,";
+  kit.messageLines[3] = "das Rennen zu beenden";
+  kit.messageLines[4] = "und scheidet aus.";
+  eraseLetter(ctx, k);
+  race.droppedCount += 1;
+  s.screenRow = 0;
+  s.screenCol = 0;
+  s.lane = 0;
+  kit.showRaceMessageLines();
+  kit.waitKey();
+  kit.clearRaceMessageLines();
+  s.finishPlace = race.starterCount - race.droppedCount + 1;
+  race.finishName.at(static_cast<size_t>(s.finishPlace)) = s.entry.name;
+  s.droppedOut = 1;
+  s.section = 6;
+  s.advance = 0;
+}
+
+}  // namespace korven

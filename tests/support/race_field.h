@@ -1,0 +1,42 @@
+// Race day helpers for the race tests and for runs without a terminal:
+// starters built to order, starters put on a given cell, and a key source
+// that answers whatever race question stands in the message lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "raceday/context.h"
+#include "support/fixtures.h"
+
+namespace korven::testing {
+
+// A race day on the in-memory console with scripted draws.
+struct RaceTest : ::testing::Test, TestEnv {
+  RaceDayContext ctx{env};
+  RaceState& race = ctx.race;
+  Starter& starter(int k) { return race.starter(k); }
+};
+
+// A computer horse; the name is padded to 20 characters as in the race file.
+RaceEntry computerHorse(const std::string& name, float odds = 5);
+// A horse steered by its owner (the control mark is its name).
+RaceEntry playerHorse(const std::string& name, float odds = 5);
+
+// Puts starter k with its letter on a track cell (in tenths) of a section,
+// with the lane and screen square the track gives that cell.
+void placeStarter(RaceState& race, int k, int cell, int section, int lane);
+
+// The answer a steady player gives to the race question on the screen:
+// "n" to the start, spurt, whip and home-straight questions, the first free
+// of "V", "I", "A" to a lane question, and a blank to every other wait.
+std::string steadyAnswer(const MemoryConsole& console);
+
+// A field of 6 to 8 random starters, some of them steered by players, with
+// odds rated as on race day; the rules of the day are random too.
+void randomRaceDay(RaceDayContext& ctx, std::uint64_t seed);
+
+}  // namespace korven::testing
