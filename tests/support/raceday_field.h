@@ -2,6 +2,7 @@
 // day context on the in-memory console.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,38 @@ inline RaceEntry playerEntry(const std::string& name, int entryNumber, float val
   return e;
 }
 
-// The context with the given starters in race.starters[1..].
-struct RaceDayFixture : TestEnv {
+// The in-memory console with checkpoints: a check registered after n keys
+// have been scripted runs when the program asks for key n + 1, so a test can
+// look at the screen in the middle of a dialog.
+class CheckedConsole : public MemoryConsole {
+ public:
+  void atKeysEnd(std::function<void()> check) { checks_.push_back({keysRead() + keysLeft(), std::move(check)}); }
+  size_t checksLeft() const { return checks_.size(); }
+
+  std::string readKey() override {
+    while (!checks_.empty() && checks_.front().afterKeys == static_cast<size_t>(keysRead())) {
+      auto check = std::move(checks_.front().check);
+      checks_.erase(checks_.begin());
+      check();
+    }
+    return MemoryConsole::readKey();
+  }
+
+ private:
+  struct Check {
+    size_t afterKeys;
+    std::function<void()> check;
+  };
+  std::vector<Check> checks_;
+};
+
+// A race day context on the checked console, with the given starters in
+// race.starters[1..].
+struct RaceDayFixture {
+  CheckedConsole console;
+  ScriptedRandom random;
+  ScratchFolder folder;
+  ProgramEnv env{console, random, folder.path()};
   RaceDayContext ctx{env};
 
   void setField(const std::vector<RaceEntry>& entries) {

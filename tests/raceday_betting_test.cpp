@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/raceday_field.h"
+
+namespace korven {
+namespace {
+
+using testing::computerEntry;
+using testing::RaceDayFixture;
+
+class BettingTest : public ::testing::Test {
+ protected:
+  RaceDayFixture f;
+  testing::CheckedConsole& con = f.console;
+  RaceDayContext& ctx = f.ctx;
+
+  BettingTest() {
+    f.setField({computerEntry("ALPHA", 50, 55), computerEntry("BRAVO", 30, 20), computerEntry("CHARLIE", 20, 10),
+                computerEntry("DELTA", 10, 9), computerEntry("ECHO", 10, 90), computerEntry("FOXTROTT", 10, 0)});
+    players({100000});
+  }
+  void players(std::initializer_list<float> cash) {
+    int p = 0;
+    for (float c : cash) {
+      ++p;
+      ctx.state.player(p).cash = c;
+      ctx.state.player(p).name = padName("SPIELER" + std::to_string(p));
+    }
+    ctx.state.playerCount = p;
+  }
+  // Item n of a menu that starts on item 1.
+  void choose(int n) {
+    for (int i = 1; i < n; ++i) con.key(keys::extended(keys::down));
+    con.enter();
+  }
+  void stake(const std::string& typed) {
+    con.type(typed);
+    con.enter();
+  }
+  void run() {
+    computeOdds(ctx);
+    showOddsTable(ctx);
+    takeBets(ctx);
+  }
+  // Runs until the script has no key left, to look at the screen there.
+  void runUntilKeysEnd() { EXPECT_THROW(run(), KeyScriptExhausted); }
+  const Bet& bet(int p) const { return ctx.bets.at(static_cast<size_t>(p)); }
+  std::string screenAt(int row, int column, int length) const { return con.text(row, column, length); }
+
+  void atKeysEnd(std::function<void()> check) { con.atKeysEnd(std::move(check)); }
+  void TearDown() override { EXPECT_EQ(con.checksLeft(), 0u) << "a screen check was never reached"; }
+};
+
+struct StakeCase {
+  float cash;
+  const char* typed;
+  bool refused;  // then the stake is asked again and 1 is typed
+  float stakeKept;
+  float cashLeft;
+};
+
+class StakeTest : public BettingTest, public ::testing::WithParamInterface<StakeCase> {};
+
+TEST_P(StakeTest, AcceptedOrAskedAgain) {
+  const StakeCase& c = GetParam();
+  players({c.cash});
+  choose(1);  // SIEG
+  choose(2);  // BRAVO
+  stake(c.typed);
+  if (c.refused) {
+    con.type("x");
+    stake("1");
+  }
+  run();
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(bet(1).betForm, 1);
+  EXPECT_EQ(bet(1).betHorse, padName("BRAVO"));
+  EXPECT_FLOAT_EQ(bet(1).stake, c.stakeKept);
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, c.cashLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stakes, StakeTest,
+                         ::testing::Values(StakeCase{1000, "1", false, 1, 0},           // exactly 1000 DM may bet
+                                           StakeCase{100000, "50", false, 50, 50000},   // the maximum
+                                           StakeCase{100000, "50.5", true, 1, 99000},   // above the maximum
+                                           StakeCase{12000, "12", false, 12, 0},        // the whole cash
+                                           StakeCase{12000, "12.001", true, 1, 11000},  // one DM too much
+                                           StakeCase{12345, "12.345", false, 12.345f, 0},
+                                           StakeCase{10000, "1.5", false, 1.5f, 8500},
+                                           StakeCase{10000, "", false, 0, 10000},       // empty entry: stake 0
+                                           StakeCase{10000, "0", false, 0, 10000}));
+
+TEST_F(BettingTest, TooLittleCashGetsNoDialog) {
+  players({999, 5000});
+  con.type("x");  // closes the message for player 1
+  choose(4);      // player 2: KEINE WETTTE
+  run();
+  EXPECT_EQ(bet(1).betForm, 0);
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 999);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+// The no-money line keeps the colours in force: after a bet the dialog's
+// yellow on blue, after "KEINE WETTTE" the menu's cyan on black.
+TEST_F(BettingTest, NoMoneyLineAfterABetIsYellowOnBlue) {
+  players({5000, 500});
+  choose(1);
+  choose(1);
+  stake("1");
+  runUntilKeysEnd();
+  EXPECT_EQ(screenAt(19, 10, 42), " Leider haben Sie kein Geld um zu wetten, ");
+  EXPECT_EQ(con.colours(19, 10), std::make_pair(14, 1));
+}
+
+TEST_F(BettingTest, NoMoneyLineAfterKeineWettteIsCyanOnBlack) {
+  players({5000, 500});
+  choose(4);
+  runUntilKeysEnd();
+  EXPECT_EQ(screenAt(19, 10, 42), " Leider haben Sie kein Geld um zu wetten, ");
+  EXPECT_EQ(con.colours(19, 10), std::make_pair(3, 0));
+}
+
+TEST_F(BettingTest, FirstPlayerWithoutMoneySeesYellowOnBlue) {
+  players({0});
+  runUntilKeysEnd();
+  EXPECT_EQ(con.colours(19, 10), std::make_pair(14, 1));
+}
+
+TEST_F(BettingTest, KeineWettteLeavesNoBet) {
+  players({5000, 5000});
+  choose(4);
+  choose(4);
+  run();
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_EQ(bet(p).betForm, 0);
+    EXPECT_FLOAT_EQ(bet(p).stake, 0);
+    EXPECT_EQ(bet(p).betHorse, "");
+    EXPECT_FLOAT_EQ(ctx.state.player(p).cash, 5000);
+  }
+}
+
+TEST_F(BettingTest, FormMenuAndPrompt) {
+  runUntilKeysEnd();
+  EXPECT_EQ(screenAt(19, 20, 37), "Welche Wettform möchten Sie, SPIELER1");
+  EXPECT_EQ(con.colours(19, 20), std::make_pair(14, 1));
+  const char* items[] = {"SIEG        ", "PLATZ       ", "EINLAUF     ", "KEINE WETTTE"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(screenAt(19 + i, 3, 12), items[i]);
+  EXPECT_EQ(con.colours(19, 3), std::make_pair(4, 7));  // the current item
+  EXPECT_EQ(con.colours(20, 3), std::make_pair(3, 0));
+}
+
+TEST_F(BettingTest, PlaceBetScreensFromHorseToAcceptance) {
+  players({60000});
+  choose(2);  // PLATZ
+  atKeysEnd([&] {
+    EXPECT_EQ(screenAt(20, 20, 29), "Auf welches Pferd setzen Sie?");
+    EXPECT_EQ(con.colours(20, 20), std::make_pair(14, 1));
+    // The starters' menu lies over the odds table's names: 15 characters.
+    EXPECT_EQ(screenAt(7, 3, 19), "ALPHA            1:");
+    EXPECT_EQ(con.colours(7, 3), std::make_pair(4, 7));
+    EXPECT_EQ(con.colours(7, 17), std::make_pair(4, 7));
+    EXPECT_EQ(con.colours(7, 18), std::make_pair(14, 1));
+    EXPECT_EQ(con.colours(8, 3), std::make_pair(3, 0));
+    EXPECT_EQ(con.colours(8, 18), std::make_pair(14, 1));
+    EXPECT_EQ(screenAt(12, 3, 15), "FOXTROTT       ");
+  });
+  choose(3);  // CHARLIE
+  atKeysEnd([&] {
+    EXPECT_EQ(screenAt(21, 20, 42), "Wieviel möchten Sie riskieren (in TDM)? ->");
+    EXPECT_EQ(con.cursorRow(), 21);
+    EXPECT_EQ(con.cursorColumn(), 62);
+    EXPECT_TRUE(con.cursorVisible());
+  });
+  stake("55");
+  atKeysEnd([&] {
+    EXPECT_EQ(screenAt(21, 20, 49), "Der Höchsteinsatz ist 50.000 DM.n TDM)? ->55     ");
+  });
+  con.type("x");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 44), "Wieviel möchten Sie riskieren (in TDM)? ->  "); });
+  stake("61");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 49), "Soviel Geld haben Sie nicht.                     "); });
+  con.type("x");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 7), "       "); });
+  stake("50");
+  run();
+  EXPECT_EQ(bet(1).betForm, 2);
+  EXPECT_EQ(bet(1).betHorse, padName("CHARLIE"));
+  EXPECT_FLOAT_EQ(bet(1).stake, 50);
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 10000);
+  for (int row = 19; row <= 21; ++row) EXPECT_EQ(screenAt(row, 20, 48), std::string(48, ' ')) << row;
+  EXPECT_EQ(screenAt(19, 3, 12), "SIEG        ");  // the form menu stays
+}
+
+TEST_F(BettingTest, ForecastRefusesAHorseTwiceAndFreesAllForTheNextPlayer) {
+  players({100000, 100000});
+  choose(3);  // EINLAUF
+  atKeysEnd([&] { EXPECT_EQ(screenAt(20, 20, 25), "Wählen Sie Platz  1 aus. "); });
+  choose(2);  // BRAVO for place 1
+  atKeysEnd([&] { EXPECT_EQ(screenAt(20, 20, 25), "Wählen Sie Platz  2 aus. "); });
+  choose(2);  // BRAVO again
+  atKeysEnd([&] {
+    EXPECT_EQ(screenAt(20, 20, 39), "Sie haben dieses Pferd bereits gewählt.");
+    EXPECT_EQ(con.colours(20, 20), std::make_pair(14, 1));
+  });
+  con.type("x");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(20, 20, 57), "Wählen Sie Platz  2 aus." + std::string(33, ' ')); });
+  choose(1);  // ALPHA for place 2
+  choose(6);  // FOXTROTT for place 3
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 43), "Wieviel möchten Sie riskieren (in TDM)? -> "); });
+  stake("2");
+  // Player 2 takes the same three horses again.
+  choose(3);
+  choose(2);
+  choose(1);
+  choose(6);
+  stake("3");
+  run();
+  EXPECT_EQ(con.keysLeft(), 0u);
+  const std::array<std::string, 4> horses{"", padName("BRAVO"), padName("ALPHA"), padName("FOXTROTT")};
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_EQ(bet(p).betForm, 3);
+    EXPECT_EQ(bet(p).forecastHorses, horses);
+  }
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 98000);
+  EXPECT_FLOAT_EQ(ctx.state.player(2).cash, 97000);
+  for (int k = 1; k <= maxStarters; ++k) EXPECT_EQ(ctx.forecastChosen.at(static_cast<size_t>(k)), 0);
+  for (int row = 19; row <= 21; ++row) EXPECT_EQ(screenAt(row, 15, 38), std::string(38, ' ')) << row;
+}
+
+TEST_F(BettingTest, ForecastStakeIsAskedAgainAfterEitherRefusal) {
+  players({60000});
+  choose(3);
+  choose(1);
+  choose(2);
+  choose(3);
+  stake("61");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 45), "Soviel Geld haben Sie nicht.                 "); });
+  con.type("x");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 50), "Wieviel möchten Sie riskieren (in TDM)? -> " + std::string(7, ' ')); });
+  stake("51");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 32), "Der Höchsteinsatz ist 50.000 DM."); });
+  con.type("x");
+  stake("5");
+  run();
+  EXPECT_EQ(bet(1).betForm, 3);
+  EXPECT_FLOAT_EQ(bet(1).stake, 5);
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 55000);
+}
+
+TEST_F(BettingTest, StakeEntryTakesDigitsAndOnePointOnly) {
+  con.type("-1a.2.5");
+  con.key(keys::plain(keys::backspace));
+  con.type("7");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 7), "1.27   "); });
+  con.enter();
+  ctx.con.setColor(14, 1);
+  EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 1.27f);
+  EXPECT_EQ(con.colours(21, 62), std::make_pair(14, 1));
+  EXPECT_FALSE(con.cursorVisible());
+}
+
+TEST_F(BettingTest, StakeEntryHoldsSevenCharactersAndBackspaceOnEmptyDoesNothing) {
+  con.key(keys::plain(keys::backspace));
+  con.type("123456789");
+  con.enter();
+  EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 1234567);
+  EXPECT_EQ(screenAt(21, 62, 8), "1234567 ");
+}
+}  // namespace
+}  // namespace korven
