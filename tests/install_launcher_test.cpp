@@ -1,0 +1,267 @@
+// The installed game: the three programs side by side in their own folder,
+// and the launcher that starts the ring in the player's save folder from
+// anywhere and gives the terminal back when the ring ends badly.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+using korven::testing::ScratchFolder;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeScript(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  korven::testing::writeFile(path, text);
+  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+bool isExecutable(const fs::path& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+struct LauncherRun {
+  int status = -1;  // exit code, or 128 + signal as a shell reports it
+  std::string output;
+};
+
+// Starts a program on a pseudo terminal of its own, so the launcher sees a
+// terminal as a player's would. `whenStarted` may send bytes (keys) once
+// the program has written its first output.
+LauncherRun runOnTerminal(const fs::path& program, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& environment, const fs::path& cwd,
+                  const std::string& keysAfterFirstOutput = "") {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return {};
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0) ::_exit(120);
+    ::clearenv();
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    std::string path = program.string();
+    argv.push_back(path.data());
+    std::vector<std::string> copies = args;
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  LauncherRun run;
+  bool keysSent = keysAfterFirstOutput.empty();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (::poll(&p, 1, 200) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the terminal's last process has gone
+    run.output.append(buffer, static_cast<size_t>(n));
+    if (!keysSent) {
+      keysSent = true;
+      ::usleep(100 * 1000);  // let the program settle into its key wait
+      if (::write(master, keysAfterFirstOutput.data(), keysAfterFirstOutput.size()) < 0) break;
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) run.status = 128 + WTERMSIG(status);
+  return run;
+}
+
+// One scratch install of the real build for the whole suite.
+class Install : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new ScratchFolder();
+    const fs::path prefix = root_->path() / "prefix";
+    const std::string command = std::string("\"") + KORVEN_CMAKE_COMMAND + "\" --install \"" + KORVEN_BUILD_DIR +
+                                "\" --prefix \"" + prefix.string() + "\" >\"" +
+                                (root_->path() / "install.log").string() + "\" 2>&1";
+    installStatus_ = std::system(command.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete root_;
+    root_ = nullptr;
+  }
+
+  static fs::path root() { return root_->path(); }
+  static fs::path prefix() { return root() / "prefix"; }
+  static fs::path programs() { return prefix() / KORVEN_PROGRAM_DIR; }
+  static fs::path launcher() { return prefix() / KORVEN_BIN_INSTALL_DIR / "korven"; }
+
+  void SetUp() override {
+    ASSERT_EQ(installStatus_, 0) << readFile(root() / "install.log");
+    // stty and tput stand-ins record how the launcher restores the terminal.
+    shims_ = scratch_.path() / "shims";
+    for (const char* tool : {"stty", "tput"})
+      writeScript(shims_ / tool, std::string("#!/bin/sh\necho \"") + tool + " $*\" >> \"$KORVEN_TEST_LOG/restore\"\n");
+    home_ = scratch_.path() / "home";
+    fs::create_directories(home_);
+  }
+
+  // A copy of the installed launcher whose KORVEN1.EXE is a stand-in that
+  // notes its folder and ends as told by KORVEN_TEST_END.
+  fs::path stubbedLauncher() {
+    const fs::path stubPrefix = scratch_.path() / "stubprefix";
+    const fs::path bin = stubPrefix / KORVEN_BIN_INSTALL_DIR / "korven";
+    fs::create_directories(bin.parent_path());
+    fs::copy_file(launcher(), bin);
+    writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "KORVEN1.EXE",
+                "#!/bin/sh\n"
+                "pwd -P > \"$KORVEN_TEST_LOG/folder\"\n"
+                "case $KORVEN_TEST_END in\n"
+                "  fail) exit 3 ;;\n"
+                "  killed) kill -TERM $$ ;;\n"
+                "  interrupted) kill -INT 0 ;;\n"
+                "esac\n"
+                "exit 0\n");
+    return bin;
+  }
+
+  std::map<std::string, std::string> environment(const std::string& end = "") const {
+    return {{"PATH", shims_.string() + ":/usr/bin:/bin"},
+            {"HOME", home_.string()},
+            {"TERM", "xterm"},
+            {"KORVEN_TEST_LOG", scratch_.path().string()},
+            {"KORVEN_TEST_END", end}};
+  }
+
+  std::string restoreLog() const { return readFile(scratch_.path() / "restore"); }
+  std::string startedIn() const {
+    std::string s = readFile(scratch_.path() / "folder");
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+
+  ScratchFolder scratch_;
+  fs::path shims_;
+  fs::path home_;
+
+ private:
+  static inline ScratchFolder* root_ = nullptr;
+  static inline int installStatus_ = -1;
+};
+
+TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
+  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"}) {
+    const fs::path installed = programs() / name;
+    ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+    EXPECT_TRUE(isExecutable(installed)) << installed;
+    EXPECT_EQ(fs::file_size(installed), fs::file_size(fs::path(KORVEN_BIN_DIR) / name)) << name;
+  }
+  ASSERT_TRUE(fs::is_regular_file(launcher()));
+  EXPECT_TRUE(isExecutable(launcher()));
+  EXPECT_EQ(readFile(launcher()).rfind("#!/bin/sh\n", 0), 0u);
+  EXPECT_EQ(readFile(launcher()).find('@'), std::string::npos) << "unconfigured placeholder left";
+  // Nothing else lands in the programs' folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(programs()), fs::directory_iterator()), 3);
+}
+
+struct FolderCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* dataHome;  // below the scratch folder; nullptr: not set; "./..." as written
+  const char* expected;  // below the scratch folder
+};
+
+TEST_F(Install, StartsTheGameInItsSaveFolderAndCreatesIt) {
+  const FolderCase cases[] = {
+      {"default", {}, nullptr, "home/.local/share/korven"},
+      {"data home", {}, "DATA", "DATA/korven"},
+      {"relative data home is not a data home", {}, "./relative", "home/.local/share/korven"},
+      {"folder given", {"Spiele/zweites Spiel"}, nullptr, "work/Spiele/zweites Spiel"},
+      {"absolute folder given", {"ABS/drittes"}, "DATA", "ABS/drittes"},
+  };
+  const fs::path bin = stubbedLauncher();
+  const fs::path work = scratch_.path() / "work";
+  fs::create_directories(work);
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto env = environment();
+    if (c.dataHome != nullptr)
+      env["XDG_DATA_HOME"] = c.dataHome[0] == '.' ? std::string(c.dataHome) : (scratch_.path() / c.dataHome).string();
+    std::vector<std::string> args = c.args;
+    if (!args.empty() && args[0].rfind("ABS/", 0) == 0) args[0] = (scratch_.path() / args[0]).string();
+    fs::remove(scratch_.path() / "folder");
+    const LauncherRun run = runOnTerminal(bin, args, env, work);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const fs::path expected = scratch_.path() / c.expected;
+    EXPECT_TRUE(fs::is_directory(expected));
+    EXPECT_EQ(startedIn(), fs::canonical(expected).string());
+    EXPECT_EQ(restoreLog(), "") << "a normal end leaves the terminal alone";
+  }
+}
+
+TEST_F(Install, GivesTheTerminalBackWhenTheRingEndsBadly) {
+  const struct {
+    const char* end;
+    int status;
+  } cases[] = {{"fail", 3}, {"killed", 128 + SIGTERM}, {"interrupted", 128 + SIGINT}};
+  const fs::path bin = stubbedLauncher();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    fs::remove(scratch_.path() / "restore");
+    const LauncherRun run = runOnTerminal(bin, {}, environment(c.end), scratch_.path());
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(restoreLog(), "stty sane\ntput sgr0\ntput cnorm\ntput rmcup\n");
+  }
+}
+
+TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
+  const fs::path bin = stubbedLauncher();
+  const fs::path link = scratch_.path() / "elsewhere" / "bin" / "korven";
+  fs::create_directories(link.parent_path());
+  fs::create_symlink(bin, link);
+  const LauncherRun run = runOnTerminal(link, {}, environment(), scratch_.path());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(startedIn(), fs::canonical(home_ / ".local/share/korven").string());
+}
+
+TEST_F(Install, RefusesAFolderThatCannotBeMade) {
+  const fs::path bin = stubbedLauncher();
+  korven::testing::writeFile(scratch_.path() / "datei", "x");
+  const LauncherRun run = runOnTerminal(bin, {(scratch_.path() / "datei" / "spiel").string()}, environment(), scratch_.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("kann nicht angelegt"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start elsewhere";
+}
+
+// The real installed program under the launcher: it starts in the save
+// folder, Ctrl+C stops it, and the launcher sets the terminal right.
+TEST_F(Install, RealRingStopsOnCtrlCAndTheTerminalIsRestored) {
+  const LauncherRun run = runOnTerminal(launcher(), {}, environment(), scratch_.path(), "\x03");
+  EXPECT_EQ(run.status, 128 + SIGINT) << run.output;
+  EXPECT_TRUE(fs::is_directory(home_ / ".local/share/korven"));
+  EXPECT_EQ(restoreLog(), "stty sane\ntput sgr0\ntput cnorm\ntput rmcup\n");
+}
+
+}  // namespace
