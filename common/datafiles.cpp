@@ -238,6 +238,10 @@ GameState decodeGameFiles(const GameFiles& f, Program reader) {
 }
 
 bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) {
+  // A save that failed after its marker is finished first: otherwise this
+  // save would overwrite the temporaries the old marker still points to,
+  // and its own marker would drop the old one's files half-renamed.
+  recoverInterruptedSave(folder);
   saveStep = 0;
   std::string markerText;
   for (const auto& f : files) {

@@ -1,0 +1,207 @@
+// A save that stops anywhere (a step refused, a file torn half-way, the
+// process killed) leaves the saved game wholly old or wholly new.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "common/datafiles.h"
+#include "common/racefiles.h"
+#include "common/screen.h"
+#include "support/fixtures.h"
+
+namespace korven {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::writeFile;
+
+struct GameBytes {
+  std::string players, horses, jockeys;
+  bool operator==(const GameBytes&) const = default;
+};
+
+GameBytes onDisk(const fs::path& folder) {
+  return {readWholeFile(folder / playerFileName), readWholeFile(folder / horseFileName),
+          readWholeFile(folder / jockeyFileName)};
+}
+
+GameBytes written(const GameState& s, Program writer) {
+  const GameFiles f = encodeGameFiles(s, writer);
+  return {f.players, f.horses, f.jockeys};
+}
+
+// A game whose every file says which one it is: cash, horse and jockey
+// values all carry the generation.
+GameState generation(int g) {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{};
+  names[0] = {padName("ANNA"), padName("BLITZ")};
+  names[1] = {padName("J\x94RG"), padName("DONNER")};
+  startNewGame(s, names, 2);
+  s.raceCounter = g % 11;
+  s.player(1).cash = static_cast<float>(g);
+  s.horse(2, 1).value = static_cast<float>(g % 100 + 1);
+  s.horse(2, 1).racesRun = static_cast<float>(g / 100 % 50);
+  s.jockey(1, 1).value = static_cast<float>(g % 100 + 1);
+  s.jockey(1, 1).form = static_cast<float>(g / 100 % 10);
+  return s;
+}
+
+bool onlyDataFilesLeft(const fs::path& folder) {
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() != ".DAT") return false;
+  return true;
+}
+
+// The step the hook refuses, and what the "dying" save leaves of the file
+// it was writing when it stops: nothing, or a torn half.
+int stopAt = 0;
+bool tearFile = false;
+fs::path hookFolder;
+const char* tornName = nullptr;
+
+bool stopHook(int step) {
+  if (step < stopAt) return true;
+  if (tearFile && tornName != nullptr) writeFile(hookFolder / tornName, "N 1 torn");
+  return false;
+}
+
+const Program programs[] = {Program::Management, Program::RaceEntry, Program::RaceDay};
+
+TEST(ReliabilitySaves, EveryStepOfAGameSaveForEveryProgram) {
+  int interrupted = 0;
+  for (Program writer : programs) {
+    const GameState oldGame = generation(1);
+    const GameState newGame = generation(202);
+    for (tearFile = false;; tearFile = true) {
+      for (stopAt = 1; stopAt <= 12; ++stopAt) {
+        ScratchFolder folder;
+        hookFolder = folder.path();
+        // The temporary of the file being written when the save stops.
+        static const char* const temps[] = {"SPIELER.DAT.NEU", "PFERDE.DAT.NEU", "JOCKEY.DAT.NEU", "SPEICHER.MRK.NEU"};
+        tornName = stopAt <= 4 ? temps[stopAt - 1] : nullptr;
+        ASSERT_TRUE(saveGameState(oldGame, writer, folder.path()));
+        setSaveStepHook(stopHook);
+        const bool done = saveGameState(newGame, writer, folder.path());
+        setSaveStepHook(nullptr);
+        interrupted += done ? 0 : 1;
+
+        recoverInterruptedSave(folder.path());
+        const GameBytes now = onDisk(folder.path());
+        SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt << (tearFile ? ", torn" : ""));
+        EXPECT_TRUE(now == written(oldGame, writer) || now == written(newGame, writer));
+        if (done) EXPECT_EQ(now, written(newGame, writer));
+        EXPECT_TRUE(onlyDataFilesLeft(folder.path()));
+      }
+      if (tearFile) break;
+    }
+  }
+  EXPECT_GT(interrupted, 60);
+}
+
+TEST(ReliabilitySaves, RaceFilesStoppedAtEveryStep) {
+  RaceField oldField{}, newField{};
+  oldField[1].name = padName("ALT");
+  oldField[1].present = 1;
+  newField[1].name = padName("NEU");
+  newField[1].present = 1;
+  newField[2].name = padName("NOCH EINER");
+  for (stopAt = 1; stopAt <= 10; ++stopAt) {
+    ScratchFolder folder;
+    ASSERT_TRUE(writeRaceFiles(oldField, {1, 5}, folder.path()));
+    const std::string oldRace = readWholeFile(folder.path() / raceFileName);
+    const std::string oldCount = readWholeFile(folder.path() / fieldCountFileName);
+    tearFile = false;
+    setSaveStepHook(stopHook);
+    const bool done = writeRaceFiles(newField, {2, 4}, folder.path());
+    setSaveStepHook(nullptr);
+    recoverInterruptedSave(folder.path());
+    RaceField back{};
+    FieldCount count;
+    readRaceFiles(back, count, folder.path());
+    const std::string race = readWholeFile(folder.path() / raceFileName);
+    SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt);
+    if (race == oldRace) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(readWholeFile(folder.path() / fieldCountFileName), oldCount);
+    } else {
+      EXPECT_EQ(back[1].name, padName("NEU"));
+      EXPECT_EQ(count, (FieldCount{2, 4}));
+    }
+  }
+}
+
+// A save that failed half-way (the program lives on) followed by the next
+// save in the same folder, as the race entry writes the race files right
+// after the game files: the game must still be whole.
+TEST(ReliabilitySaves, AFailedSaveFollowedByAnotherSaveLeavesAWholeGame) {
+  const GameState oldGame = generation(1);
+  const GameState newGame = generation(202);
+  RaceField field{};
+  field[1].name = padName("RENNER");
+  for (stopAt = 1; stopAt <= 12; ++stopAt) {
+    ScratchFolder folder;
+    ASSERT_TRUE(saveGameState(oldGame, Program::RaceEntry, folder.path()));
+    tearFile = false;
+    setSaveStepHook(stopHook);
+    saveGameState(newGame, Program::RaceEntry, folder.path());
+    setSaveStepHook(nullptr);
+    ASSERT_TRUE(writeRaceFiles(field, {1, 5}, folder.path()));
+    const GameState back = loadGameState(Program::RaceDay, folder.path());
+    const GameBytes now = onDisk(folder.path());
+    SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt);
+    EXPECT_TRUE(now == written(oldGame, Program::RaceEntry) || now == written(newGame, Program::RaceEntry));
+    EXPECT_TRUE(onlyDataFilesLeft(folder.path()));
+    RaceField race{};
+    FieldCount count;
+    readRaceFiles(race, count, folder.path());
+    EXPECT_EQ(race[1].name, padName("RENNER"));
+  }
+}
+
+// A real process saving one generation after the other is killed at random
+// moments; after the recovery of the next start the game on disk is always
+// one whole generation.
+TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
+  const int kills = 150;
+  std::mt19937 delays(4711);
+  int generationsSeen = 0;
+  ScratchFolder folder;
+  ASSERT_TRUE(saveGameState(generation(0), Program::RaceDay, folder.path()));
+  int last = 0;
+  for (int k = 0; k < kills; ++k) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      recoverInterruptedSave(folder.path());
+      for (int g = last + 1;; ++g) saveGameState(generation(g), Program::RaceDay, folder.path());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 8000)(delays)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const GameState back = loadGameState(Program::RaceDay, folder.path());
+    const int g = static_cast<int>(back.player(1).cash);
+    ASSERT_GE(g, last) << "kill " << k << ": an older game came back";
+    EXPECT_EQ(onDisk(folder.path()), written(generation(g), Program::RaceDay)) << "kill " << k << ", generation " << g;
+    EXPECT_TRUE(onlyDataFilesLeft(folder.path()));
+    generationsSeen += g > last ? 1 : 0;
+    last = g;
+  }
+  // The kills came at many different moments, not all before the first save.
+  EXPECT_GT(generationsSeen, kills / 3);
+  std::printf("%d kills while saving, %d generations saved\n", kills, last);
+}
+
+}  // namespace
+}  // namespace korven
