@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/datafiles.h"
 #include "common/memory_console.h"
 #include "common/numbers.h"
+#include "common/racefiles.h"
 #include "raceentry/context.h"
 #include "support/fixtures.h"
 
@@ -113,3 +115,8 @@ inline std::pair<int, int> coloursOf(const ScreenBuffer& s, int row, int column)
 }
 
 }  // namespace korven::testing
+
+namespace korven {
+// Readable failures: an entry as it would stand in RENNEN.DAT.
+inline void PrintTo(const RaceEntry& e, std::ostream* os) { *os << '"' << encodeRaceEntry(e) << '"'; }
+}  // namespace korven
