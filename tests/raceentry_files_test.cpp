@@ -1,0 +1,171 @@
+// A whole race entry run on prepared data files: the race files byte for
+// byte, the game files in the race entry's flavour, and failed saves.
+#include <gtest/gtest.h>
+
+#include "common/datafiles.h"
+#include "common/racefiles.h"
+#include "raceentry/raceentry.h"
+#include "support/raceentry_setup.h"
+
+namespace korven {
+namespace {
+
+using testing::KeyTape;
+using testing::pick;
+
+const std::string enter = keys::plain(keys::enter);
+
+std::string record(const std::string& file, int n, int length) {
+  return file.substr(static_cast<size_t>((n - 1) * length), static_cast<size_t>(length));
+}
+
+class RaceEntryRunTest : public ::testing::Test {
+ protected:
+  void prepare(const GameState& st, Program writer = Program::Management) {
+    ASSERT_TRUE(saveGameState(st, writer, t.folder.path()));
+  }
+  // Five computer horses with every draw 0 except their names 1..5.
+  void fiveComputerHorses() {
+    for (int s = 0; s < 5; ++s) t.random.add({0, 0, 0, 0, 0, 0, 0, s / 10.0 + 0.01, 0, 0});
+  }
+  std::string file(const char* name) const { return readWholeFile(t.folder.path() / name); }
+
+  testing::TestEnv t;
+  KeyTape tape{t.console};
+};
+
+TEST_F(RaceEntryRunTest, OneEntryAndFiveComputerHorsesWrittenByteForByte) {
+  GameState st = testing::announcedGame(1, 1, 1, 20);
+  prepare(st);
+  tape.add(enter).add(enter);  // horse 1, jockey 1: one horse means one entry
+  fiveComputerHorses();
+
+  EXPECT_EQ(runRaceEntry(t.env), NextProgram::RaceDay);
+  EXPECT_EQ(tape.left(), 0u);
+  EXPECT_EQ(t.random.left(), 0u);
+
+  const std::string race = file(raceFileName);
+  ASSERT_EQ(race.size(), 1000u);
+  EXPECT_EQ(record(race, 1, 100),
+            "PFERD 1-1           PFERD 1-1            0    11   4    61   51   1    2    1    21  A     6    1   ");
+  EXPECT_EQ(record(race, 2, 100),
+            "WEIGHTWATCHER       YW                   0    10   1    40   40   0    0    0    10  X     1    1   ");
+  EXPECT_EQ(record(race, 6, 100),
+            "GOOD BOY            YW                   0    10   1    40   40   0    0    0    10  X     1    1   ");
+  for (int k = 7; k <= 10; ++k)
+    EXPECT_EQ(record(race, k, 100),
+              std::string(40, ' ') + " 0    0    0    0    0    0    0    0    0         0    0   ")
+        << k;
+  EXPECT_EQ(file(fieldCountFileName), " 1    5   ");
+}
+
+TEST_F(RaceEntryRunTest, GameFilesCarryTheBlankFlagTheRideAndTheRaisedPrize) {
+  GameState st = testing::announcedGame(1, 1, 1, 20);
+  prepare(st);
+  tape.add(enter).add(enter);
+  fiveComputerHorses();
+  runRaceEntry(t.env);
+
+  const std::string players = file(playerFileName);
+  ASSERT_EQ(players.size(), 5u * 47);
+  EXPECT_EQ(players.substr(0, 12), "  3  1AN 30 ");
+  // Horse 1 counted this race and shows its true form; empty slots hold " 0".
+  const std::string horses = file(horseFileName);
+  EXPECT_EQ(record(horses, 1, 57),
+            "PFERD 1-1            11   4  4  61  51  1  2  1  90  0 3 ");
+  EXPECT_EQ(record(horses, 2, 57), std::string(20, ' ') + " 0    0  0  0   0   0  0  0  0   0 0 ");
+  const std::string jockeys = file(jockeyFileName);
+  EXPECT_EQ(record(jockeys, 1, 13), " 21  6  6  1 ");
+  EXPECT_EQ(record(jockeys, 2, 13), " 0   0  0  0 ");
+
+  // And the race day reads the ride back.
+  const GameState back = loadGameState(Program::RaceDay, t.folder.path());
+  EXPECT_EQ(back.jockey(1, 1).rideEntry, 1);
+  EXPECT_EQ(back.prizeUnits, 30);
+}
+
+TEST_F(RaceEntryRunTest, ARideLeftInTheJockeyFileIsNotRead) {
+  GameState st = testing::announcedGame(1, 1, 1, 20);
+  st.jockey(1, 1).rideEntry = 4;
+  prepare(st, Program::RaceDay);  // writes the ride as it stands
+  ASSERT_EQ(record(file(jockeyFileName), 1, 13).substr(10), " 4 ");
+  tape.add(enter).add(enter);  // jockey 1 is free: no refusal, no key wait
+  fiveComputerHorses();
+  runRaceEntry(t.env);
+  EXPECT_EQ(tape.left(), 0u);
+  EXPECT_EQ(loadGameState(Program::RaceDay, t.folder.path()).jockey(1, 1).rideEntry, 1);
+}
+
+TEST_F(RaceEntryRunTest, FourFullStablesMakeEightStartersAndKeepALowPrize) {
+  prepare(testing::announcedGame(4, 2, 2, 12));
+  for (int p = 1; p <= 4; ++p) tape.add(pick(1)).add(pick(1)).add(pick(2)).add(pick(2));
+  runRaceEntry(t.env);
+
+  EXPECT_EQ(tape.left(), 0u);
+  EXPECT_EQ(file(fieldCountFileName), " 8    0   ");
+  RaceField field;
+  FieldCount count;
+  readRaceFiles(field, count, t.folder.path());
+  for (int e = 1; e <= 8; ++e) {
+    EXPECT_EQ(field[static_cast<size_t>(e)].controlMark, field[static_cast<size_t>(e)].name) << e;
+    EXPECT_EQ(field[static_cast<size_t>(e)].entryLetter, std::string(1, static_cast<char>('A' + e - 1)) + "    ");
+  }
+  EXPECT_EQ(field[9].present, 0);
+  const GameState back = loadGameState(Program::RaceDay, t.folder.path());
+  EXPECT_EQ(back.prizeUnits, 12);
+  EXPECT_EQ(back.continueFlag, ' ');
+  EXPECT_EQ(back.jockey(3, 2).rideEntry, 6);
+}
+
+TEST_F(RaceEntryRunTest, TheWaitingMessageIsOnScreenWhenTheRaceDayStarts) {
+  prepare(testing::announcedGame(1, 1, 1, 40));
+  tape.add(enter).add(enter);
+  fiveComputerHorses();
+  runRaceEntry(t.env);
+  EXPECT_EQ(t.console.text(10, 20, 30), " Bitte einen Moment warten ...");
+  EXPECT_EQ(t.console.colours(10, 21), std::pair(7, 0));
+  EXPECT_EQ(t.console.text(9, 19, 1), "┌");
+  EXPECT_EQ(t.console.colours(9, 19), std::pair(1, 3));
+  EXPECT_EQ(t.console.colours(1, 1), std::pair(4, 1));
+}
+
+// Lets the save with the given number (counted over the run) fail once at its first step.
+int failingSave = 0;
+int savesStarted = 0;
+bool failOneSave(int step) {
+  if (step != 1) return true;
+  ++savesStarted;
+  return savesStarted != failingSave;
+}
+
+class FailedSaveTest : public RaceEntryRunTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override { setSaveStepHook(nullptr); }
+};
+
+TEST_P(FailedSaveTest, IsReportedAndTriedAgainAfterAKey) {
+  prepare(testing::announcedGame(1, 1, 1, 20));
+  tape.add(enter).add(enter).add(" ");
+  fiveComputerHorses();
+  failingSave = GetParam();
+  savesStarted = 0;
+  setSaveStepHook(failOneSave);
+  EXPECT_EQ(runRaceEntry(t.env), NextProgram::RaceDay);
+  setSaveStepHook(nullptr);
+
+  EXPECT_EQ(tape.left(), 0u);
+  ASSERT_EQ(tape.seen.size(), 3u);
+  const ScreenBuffer& message = tape.seen[2];
+  EXPECT_EQ(testing::textOf(message, 10, 22, 15), GetParam() == 1 ? "Der Spielstand " : "Das Starterfeld");
+  EXPECT_EQ(testing::textOf(message, 11, 22, 32), "konnte nicht gespeichert werden.");
+  // In the end everything is saved as if nothing had happened.
+  EXPECT_EQ(file(playerFileName)[0], ' ');
+  EXPECT_EQ(file(fieldCountFileName), " 1    5   ");
+  EXPECT_EQ(file(raceFileName).size(), 1000u);
+  EXPECT_EQ(loadGameState(Program::RaceDay, t.folder.path()).jockey(1, 1).rideEntry, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameOrRaceFiles, FailedSaveTest, ::testing::Values(1, 2));
+
+}  // namespace
+}  // namespace korven
