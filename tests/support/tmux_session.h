@@ -1,0 +1,70 @@
+// Drives a real program in a real terminal for end-to-end tests: a tmux
+// server on a private socket, one session, keys sent one at a time, the
+// screen read back as text (and with colours). The program runs under a
+// small wrapper that records the tty modes before and after it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korven::testing {
+
+// Tests skip (GTEST_SKIP) when this is false.
+bool tmuxAvailable();
+
+class TmuxSession {
+ public:
+  struct Options {
+    std::string program;             // path of the executable
+    std::filesystem::path folder;    // its current directory
+    std::string term = "xterm-256color";
+    std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
+    int columns = 80;
+    int rows = 25;
+  };
+  explicit TmuxSession(const Options& options);
+  ~TmuxSession();  // ends the private tmux server and with it the program
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // A tmux key name: "Enter", "Up", "Down", "Left", "Right", "Home", "End",
+  // "IC", "DC", "BSpace", "Escape", "C-c".
+  void sendKey(const std::string& keyName);
+  // Each UTF-8 character a key of its own, with a short pause between.
+  void type(std::string_view utf8Text);
+
+  // Waits until the text appears anywhere on the screen.
+  bool waitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the program has ended; its exit status then (128 + signal
+  // when killed), or -1 on timeout.
+  int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // The screen: one string per row (UTF-8, trailing blanks cut).
+  std::vector<std::string> screen();
+  std::string screenText();  // rows joined by "\n"
+  // One row with its colours as SGR escape sequences (tmux's own notation).
+  std::string colouredRow(int row);
+  // The row from column (1-based) on, as far as length characters.
+  std::string text(int row, int column, int length);
+
+  // stty -g inside the terminal before the program started and after it ended.
+  std::string modesBefore() const;
+  std::string modesAfter() const;
+  // The program's process id (for signals), 0 if unknown.
+  pid_t programPid() const;
+
+ private:
+  std::string run(const std::string& tmuxArguments) const;
+  std::string capture(const std::string& flags);
+  std::string socket_;
+  std::string session_;
+  std::filesystem::path dir_;  // wrapper's files
+  int rows_;
+};
+
+}  // namespace korven::testing
