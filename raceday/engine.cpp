@@ -83,7 +83,8 @@ void showMoveTable(RaceDayContext& ctx) {
   }
 }
 
-// The tactic half: every running starter's advance, then the evening out.
+}  // namespace
+
 void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
   RaceState& race = ctx.race;
   for (int k = 1; k <= race.starterCount; ++k) {
@@ -118,6 +119,8 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
     if (s.running()) s.advance = std::min(s.advance + boost, 9);
   }
 }
+
+namespace {
 
 void movePasses(RaceDayContext& ctx) {
   RaceState& race = ctx.race;

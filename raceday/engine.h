@@ -14,6 +14,10 @@ void placeOnStartGrid(RaceState& race);
 // Clears the screen in the race colours and draws the track and the panels.
 void drawRaceScreen(RaceDayContext& ctx);
 
+// The tactic half of a turn after the tactic table: every running
+// starter's advance, then the evening out and the pace boost.
+void tacticHalf(RaceDayContext& ctx, bool firstTurn);
+
 // One turn; returns true when the race is over after it.
 bool raceTurn(RaceDayContext& ctx, bool firstTurn);
 

@@ -53,6 +53,31 @@ void placeStarter(RaceState& race, int k, int cell, int section, int lane) {
   s.screenCol = square.column;
 }
 
+KeyLog::KeyLog(MemoryConsole& console) : console_(console) {
+  console_.setKeySource([this] {
+    seen_.push_back(messageArea(console_));
+    if (keys_.empty()) throw KeyScriptExhausted("the race waits for a key the test did not give");
+    std::string k = keys_.front();
+    keys_.pop_front();
+    return k;
+  });
+}
+
+void KeyLog::add(std::initializer_list<const char*> keys) {
+  for (const char* k : keys) keys_.emplace_back(k);
+}
+
+std::string messageArea(const MemoryConsole& console) {
+  std::string out;
+  for (int row = 19; row <= 22; ++row) {
+    std::string line = console.text(row, 2, 27);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    if (row < 22) out += '|';
+  }
+  return out;
+}
+
 std::string steadyAnswer(const MemoryConsole& console) {
   const std::string line1 = console.text(19, 2, 27);
   const std::string lane2 = console.text(20, 2, 27);

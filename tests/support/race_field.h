@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -15,11 +17,12 @@
 namespace korven::testing {
 
 // A race day on the in-memory console with scripted draws.
-struct RaceTest : ::testing::Test, TestEnv {
+struct RaceDay : TestEnv {
   RaceDayContext ctx{env};
   RaceState& race = ctx.race;
   Starter& starter(int k) { return race.starter(k); }
 };
+struct RaceTest : ::testing::Test, RaceDay {};
 
 // A computer horse; the name is padded to 20 characters as in the race file.
 RaceEntry computerHorse(const std::string& name, float odds = 5);
@@ -34,6 +37,24 @@ void placeStarter(RaceState& race, int k, int cell, int section, int lane);
 // "n" to the start, spurt, whip and home-straight questions, the first free
 // of "V", "I", "A" to a lane question, and a blank to every other wait.
 std::string steadyAnswer(const MemoryConsole& console);
+
+// Keys handed out one by one at each wait, with the message lines as they
+// stood at that wait ("line1|line2|line3|line4", trailing blanks cut).
+class KeyLog {
+ public:
+  explicit KeyLog(MemoryConsole& console);
+  void add(std::initializer_list<const char*> keys);
+  const std::vector<std::string>& seen() const { return seen_; }
+  size_t left() const { return keys_.size(); }
+
+ private:
+  MemoryConsole& console_;
+  std::deque<std::string> keys_;
+  std::vector<std::string> seen_;
+};
+
+// The four message lines of the race screen, as above.
+std::string messageArea(const MemoryConsole& console);
 
 // A field of 6 to 8 random starters, some of them steered by players, with
 // odds rated as on race day; the rules of the day are random too.
