@@ -80,11 +80,15 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
                               quote(d + "/status.tmp") + " " + quote(d + "/status") + "; exec sleep 3600";
   run("new-session -d -s " + session_ + " -x " + std::to_string(o.columns) + " -y " + std::to_string(o.rows) +
       " " + quote("sh -c " + quote(wrapper)));
+  socketPath_ = run("display-message -p -t " + session_ + " '#{socket_path}'");
+  while (!socketPath_.empty() && (socketPath_.back() == '\n' || socketPath_.back() == ' ')) socketPath_.pop_back();
 }
 
 TmuxSession::~TmuxSession() {
   run("kill-server");
   std::error_code ec;
+  // The server leaves its socket file behind when it is killed.
+  if (!socketPath_.empty()) std::filesystem::remove(socketPath_, ec);
   std::filesystem::remove_all(dir_, ec);
 }
 

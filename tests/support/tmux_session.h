@@ -62,6 +62,7 @@ class TmuxSession {
   std::string run(const std::string& tmuxArguments) const;
   std::string capture(const std::string& flags);
   std::string socket_;
+  std::string socketPath_;
   std::string session_;
   std::filesystem::path dir_;  // wrapper's files
   int rows_;
