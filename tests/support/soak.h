@@ -1,0 +1,366 @@
+// The monkey soak: the three programs' logic in one process on the
+// in-memory console, handing over through the data files exactly as the
+// real programs do, driven by a seeded random source and a seeded stream
+// of keys. After every hand-over the files are loaded and the game's
+// invariants checked; a failure names the seed that replays it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/datafiles.h"
+#include "common/gamestate.h"
+#include "common/memory_console.h"
+#include "common/program.h"
+#include "common/racefiles.h"
+#include "common/random.h"
+#include "common/screen.h"
+#include "management/management.h"
+#include "raceday/context.h"
+#include "raceentry/raceentry.h"
+
+namespace korven::testing {
+
+struct SoakOptions {
+  std::uint64_t seed = 1;
+  int weeks = 20;          // race days to play
+  int players = 0;         // 0: the monkey sets up the game; 1..4: a prepared new game of that many
+  long stallKeys = 4000;   // keys a screen may take without changing before it counts as a trap
+  long keysPerProgram = 400000;
+  bool verbose = false;
+  std::filesystem::path dumpFolder;  // when set, a copy of the files now and then, for the fuzz corpus
+};
+
+struct SoakReport {
+  int weeks = 0;      // race days finished
+  int handOvers = 0;  // program runs checked
+  int stops = 0;      // race days ended with "stop"; the game is started again
+  long keys = 0;
+  std::vector<std::string> failures;  // empty when every check held
+  std::string lastScreen;
+};
+
+namespace fs = std::filesystem;
+
+namespace soak_detail {
+
+struct Trap : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+inline bool whole(float v) { return std::isfinite(v) && v == std::floor(v); }
+
+class Problems {
+ public:
+  template <typename... T>
+  void add(const T&... parts) {
+    if (count_++ >= 12) return;  // the first few say enough
+    (out_ << ... << parts);
+    out_ << "; ";
+  }
+  void range(const char* what, int who, double v, double low, double high, bool wholeNumber = true) {
+    if (!std::isfinite(v) || v < low || v > high || (wholeNumber && v != std::floor(v)))
+      add(what, " of ", who, " is ", v, " (", low, "..", high, ")");
+  }
+  std::string text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+  int count_ = 0;
+};
+
+inline bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
+
+inline bool emptyHorse(const Horse& h) {
+  return blankName(h.name) && h.racesRun == 0 && h.value == 0 && h.form == 0 && h.trueForm == 0 && h.strength == 0 &&
+         h.condition == 0 && h.startSkill == 0 && h.sprintSkill == 0 && h.endSpurtSkill == 0 && h.health == 0 &&
+         h.pastureDays == 0;
+}
+
+inline bool emptyJockey(const Jockey& j) { return j.value == 0 && j.form == 0 && j.trueForm == 0 && j.rideEntry == 0; }
+
+// Which key a player might press, mostly one the screen takes: Enter,
+// cursor keys, digits, J/N, letters and umlauts for names; now and then
+// one it must ignore.
+class Monkey {
+ public:
+  explicit Monkey(std::uint64_t seed) : rng_(seed) {}
+  std::string next() {
+    const int roll = pick(1000);
+    if (roll < 250) return keys::plain(keys::enter);
+    if (roll < 360) return keys::extended(keys::down);
+    if (roll < 440) return keys::extended(keys::up);
+    if (roll < 510) return keys::extended(keys::right);
+    if (roll < 560) return keys::extended(keys::left);
+    if (roll < 680) return std::string(1, static_cast<char>('0' + pick(8)));
+    if (roll < 760) return pick(10) == 0 ? "n" : "N";
+    // Rarely "stop" at the end of a race day, so games run long.
+    if (roll < 770) return pick(5) == 0 ? (pick(2) == 0 ? "J" : "j") : "N";
+    if (roll < 870) {
+      static const std::string letters = utf8ToCp437("ABCDEFGHIKLMOPQRSTUVWXYZabcdefghiklmopqrstuvwxyz \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F");
+      return std::string(1, letters[static_cast<size_t>(pick(static_cast<int>(letters.size())))]);
+    }
+    // Keys no screen is meant to take (or only the line entry does).
+    static const int scans[] = {keys::home, keys::end, keys::ins, keys::del, 59, 60, 73, 81};
+    switch (pick(7)) {
+      case 0: return keys::plain(keys::backspace);
+      case 1: return keys::plain(keys::escape);
+      case 2: return keys::extended(scans[pick(8)]);
+      case 3: return std::string(1, static_cast<char>(pick(256)));
+      case 4: return pick(2) == 0 ? "8" : "9";
+      case 5: return ".";
+      default: return std::string(1, static_cast<char>(1 + pick(31)));
+    }
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+  std::mt19937_64 rng_;
+};
+
+inline std::size_t screenHash(const MemoryConsole& con) {
+  std::size_t h = static_cast<std::size_t>(con.cursorRow() * 131 + con.cursorColumn());
+  for (const auto& row : con.screen().cells)
+    for (const Cell& c : row) h = h * 1000003u ^ (static_cast<std::size_t>(c.ch) << 8 | c.fg << 4 | c.bg);
+  return h;
+}
+
+// The race day in the order of its own run, with the race watched: every
+// starter gets a place and the race ends.
+inline NextProgram runRaceDayWatched(ProgramEnv& env, Problems& problems) {
+  RaceDayContext ctx(env);
+  long steps = 0;
+  ctx.afterRaceStep = [&](int) {
+    if (++steps > 200000) throw Trap("the race does not end");
+  };
+  loadRaceDay(ctx);
+  computeOdds(ctx);
+  showOddsTable(ctx);
+  takeBets(ctx);
+  setUpRace(ctx);
+  const RaceState& race = ctx.race;
+  std::array<int, maxStarters + 2> seen{};
+  if (race.starterCount < 6 || race.starterCount > 8) problems.add("race with ", race.starterCount, " starters");
+  for (int k = 1; k <= race.starterCount && k <= maxStarters; ++k) {
+    const int place = race.starter(k).finishPlace;
+    if (place < 1 || place > race.starterCount) problems.add("starter ", k, " has place ", place);
+    else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
+  }
+  showRaceResult(ctx);
+  settleBets(ctx);
+  return endRaceDay(ctx);
+}
+
+}  // namespace soak_detail
+
+using namespace soak_detail;
+
+// Problems of a loaded game, "" when there are none.
+inline std::string checkGameInvariants(const GameState& s) {
+  Problems p;
+  p.range("raceCounter", 0, s.raceCounter, 0, 10);
+  p.range("playerCount", 0, s.playerCount, 1, 4);
+  if (s.raceCounter > 0) {
+    if (s.startRule != 'A' && s.startRule != 'F') p.add("startRule '", s.startRule, "'");
+    if (s.advanceByChance != 'J' && s.advanceByChance != 'N') p.add("advanceByChance '", s.advanceByChance, "'");
+    p.range("prizeUnits", 0, s.prizeUnits, 10, 100);
+  }
+  for (int pl = 1; pl <= s.playerCount && pl <= maxPlayers; ++pl) {
+    const Player& x = s.player(pl);
+    if (!std::isfinite(x.cash)) p.add("cash of ", pl, " not finite");
+    p.range("groundUnits", pl, x.groundUnits, 0, 10);
+    p.range("stableUnits", pl, x.stableUnits, 0, 10);
+    p.range("trainerValue", pl, x.trainerValue, 1, 100);
+    p.range("horseCount", pl, x.horseCount, 0, 10);
+    p.range("jockeyCount", pl, x.jockeyCount, 1, 3);
+    p.range("debtStatus", pl, x.debtStatus, 0, 2);
+    for (int k = 1; k <= horsesPerPlayer; ++k) {
+      const Horse& h = s.horse(pl, k);
+      const int who = pl * 100 + k;
+      if (k > x.horseCount) {
+        if (!emptyHorse(h)) p.add("horse slot ", who, " after the last horse is not empty");
+        continue;
+      }
+      p.range("horse value", who, h.value, 1, 100);
+      p.range("horse racesRun", who, h.racesRun, 0, 50);
+      p.range("horse form", who, h.form, 0, 10);
+      p.range("horse trueForm", who, h.trueForm, 0, 10);
+      p.range("horse strength", who, h.strength, 0, 100);
+      p.range("horse condition", who, h.condition, 0, 99);
+      p.range("horse startSkill", who, h.startSkill, 0, 10);
+      p.range("horse sprintSkill", who, h.sprintSkill, 0, 10);
+      p.range("horse endSpurtSkill", who, h.endSpurtSkill, 0, 10);
+      p.range("horse health", who, h.health, 0, 100);
+      p.range("horse pastureDays", who, h.pastureDays, 0, 9);
+    }
+    for (int k = 1; k <= jockeysPerPlayer; ++k) {
+      const Jockey& j = s.jockey(pl, k);
+      const int who = pl * 100 + k;
+      if (k > x.jockeyCount) {
+        if (!emptyJockey(j)) p.add("jockey slot ", who, " after the last jockey is not empty");
+        continue;
+      }
+      p.range("jockey value", who, j.value, 1, 100);
+      p.range("jockey form", who, j.form, 0, 10);
+      p.range("jockey trueForm", who, j.trueForm, 0, 10);
+      p.range("jockey rideEntry", who, j.rideEntry, 0, 8);
+    }
+  }
+  return p.text();
+}
+
+// Problems of the race files between the race entry and the race day.
+inline std::string checkRaceField(const GameState& s, const RaceField& field, const FieldCount& count) {
+  Problems p;
+  const int players = count.playerEntryCount;
+  const int starters = count.starterCount();
+  if (starters < 6 || starters > 8) p.add("starterCount ", starters);
+  if (count.computerEntryCount != (players < 6 ? 6 - players : 0)) p.add("computerEntryCount ", count.computerEntryCount);
+  if (count.computerEntryCount > 0 && s.prizeUnits < 30) p.add("prizeUnits ", s.prizeUnits, " with computer horses");
+  for (int k = 1; k <= raceEntrySlots; ++k) {
+    const RaceEntry& e = field[static_cast<size_t>(k)];
+    if (k > starters) {
+      if (!(e == decodeRaceEntry(encodeRaceEntry(RaceEntry{})))) p.add("race record ", k, " after the field is not empty");
+      continue;
+    }
+    if (e.present != 1) p.add("entry ", k, " not present");
+    if (e.odds != 0) p.add("entry ", k, " odds ", e.odds);
+    const bool player = k <= players;
+    if (player != (e.controlMark == e.name)) p.add("entry ", k, " control mark '", e.controlMark, "'");
+    if (!player && e.controlMark != padName(computerMark)) p.add("entry ", k, " computer mark '", e.controlMark, "'");
+    if (player && e.entryLetter != std::string(1, static_cast<char>('A' + k - 1)) + "    ")
+      p.add("entry ", k, " letter '", e.entryLetter, "'");
+    for (float v : {e.value, e.trueForm, e.strength, e.condition, e.startSkill, e.sprintSkill, e.endSpurtSkill,
+                    e.jockeyValue, e.jockeyTrueForm})
+      if (!whole(v) || v < 0 || v > 100) p.add("entry ", k, " number ", v);
+    if (!player) continue;
+    // A player's entry: his horse by name, one of his jockeys rides it.
+    int riders = 0;
+    bool horseFound = false;
+    for (int pl = 1; pl <= s.playerCount; ++pl) {
+      for (int h = 1; h <= s.player(pl).horseCount; ++h) horseFound = horseFound || s.horse(pl, h).name == e.name;
+      for (int j = 1; j <= s.player(pl).jockeyCount; ++j) riders += s.jockey(pl, j).rideEntry == k ? 1 : 0;
+    }
+    if (!horseFound) p.add("entry ", k, " names no horse of the game");
+    if (riders != 1) p.add("entry ", k, " has ", riders, " jockeys");
+  }
+  for (int i = 1; i <= maxPlayers * jockeysPerPlayer; ++i)
+    if (s.jockeys[static_cast<size_t>(i)].rideEntry > players) p.add("jockey ", i, " rides entry ", s.jockeys[static_cast<size_t>(i)].rideEntry);
+  return p.text();
+}
+
+// Plays o.weeks race days in the folder; every check after every program run.
+inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
+  SoakReport report;
+  GameRandom random(o.seed);
+  Monkey monkey(o.seed * 0x9E3779B97F4A7C15ull + 1);
+  MemoryConsole console;
+  long stall = 0;
+  std::size_t lastHash = 0;
+  console.setKeySource([&] {
+    const std::size_t h = screenHash(console);
+    stall = h == lastHash ? stall + 1 : 0;
+    lastHash = h;
+    if (stall > o.stallKeys) throw Trap("a screen took " + std::to_string(stall) + " keys without changing");
+    return monkey.next();
+  });
+
+  if (o.players > 0) {
+    GameState s;
+    std::array<NewPlayer, maxPlayers> names{};
+    for (int pl = 0; pl < maxPlayers; ++pl)
+      names[static_cast<size_t>(pl)] = {padName("SPIELER " + std::to_string(pl + 1)), padName("PFERD " + std::to_string(pl + 1))};
+    startNewGame(s, names, o.players);
+    saveGameState(s, Program::Management, folder);  // "N": straight into the first week
+  }
+
+  ProgramEnv env{console, random, folder};
+  NextProgram next = NextProgram::Management;
+  std::string where;
+  auto fail = [&](const std::string& what) {
+    std::ostringstream m;
+    m << "seed " << o.seed << ", week " << report.weeks + 1 << ", after " << where << ": " << what;
+    report.failures.push_back(m.str());
+  };
+  try {
+    while (report.weeks < o.weeks && report.failures.empty()) {
+      console.setKeyLimit(console.keysRead() + o.keysPerProgram);
+      Problems raceProblems;
+      const NextProgram running = next;
+      switch (running) {
+        case NextProgram::Management:
+          where = "KORVEN1";
+          next = runManagement(env);
+          break;
+        case NextProgram::RaceEntry:
+          where = "KORVEN2";
+          next = runRaceEntry(env);
+          break;
+        case NextProgram::RaceDay:
+          where = "KORVEN3";
+          next = runRaceDayWatched(env, raceProblems);
+          ++report.weeks;
+          break;
+        case NextProgram::End:
+          break;
+      }
+      ++report.handOvers;
+      if (!raceProblems.text().empty()) fail("race: " + raceProblems.text());
+
+      // What the next program will find.
+      const NextProgram expected = running == NextProgram::Management  ? NextProgram::RaceEntry
+                                   : running == NextProgram::RaceEntry ? NextProgram::RaceDay
+                                                                       : NextProgram::Management;
+      if (next != expected && !(running == NextProgram::RaceDay && next == NextProgram::End))
+        fail("hands over to the wrong program");
+      const Program reader = running == NextProgram::Management ? Program::RaceEntry
+                             : running == NextProgram::RaceEntry ? Program::RaceDay
+                                                                 : Program::Management;
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() != ".DAT") fail("left " + e.path().filename().string());
+      const GameState s = loadGameState(reader, folder);
+      const std::string problems = checkGameInvariants(s);
+      if (!problems.empty()) fail(problems);
+      const char flag = s.continueFlag;
+      if (running == NextProgram::Management && flag != 'N') fail("flag after the week is not N");
+      if (running == NextProgram::RaceEntry) {
+        if (flag != ' ') fail("flag after the race entry is not blank");
+        RaceField field{};
+        FieldCount count;
+        readRaceFiles(field, count, folder);
+        const std::string fieldProblems = checkRaceField(s, field, count);
+        if (!fieldProblems.empty()) fail(fieldProblems);
+      }
+      if (running == NextProgram::RaceDay) {
+        if (flag != (next == NextProgram::End ? 'J' : 'N')) fail("flag after the race day does not match the answer");
+        if (next == NextProgram::End) {
+          ++report.stops;
+          next = NextProgram::Management;  // the players start the game again
+        }
+      }
+      if (!o.dumpFolder.empty() && report.handOvers % 97 == 1) {
+        const fs::path copy = o.dumpFolder / ("seed" + std::to_string(o.seed) + "-" + std::to_string(report.handOvers));
+        fs::create_directories(copy);
+        for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), copy / e.path().filename());
+      }
+      if (o.verbose && running == NextProgram::RaceDay)
+        std::printf("week %d: %d players, keys %ld\n", report.weeks, s.playerCount, console.keysRead());
+    }
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+  report.keys = console.keysRead();
+  report.lastScreen = console.screenText();
+  return report;
+}
+
+}  // namespace korven::testing
