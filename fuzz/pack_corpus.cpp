@@ -1,8 +1,9 @@
 // Turns saved games into fuzz inputs: pack_corpus OUTDIR FOLDER... reads
 // the game and race files of each folder (a real save, e.g. from a played
 // game or a soak run) and writes one input per target into
-// OUTDIR/<target>/. With "--new-game" as a folder it uses the save of a
-// fresh two-player game in each program's flavour.
+// OUTDIR/<target>/ (FOLDER:R names the reading program, see below). With
+// "--new-game" as a folder it uses the save of a fresh two-player game in
+// each program's flavour.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +50,14 @@ int main(int argc, char** argv) {
   }
   const fs::path out = argv[1];
   for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) != "--new-game") {
-      // Read as the race day program would, written back as the management program.
-      pack(out, argv[i], 2 + 3 * 0);
+    const std::string arg = argv[i];
+    if (arg != "--new-game") {
+      // FOLDER:R reads the save as program R would (0 stable week, 1 race
+      // entry, 2 race day; the default), written back by the same program.
+      const size_t colon = arg.rfind(':');
+      const bool withReader = colon != std::string::npos && colon + 2 == arg.size() && arg[colon + 1] >= '0' && arg[colon + 1] <= '2';
+      const int reader = withReader ? arg[colon + 1] - '0' : 2;
+      pack(out, withReader ? arg.substr(0, colon) : arg, reader * 4);
       continue;
     }
     GameState s;

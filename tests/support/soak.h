@@ -37,6 +37,10 @@ struct SoakOptions {
   long stallKeys = 4000;   // keys a screen may take without changing before it counts as a trap
   long keysPerProgram = 400000;
   bool verbose = false;
+  // For files that were not written by the game: no range checks (the game
+  // takes whatever it reads), only that it runs on and hands over.
+  bool checkInvariants = true;
+  NextProgram start = NextProgram::Management;  // with players 0: the files already in the folder
   std::filesystem::path dumpFolder;  // when set, a copy of the files now and then, for the fuzz corpus
 };
 
@@ -284,7 +288,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
   }
 
   ProgramEnv env{console, random, folder};
-  NextProgram next = NextProgram::Management;
+  NextProgram next = o.start;
   std::string where;
   auto fail = [&](const std::string& what) {
     std::ostringstream m;
@@ -314,7 +318,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
           break;
       }
       ++report.handOvers;
-      if (!raceProblems.text().empty()) fail("race: " + raceProblems.text());
+      if (o.checkInvariants && !raceProblems.text().empty()) fail("race: " + raceProblems.text());
 
       // What the next program will find.
       const NextProgram expected = running == NextProgram::Management  ? NextProgram::RaceEntry
@@ -328,7 +332,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() != ".DAT") fail("left " + e.path().filename().string());
       const GameState s = loadGameState(reader, folder);
-      const std::string problems = checkGameInvariants(s);
+      const std::string problems = o.checkInvariants ? checkGameInvariants(s) : "";
       if (!problems.empty()) fail(problems);
       const char flag = s.continueFlag;
       if (running == NextProgram::Management && flag != 'N') fail("flag after the week is not N");
@@ -337,7 +341,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
         RaceField field{};
         FieldCount count;
         readRaceFiles(field, count, folder);
-        const std::string fieldProblems = checkRaceField(s, field, count);
+        const std::string fieldProblems = o.checkInvariants ? checkRaceField(s, field, count) : "";
         if (!fieldProblems.empty()) fail(fieldProblems);
       }
       if (running == NextProgram::RaceDay) {
@@ -347,7 +351,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
           next = NextProgram::Management;  // the players start the game again
         }
       }
-      if (!o.dumpFolder.empty() && report.handOvers % 97 == 1) {
+      if (!o.dumpFolder.empty() && (report.handOvers <= 3 || report.handOvers % 97 == 1)) {
         const fs::path copy = o.dumpFolder / ("seed" + std::to_string(o.seed) + "-" + std::to_string(report.handOvers));
         fs::create_directories(copy);
         for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), copy / e.path().filename());
