@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/fields.h"
 #include "common/numbers.h"
 
 namespace korven {
@@ -18,33 +19,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string textField(std::string_view text, int width) {
-  std::string s(text.substr(0, static_cast<size_t>(width)));
-  s.resize(static_cast<size_t>(width), ' ');
-  return s;
-}
+using fields::at;
+using fields::wholeInRange;
 
-std::string number(float value, int width) { return textField(numberField(value, width), width); }
+std::string textField(std::string_view text, int width) { return fields::text(text, static_cast<size_t>(width)); }
 
-// A field of a record that may be shorter than it should be.
-std::string_view field(std::string_view record, size_t offset, size_t width) {
-  if (offset >= record.size()) return {};
-  return record.substr(offset, std::min(width, record.size() - offset));
-}
+std::string number(float value, int width) { return fields::number(value, static_cast<size_t>(width)); }
 
 std::string nameField(std::string_view record, size_t offset) {
-  return textField(field(record, offset, nameLength), nameLength);
-}
-
-int wholeInRange(std::string_view text, int low, int high) {
-  const float v = parseNumber(text);
-  const double f = std::floor(static_cast<double>(v));
-  return static_cast<int>(std::clamp(f, static_cast<double>(low), static_cast<double>(high)));
+  return textField(at(record, offset, nameLength), nameLength);
 }
 
 std::string_view record(std::string_view file, int number, int length) {
   const size_t offset = static_cast<size_t>((number - 1) * length);
-  return field(file, offset, static_cast<size_t>(length));
+  return at(file, offset, static_cast<size_t>(length));
 }
 
 bool (*saveStepHook)(int) = nullptr;
@@ -163,53 +151,53 @@ std::string encodeJockey(const Jockey& j, bool rideEntryFromMemory) {
 }
 
 void decodeHeader(std::string_view rec, GameState& s) {
-  const std::string_view flag = field(rec, 0, 1);
+  const std::string_view flag = at(rec, 0, 1);
   s.continueFlag = flag.empty() ? ' ' : flag[0];
-  s.raceCounter = wholeInRange(field(rec, 1, 3), 0, 10);
-  s.playerCount = wholeInRange(field(rec, 4, 2), 0, maxPlayers);
-  const std::string_view rule = field(rec, 6, 1);
+  s.raceCounter = wholeInRange(at(rec, 1, 3), 0, 10);
+  s.playerCount = wholeInRange(at(rec, 4, 2), 0, maxPlayers);
+  const std::string_view rule = at(rec, 6, 1);
   s.startRule = rule.empty() ? ' ' : rule[0];
-  const std::string_view chance = field(rec, 7, 1);
+  const std::string_view chance = at(rec, 7, 1);
   s.advanceByChance = chance.empty() ? ' ' : chance[0];
-  s.prizeUnits = wholeInRange(field(rec, 8, 4), 0, 100);
+  s.prizeUnits = wholeInRange(at(rec, 8, 4), 0, 100);
 }
 
 Player decodePlayer(std::string_view rec) {
   Player p;
-  p.cash = parseNumber(field(rec, 0, 10));
-  p.groundUnits = wholeInRange(field(rec, 10, 3), 0, 10);
-  p.stableUnits = wholeInRange(field(rec, 13, 3), 0, 10);
-  p.trainerValue = parseNumber(field(rec, 16, 4));
+  p.cash = parseNumber(at(rec, 0, 10));
+  p.groundUnits = wholeInRange(at(rec, 10, 3), 0, 10);
+  p.stableUnits = wholeInRange(at(rec, 13, 3), 0, 10);
+  p.trainerValue = parseNumber(at(rec, 16, 4));
   p.name = nameField(rec, 20);
-  p.horseCount = wholeInRange(field(rec, 40, 3), 0, horsesPerPlayer);
-  p.jockeyCount = wholeInRange(field(rec, 43, 2), 0, jockeysPerPlayer);
-  p.debtStatus = wholeInRange(field(rec, 45, 2), 0, 2);
+  p.horseCount = wholeInRange(at(rec, 40, 3), 0, horsesPerPlayer);
+  p.jockeyCount = wholeInRange(at(rec, 43, 2), 0, jockeysPerPlayer);
+  p.debtStatus = wholeInRange(at(rec, 45, 2), 0, 2);
   return p;
 }
 
 Horse decodeHorse(std::string_view rec) {
   Horse h;
   h.name = nameField(rec, 0);
-  h.value = parseNumber(field(rec, 20, 5));
-  h.form = parseNumber(field(rec, 25, 3));
-  h.trueForm = parseNumber(field(rec, 28, 3));
-  h.strength = parseNumber(field(rec, 31, 4));
-  h.condition = parseNumber(field(rec, 35, 4));
-  h.startSkill = parseNumber(field(rec, 39, 3));
-  h.sprintSkill = parseNumber(field(rec, 42, 3));
-  h.endSpurtSkill = parseNumber(field(rec, 45, 3));
-  h.health = parseNumber(field(rec, 48, 4));
-  h.pastureDays = parseNumber(field(rec, 52, 2));
-  h.racesRun = parseNumber(field(rec, 54, 3));
+  h.value = parseNumber(at(rec, 20, 5));
+  h.form = parseNumber(at(rec, 25, 3));
+  h.trueForm = parseNumber(at(rec, 28, 3));
+  h.strength = parseNumber(at(rec, 31, 4));
+  h.condition = parseNumber(at(rec, 35, 4));
+  h.startSkill = parseNumber(at(rec, 39, 3));
+  h.sprintSkill = parseNumber(at(rec, 42, 3));
+  h.endSpurtSkill = parseNumber(at(rec, 45, 3));
+  h.health = parseNumber(at(rec, 48, 4));
+  h.pastureDays = parseNumber(at(rec, 52, 2));
+  h.racesRun = parseNumber(at(rec, 54, 3));
   return h;
 }
 
 Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
   Jockey j;
-  j.value = parseNumber(field(rec, 0, 4));
-  j.form = parseNumber(field(rec, 4, 3));
-  j.trueForm = parseNumber(field(rec, 7, 3));
-  j.rideEntry = readRideEntry ? wholeInRange(field(rec, 10, 3), 0, 8) : 0;
+  j.value = parseNumber(at(rec, 0, 4));
+  j.form = parseNumber(at(rec, 4, 3));
+  j.trueForm = parseNumber(at(rec, 7, 3));
+  j.rideEntry = readRideEntry ? wholeInRange(at(rec, 10, 3), 0, 8) : 0;
   return j;
 }
 
