@@ -72,6 +72,23 @@ void BM_BareRead(benchmark::State& st, Program reader) {
   }
 }
 
+// The files' bytes and their decoding alone, without the check for an
+// interrupted save that every load makes first.
+void BM_RawRead(benchmark::State& st, Program reader) {
+  ScratchFolder folder("raw");
+  writeSampleFiles(folder.path());
+  RaceField field;
+  FieldCount count;
+  for (auto _ : st) {
+    GameFiles files{readWholeFile(folder.path() / playerFileName), readWholeFile(folder.path() / horseFileName),
+                    readWholeFile(folder.path() / jockeyFileName)};
+    GameState back = decodeGameFiles(files, reader);
+    if (reader == Program::RaceDay) readRaceFiles(field, count, folder.path());
+    benchmark::DoNotOptimize(back);
+    benchmark::DoNotOptimize(field);
+  }
+}
+
 // --- start of each program to its first screen
 
 void BM_StartUp(benchmark::State& st, ProgramLogic logic) {
@@ -169,6 +186,9 @@ void BM_HeadlessWeek(benchmark::State& st) {
 BENCHMARK_CAPTURE(BM_BareRead, KORVEN1, Program::Management);
 BENCHMARK_CAPTURE(BM_BareRead, KORVEN2, Program::RaceEntry);
 BENCHMARK_CAPTURE(BM_BareRead, KORVEN3, Program::RaceDay);
+BENCHMARK_CAPTURE(BM_RawRead, KORVEN1, Program::Management);
+BENCHMARK_CAPTURE(BM_RawRead, KORVEN2, Program::RaceEntry);
+BENCHMARK_CAPTURE(BM_RawRead, KORVEN3, Program::RaceDay);
 BENCHMARK_CAPTURE(BM_Save, KORVEN1, Program::Management);
 BENCHMARK_CAPTURE(BM_Save, KORVEN2, Program::RaceEntry);
 BENCHMARK_CAPTURE(BM_Save, KORVEN3, Program::RaceDay);

@@ -163,9 +163,14 @@ PtyCounter::PtyCounter(int rows, int columns) {
       const ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       long long counted = 0;
+      std::lock_guard<std::mutex> lock(mutex_);
       for (ssize_t i = 0; i < n; ++i) {
-        if (buffer[i] == markByte) marks_ += 1;
-        else ++counted;
+        if (buffer[i] == markByte) {
+          marks_ += 1;
+        } else {
+          ++counted;
+          if (seen_.size() < 65536) seen_ += buffer[i];
+        }
       }
       bytes_ += counted;
     }
@@ -177,6 +182,13 @@ PtyCounter::~PtyCounter() {
   reader_.join();
   ::close(slave_);
   ::close(master_);
+}
+
+std::string PtyCounter::takeBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string out;
+  out.swap(seen_);
+  return out;
 }
 
 long long PtyCounter::settle() {

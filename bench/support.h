@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -61,6 +62,8 @@ class PtyCounter {
   int master() const { return master_; }
   // Bytes counted so far, after everything written to the slave came out.
   long long settle();
+  // The bytes that came out since the last call (for a look at them).
+  std::string takeBytes();
 
  private:
   int master_ = -1;
@@ -68,6 +71,8 @@ class PtyCounter {
   std::atomic<long long> bytes_{0};
   std::atomic<long long> marks_{0};
   std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string seen_;
   std::thread reader_;
 };
 
