@@ -65,14 +65,14 @@ void summary(const std::map<std::string, Figure>& f) {
          false);
   if (has("BM_HeadlessWeek"))
     line("headless weeks per second (no target)", 1e9 / f.at("BM_HeadlessWeek").nanoseconds, "weeks/s", 0, false);
-  if (has("BM_TerminalRaceStep/iterations:1"))
+  if (has("BM_TerminalRaceStep"))
     line("terminal bytes per race step / changed cells' bytes",
-         f.at("BM_TerminalRaceStep/iterations:1").counters.at("ratio"), "x", 2, true);
-  if (has("BM_TerminalFullScreen/iterations:1"))
+         f.at("BM_TerminalRaceStep").counters.at("ratio"), "x", 2, true);
+  if (has("BM_TerminalFullScreen"))
     line("terminal bytes per full screen / changed cells' bytes",
-         f.at("BM_TerminalFullScreen/iterations:1").counters.at("ratio"), "x", 2, true);
+         f.at("BM_TerminalFullScreen").counters.at("ratio"), "x", 2, true);
   for (const char* p : programs) {
-    const std::string name = std::string("BM_PeakMemory/") + p + "/iterations:1";
+    const std::string name = std::string("BM_PeakMemory/") + p;
     if (has(name)) line(std::string("peak memory (max RSS), ") + p, f.at(name).counters.at("maxRSS_MB"), "MB", 8, true);
   }
 }
