@@ -41,6 +41,7 @@ struct SoakOptions {
   // takes whatever it reads), only that it runs on and hands over.
   bool checkInvariants = true;
   NextProgram start = NextProgram::Management;  // with players 0: the files already in the folder
+  int maxHandOvers = 0;  // > 0: stop after that many program runs (to prepare a folder for one program)
   std::filesystem::path dumpFolder;  // when set, a copy of the files now and then, for the fuzz corpus
 };
 
@@ -296,7 +297,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
     report.failures.push_back(m.str());
   };
   try {
-    while (report.weeks < o.weeks && report.failures.empty()) {
+    while (report.weeks < o.weeks && report.failures.empty() && (o.maxHandOvers == 0 || report.handOvers < o.maxHandOvers)) {
       console.setKeyLimit(console.keysRead() + o.keysPerProgram);
       Problems raceProblems;
       const NextProgram running = next;

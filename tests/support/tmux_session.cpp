@@ -170,6 +170,12 @@ int TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
 std::string TmuxSession::modesBefore() const { return readFile(dir_ / "before"); }
 std::string TmuxSession::modesAfter() const { return readFile(dir_ / "after"); }
 
+std::string TmuxSession::paneInfo(const std::string& format) const {
+  std::string out = run("display-message -p -t " + session_ + " " + quote(format));
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
 pid_t TmuxSession::programPid() const {
   for (int i = 0; i < 100; ++i) {
     const std::string s = readFile(dir_ / "pid");

@@ -57,6 +57,9 @@ class TmuxSession {
   std::string modesAfter() const;
   // The program's process id (for signals), 0 if unknown.
   pid_t programPid() const;
+  // A tmux format of the pane, e.g. "#{cursor_flag}" (1 = cursor shown) or
+  // "#{alternate_on}" (1 = the alternate screen is in use).
+  std::string paneInfo(const std::string& format) const;
 
  private:
   std::string run(const std::string& tmuxArguments) const;

@@ -1,0 +1,90 @@
+// Each of the three programs in a real terminal, stopped from outside
+// (Ctrl+C, SIGTERM, SIGHUP) or crashing: the tty modes are those from
+// before, the cursor is visible, the main screen is back, and the saved
+// game is as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "common/datafiles.h"
+#include "support/fixtures.h"
+#include "support/soak.h"
+#include "support/tmux_session.h"
+
+namespace korven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramCase {
+  const char* file;
+  int handOvers;  // program runs of the soak that prepare its folder
+  std::vector<const char*> firstScreen;
+};
+
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
+}
+
+TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  const ProgramCase programs[] = {
+      {"KORVEN1.EXE", 3, {"BARVERM", "M A R V E N T A"}},
+      {"KORVEN2.QBC", 1, {"PFERD      EIN WE"}},
+      {"KORVEN3.QBC", 2, {"W E T T Q U O T E N"}},
+  };
+  const struct {
+    const char* what;
+    int signal;
+  } stops[] = {{"Ctrl+C", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"a crash", SIGSEGV}, {"an abort", SIGABRT}};
+  for (const ProgramCase& p : programs) {
+    for (const auto& stop : stops) {
+      SCOPED_TRACE(::testing::Message() << p.file << ", " << stop.what);
+      ScratchFolder folder;
+      SoakOptions o;
+      o.seed = 77;
+      o.players = 2;
+      o.maxHandOvers = p.handOvers;
+      ASSERT_TRUE(runSoak(o, folder.path()).failures.empty());
+      const auto saved = filesOf(folder.path());
+
+      TmuxSession::Options t;
+      t.program = std::string(KORVEN_BIN_DIR) + "/" + p.file;
+      t.folder = folder.path();
+      TmuxSession s(t);
+      bool shown = false;
+      for (int i = 0; i < 250 && !shown; ++i) {
+        const std::string screen = s.screenText();
+        for (const char* text : p.firstScreen) shown = shown || screen.find(text) != std::string::npos;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      ASSERT_TRUE(shown) << s.screenText();
+      EXPECT_EQ(s.paneInfo("#{alternate_on}"), "1");
+      // The first screens hide the cursor, so seeing it again below is the restore's doing.
+      EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "0");
+
+      if (stop.signal == SIGINT) {
+        s.sendKey("C-c");
+      } else {
+        const pid_t pid = s.programPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, stop.signal), 0);
+      }
+      EXPECT_EQ(s.waitForExit(), 128 + stop.signal);
+      EXPECT_FALSE(s.modesBefore().empty());
+      EXPECT_EQ(s.modesAfter(), s.modesBefore());
+      EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
+      EXPECT_EQ(s.paneInfo("#{alternate_on}"), "0") << "still on the game's screen";
+      for (const char* text : p.firstScreen) EXPECT_EQ(s.screenText().find(text), std::string::npos) << s.screenText();
+      EXPECT_EQ(filesOf(folder.path()), saved) << "the saved game changed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korven::testing
