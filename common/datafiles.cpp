@@ -259,6 +259,7 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
 
 void recoverInterruptedSave(const fs::path& folder) {
   std::error_code ec;
+  bool changed = false;
   const fs::path marker = folder / markerName;
   if (fs::exists(marker, ec)) {
     std::istringstream names(readWholeFile(marker));
@@ -270,9 +271,12 @@ void recoverInterruptedSave(const fs::path& folder) {
     }
     syncFolder(folder);
     fs::remove(marker, ec);
+    changed = true;
   }
-  for (const char* name : knownFiles) fs::remove(folder / (std::string(name) + tempSuffix), ec);
-  syncFolder(folder);
+  for (const char* name : knownFiles) changed = fs::remove(folder / (std::string(name) + tempSuffix), ec) || changed;
+  // The folder is flushed only when something was put right: a clean start
+  // costs no more than reading the files.
+  if (changed) syncFolder(folder);
 }
 
 bool saveGameState(const GameState& state, Program writer, const fs::path& folder) {
