@@ -1,0 +1,120 @@
+// The three programs' logic and their saves in a real process, killed with
+// SIGKILL at random moments just after a save has begun, and started again
+// as the players would (KORVEN1 first). After every kill the saved game is
+// wholly the one from before that save or wholly the one it was writing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "common/datafiles.h"
+#include "support/fixtures.h"
+#include "support/soak.h"
+
+namespace korven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Triple {
+  std::string players, horses, jockeys;
+  auto operator<=>(const Triple&) const = default;
+};
+
+Triple triple(const fs::path& folder, const std::string& suffix = "") {
+  return {readWholeFile(folder / (std::string(playerFileName) + suffix)),
+          readWholeFile(folder / (std::string(horseFileName) + suffix)),
+          readWholeFile(folder / (std::string(jockeyFileName) + suffix))};
+}
+
+// The child's save hook: tells the parent that a save has begun, and keeps
+// a copy of the three game files of a save once they are all written (the
+// step before the commit marker), so the parent knows what "new" means.
+int notifyFd = -1;
+fs::path gameFolder, copiesFolder;
+int copies = 0;
+
+bool childHook(int step) {
+  if (step == 1) (void)!::write(notifyFd, "s", 1);
+  if (step == 4 && fs::exists(gameFolder / "JOCKEY.DAT.NEU") && !fs::exists(gameFolder / "SPEICHER.MRK.NEU")) {
+    const fs::path tmp = copiesFolder / ("tmp" + std::to_string(copies));
+    fs::create_directories(tmp);
+    for (const char* name : {playerFileName, horseFileName, jockeyFileName})
+      fs::copy_file(gameFolder / (std::string(name) + ".NEU"), tmp / name);
+    fs::rename(tmp, copiesFolder / ("save" + std::to_string(copies++)));
+  }
+  return true;
+}
+
+TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
+  const int kills = 300;
+  ScratchFolder folder, copies;
+  std::mt19937 rng(2026);
+  Triple before = triple(folder.path());  // nothing yet: an empty folder
+  int stillOld = 0, nowNew = 0;
+  for (int k = 0; k < kills; ++k) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      notifyFd = fds[1];
+      gameFolder = folder.path();
+      copiesFolder = copies.path();
+      setSaveStepHook(childHook);
+      SoakOptions o;
+      o.seed = 500 + static_cast<std::uint64_t>(k);
+      o.weeks = 1000000;
+      o.players = 0;  // KORVEN1 on whatever the folder holds, as after a crash
+      const SoakReport r = runSoak(o, folder.path());
+      for (const auto& f : r.failures) std::fprintf(stderr, "%s\n", f.c_str());
+      ::_exit(r.failures.empty() ? 0 : 3);
+    }
+    ::close(fds[1]);
+    // Wait for a save to begin, then kill somewhere inside or just after it.
+    pollfd p{fds[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20000), 1) << "no save within 20 s";
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run stopped by itself with " << WEXITSTATUS(status);
+
+    // The next start recovers first; then the game must be one whole save.
+    recoverInterruptedSave(folder.path());
+    const Triple now = triple(folder.path());
+    std::set<Triple> written;
+    for (const auto& e : fs::directory_iterator(copies.path()))
+      if (e.path().filename().string().rfind("save", 0) == 0) written.insert(triple(e.path()));
+    SCOPED_TRACE(::testing::Message() << "kill " << k);
+    if (now == before) {
+      ++stillOld;
+    } else {
+      EXPECT_TRUE(written.count(now) == 1) << "the saved game is neither the old nor a new one";
+      ++nowNew;
+    }
+    for (const auto& e : fs::directory_iterator(folder.path())) EXPECT_EQ(e.path().extension(), ".DAT") << e.path();
+    fs::remove_all(copies.path());
+    fs::create_directories(copies.path());
+    before = now;
+  }
+  std::printf("%d kills during saves: %d left the old game, %d the new one\n", kills, stillOld, nowNew);
+  // The kills fell on both sides of the commit.
+  EXPECT_GT(stillOld, kills / 10);
+  EXPECT_GT(nowNew, kills / 10);
+}
+
+}  // namespace
+}  // namespace korven::testing
