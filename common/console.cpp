@@ -15,13 +15,22 @@ void ScreenBuffer::locate(int r, int c) {
 }
 
 void ScreenBuffer::print(std::string_view text, bool endLine) {
-  for (char ch : text) {
-    if (row > screenRows) break;
-    Cell& cell = at(row, column);
-    cell.ch = static_cast<unsigned char>(ch);
-    cell.fg = static_cast<std::uint8_t>(fg);
-    cell.bg = static_cast<std::uint8_t>(bg);
-    if (++column > screenColumns) {
+  const auto foreground = static_cast<std::uint8_t>(fg);
+  const auto background = static_cast<std::uint8_t>(bg);
+  size_t i = 0;
+  // Row by row: the race redraws lines after every step, so this is hot.
+  while (i < text.size() && row <= screenRows) {
+    const size_t room = static_cast<size_t>(screenColumns - column + 1);
+    const size_t n = std::min(room, text.size() - i);
+    Cell* cell = &at(row, column);
+    for (size_t k = 0; k < n; ++k) {
+      cell[k].ch = static_cast<unsigned char>(text[i + k]);
+      cell[k].fg = foreground;
+      cell[k].bg = background;
+    }
+    i += n;
+    column += static_cast<int>(n);
+    if (column > screenColumns) {
       column = 1;
       ++row;
     }

@@ -132,13 +132,13 @@ void Kit::showMessage() {
 }
 
 void Kit::clearMessage() {
-  con.printAt(20, 3, 7, 4, std::string(26, ' '));
+  con.printAt(20, 3, 7, 4, blanks(26));
   clearMessageLines();
 }
 
 void Kit::clearMessageLines() {
   con.setColor(0, 3);
-  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 33, std::string(47, ' '));
+  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 33, blanks(47));
 }
 
 int Kit::askYesNo() {
@@ -146,7 +146,7 @@ int Kit::askYesNo() {
   menuItems[1] = "  JA  ";
   menuItems[2] = " NEIN ";
   const int choice = menuAcross(1, 21, 11, 6, 2);
-  con.printAt(21, 6, 7, 4, std::string(17, ' '));
+  con.printAt(21, 6, 7, 4, blanks(17));
   return choice;
 }
 
@@ -159,11 +159,11 @@ void Kit::showRaceMessageLines() {
 
 void Kit::clearEntryMessages() {
   con.setColor(14, 0);
-  for (int i = 1; i <= 3; ++i) con.printAt(7 + i, 2, std::string(27, ' '));
+  for (int i = 1; i <= 3; ++i) con.printAt(7 + i, 2, blanks(27));
 }
 
 void Kit::clearRaceMessageLines() {
-  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 2, std::string(27, ' '));
+  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 2, blanks(27));
 }
 
 int pickHorse(Kit& kit, const GameState& state, int player) {

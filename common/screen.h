@@ -66,6 +66,12 @@ class Kit {
 int pickHorse(Kit& kit, const GameState& state, int player);
 int countTrainableHorses(const GameState& state, int player);
 
+// n blanks (up to a whole row) without building a string.
+inline std::string_view blanks(size_t n) {
+  static constexpr std::string_view row = "                                                                                ";
+  return row.substr(0, n);
+}
+
 // The first n characters of a text (names on screen show ten).
 std::string firstChars(std::string_view text, size_t n);
 // Name padded with blanks or cut to 20 characters, as stored.
