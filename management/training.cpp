@@ -20,10 +20,11 @@ int keyValue(const std::string& key) {
   return 0;
 }
 
-// Why a horse may not train, or "" when it may.
+// Why a horse may not train, or "" when it may. For a sick horse on
+// pasture the health has the last word in these four kinds.
 std::string refusal(const Horse& h) {
-  if (h.pastureDays > 0) return "Das Pferd steht zur Zeit auf der Weide.";
   if (h.health < 50) return "Das Pferd ist zum Training nicht gesund genug.";
+  if (h.pastureDays > 0) return "Das Pferd steht zur Zeit auf der Weide.";
   return "";
 }
 
@@ -97,7 +98,7 @@ void formTraining(ManagementContext& ctx) {
     k = pickHorse(kit, ctx.state, player);
     const Horse& h = ctx.horse(k);
     if (h.pastureDays > 0) {
-      lines[1] = refusal(h);
+      lines[1] = "Das Pferd steht zur Zeit auf der Weide.";
       kit.clearMessageLines();
       kit.showMessage();
       kit.waitKey();
@@ -105,7 +106,7 @@ void formTraining(ManagementContext& ctx) {
       continue;
     }
     if (h.health < 50) {
-      lines[1] = refusal(h);
+      lines[1] = "Das Pferd ist zum Training nicht gesund genug.";
       kit.showMessage();
       kit.waitKey();
       kit.clearMessageLines();

@@ -166,6 +166,26 @@ TEST_F(TrainingTest, RefusalMessages) {
   EXPECT_EQ(con.text(19, 33, 47), "Das Pferd ist zum Training nicht gesund genug. ");
 }
 
+// A sick horse on pasture: the four kinds name its health, form training
+// its pasture.
+TEST_F(TrainingTest, SickHorseOnPastureGetsOneMessage) {
+  player().trainerValue = 25;
+  horse(1).pastureDays = 3;
+  horse(1).health = 10;
+  for (const char* kind : {"2", "3", "4"}) {
+    con.type(kind);
+    pickSlot(1);
+    RUN_UNTIL_KEYS_RUN_OUT(trainHorses(ctx));
+    EXPECT_EQ(con.text(19, 33, 47), "Das Pferd ist zum Training nicht gesund genug. ") << kind;
+    kitReset();
+  }
+  con.type("1");
+  con.key(enter);  // jockey 1
+  pickSlot(1);
+  RUN_UNTIL_KEYS_RUN_OUT(trainHorses(ctx));
+  EXPECT_EQ(con.text(19, 33, 47), "Das Pferd steht zur Zeit auf der Weide.        ");
+}
+
 // A rented ground for 2 horses: condition trains 2, a skill with trainer
 // 10 only 1.
 TEST_F(TrainingTest, RentedGround) {
