@@ -2,6 +2,7 @@
 // process killed) leaves the saved game wholly old or wholly new.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,26 +169,41 @@ TEST(ReliabilitySaves, AFailedSaveFollowedByAnotherSaveLeavesAWholeGame) {
 }
 
 // A real process saving one generation after the other is killed at random
-// moments; after the recovery of the next start the game on disk is always
-// one whole generation.
+// moments after its first save has begun; after the recovery of the next
+// start the game on disk is always one whole generation.
+int saveBegunFd = -1;
+bool tellSaveBegun(int step) {
+  if (step == 1) (void)!::write(saveBegunFd, "s", 1);
+  return true;
+}
+
 TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
   const int kills = 150;
   std::mt19937 delays(4711);
-  int generationsSeen = 0;
+  int oldKept = 0, newKept = 0;
   ScratchFolder folder;
   ASSERT_TRUE(saveGameState(generation(0), Program::RaceDay, folder.path()));
   int last = 0;
   for (int k = 0; k < kills; ++k) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(fds[0]);
+      saveBegunFd = fds[1];
+      setSaveStepHook(tellSaveBegun);
       recoverInterruptedSave(folder.path());
       for (int g = last + 1;; ++g) saveGameState(generation(g), Program::RaceDay, folder.path());
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 8000)(delays)));
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 20000), 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(delays)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
     const GameState back = loadGameState(Program::RaceDay, folder.path());
@@ -195,12 +211,13 @@ TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
     ASSERT_GE(g, last) << "kill " << k << ": an older game came back";
     EXPECT_EQ(onDisk(folder.path()), written(generation(g), Program::RaceDay)) << "kill " << k << ", generation " << g;
     EXPECT_TRUE(onlyDataFilesLeft(folder.path()));
-    generationsSeen += g > last ? 1 : 0;
+    (g > last ? newKept : oldKept) += 1;
     last = g;
   }
-  // The kills came at many different moments, not all before the first save.
-  EXPECT_GT(generationsSeen, kills / 3);
-  std::printf("%d kills while saving, %d generations saved\n", kills, last);
+  // The kills fell on both sides of a commit.
+  EXPECT_GT(oldKept, 5);
+  EXPECT_GT(newKept, 5);
+  std::printf("%d kills while saving: %d kept the old game, %d a new one\n", kills, oldKept, newKept);
 }
 
 }  // namespace
