@@ -74,7 +74,7 @@ TEST_F(EndToEndWeek, OnePlayersWeekUpToTheAnnouncementAndTheSavedHeader) {
   ASSERT_TRUE(s.waitFor("BITTE WÄHLEN")) << s.screenText();
   EXPECT_EQ(s.text(2, 13, 4), "ANNA");
   EXPECT_EQ(s.text(5, 3, 23), "BARVERMÖGEN     100,000");
-  EXPECT_EQ(s.text(5, 32, 48), "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ");
+  EXPECT_EQ(s.text(5, 32, 48), "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ") << s.screenText();
   EXPECT_EQ(s.text(7, 32, 10), "BLITZ     ");
   EXPECT_EQ(s.text(7, 43, 36), " 0I 10I  5 I 50I 25I 0I 0I 0I 99I 0 ");
   EXPECT_EQ(s.text(19, 33, 40), "(1) TRAINING           (5) STALLUNG     ");
