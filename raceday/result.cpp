@@ -174,7 +174,8 @@ void showRaceResult(RaceDayContext& ctx) {
 
   // Each entry of a player is settled once, with the horse of his that
   // bears its name; a starter of another owner with the same name, such as
-  // a computer horse, never touches his stable.
+  // a computer horse, never touches his stable. A horse ran at most once, so
+  // two of his horses of one name take one entry each.
   std::array<bool, maxStarters + 1> done{};
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
@@ -187,6 +188,7 @@ void showRaceResult(RaceDayContext& ctx) {
         if (rider == 0) continue;
         done.at(static_cast<size_t>(m)) = true;
         processHorse(ctx, p, slot, m, *s, rider);
+        break;
       }
     }
   }

@@ -409,5 +409,32 @@ TEST_F(ResultTest, HorseNamedLikeAComputerStarterIsLeftAlone) {
   for (int j = 1; j <= 3; ++j) EXPECT_FLOAT_EQ(state.jockey(2, j).value, 40);
 }
 
+TEST_F(ResultTest, TwoHorsesOfOneNameTakeOneEntryEach) {
+  // Both of ANNA's ZWILLING ran: entry A came second, entry B won.
+  state.playerCount = 1;
+  horse(1, 1, "ZWILLING");
+  horse(1, 2, "ZWILLING");
+  rides(1, 1, 1);
+  rides(1, 2, 2);
+  starter(1, playerEntry("ZWILLING", 1, 20, 40), 4, 2);
+  starter(2, playerEntry("ZWILLING", 2, 20, 40), 7, 1);
+  for (int k = 3; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 14, k);
+  f.random.add({0.0, 0.0});
+  notices();
+  block([&] { EXPECT_EQ(ownerLine(5), "hat als 1. das Ziel erreicht."); });
+  block([&] { EXPECT_EQ(ownerLine(5), "hat als 2. das Ziel erreicht."); });
+  run();
+  EXPECT_FLOAT_EQ(state.player(1).cash, 1000 + 13500 + 7500);
+  // Each horse changed once: value 20 + 3 (winner: (25 + 7) / 10) and
+  // 20 + 1 (second: (20 - 4) / 10), health 90 - (floor(15 x 50 / 70) + 13)
+  // = 67 for both.
+  EXPECT_FLOAT_EQ(state.horse(1, 1).value, 23);
+  EXPECT_FLOAT_EQ(state.horse(1, 2).value, 21);
+  EXPECT_FLOAT_EQ(state.horse(1, 1).health, 67);
+  EXPECT_FLOAT_EQ(state.horse(1, 2).health, 67);
+  EXPECT_FLOAT_EQ(state.jockey(1, 1).value, 40);  // entry A: change 1, halved to 0
+  EXPECT_FLOAT_EQ(state.jockey(1, 2).value, 41);  // entry B: change 3, halved to 1
+}
+
 }  // namespace
 }  // namespace korven
