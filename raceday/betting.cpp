@@ -6,7 +6,7 @@ namespace korven {
 
 namespace {
 
-constexpr int stakeWidth = 7;  // room up to column 68, inside what the refusals blank out
+constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blanked with its prompt
 constexpr float maxStake = 50;  // thousand DM
 
 void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }

@@ -182,7 +182,7 @@ TEST_F(BettingTest, PlaceBetScreensFromHorseToAcceptance) {
   stake("61");
   atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 49), "Soviel Geld haben Sie nicht.                     "); });
   con.type("x");
-  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 7), "       "); });
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 6), "      "); });
   stake("50");
   run();
   EXPECT_EQ(bet(1).betForm, 2);
@@ -261,12 +261,23 @@ TEST_F(BettingTest, StakeEntryTakesDigitsAndOnePointOnly) {
   EXPECT_FALSE(con.cursorVisible());
 }
 
-TEST_F(BettingTest, StakeEntryHoldsSevenCharactersAndBackspaceOnEmptyDoesNothing) {
+TEST_F(BettingTest, StakeEntryHoldsSixCharactersAndBackspaceOnEmptyDoesNothing) {
   con.key(keys::plain(keys::backspace));
   con.type("123456789");
   con.enter();
-  EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 1234567);
-  EXPECT_EQ(screenAt(21, 62, 8), "1234567 ");
+  EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 123456);
+  EXPECT_EQ(screenAt(21, 62, 7), "123456 ");
+}
+
+TEST_F(BettingTest, AnAcceptedStakeOfFullWidthLeavesNothingBehind) {
+  players({100000, 100000});
+  choose(1);
+  choose(1);
+  stake("12.345");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 60), std::string(60, ' ')); });
+  choose(4);  // the next player sees a clean dialog
+  run();
+  EXPECT_FLOAT_EQ(bet(1).stake, 12.345f);
 }
 }  // namespace
 }  // namespace korven
