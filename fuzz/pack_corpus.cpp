@@ -38,7 +38,11 @@ void pack(const fs::path& out, const fs::path& folder, int programByte) {
   put(out, "game_files", std::string(1, static_cast<char>(programByte)) + game);
   put(out, "load_game", std::string(1, static_cast<char>(programByte)) + game);
   const std::string race = readWholeFile(folder / raceFileName);
-  if (!race.empty()) put(out, "race_files", race + sep + readWholeFile(folder / fieldCountFileName));
+  const std::string count = readWholeFile(folder / fieldCountFileName);
+  if (!race.empty()) put(out, "race_files", race + sep + count);
+  // The program that reads this save runs on it, with keys from seed 1.
+  const std::string seed("\x01\0\0\0\0\0\0\0", 8);
+  put(out, "programs", std::string(1, static_cast<char>(programByte % 3)) + seed + game + sep + race + sep + count);
 }
 
 }  // namespace
