@@ -44,16 +44,21 @@ inline void check(bool ok, const char* what) {
   if (!ok) fail(what);
 }
 
-// A folder of this process only, emptied for every input.
+// A folder of this process only, emptied for every input and removed when
+// the process ends.
 inline const std::filesystem::path& scratchFolder() {
-  static const std::filesystem::path path = [] {
-    auto p = std::filesystem::temp_directory_path() / ("korven-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
+  struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("korven-fuzz-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(path, ec)) std::filesystem::remove_all(e.path(), ec);
-  return path;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path, ec)) std::filesystem::remove_all(e.path(), ec);
+  return folder.path;
 }
 
 // What reaches the terminal for a text: every byte through the code page
