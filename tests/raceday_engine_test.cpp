@@ -120,6 +120,81 @@ TEST_F(StartOrder, RaceScreenAtTheFirstKeyWait) {
   EXPECT_EQ(console.colours(25, 80), (std::pair<int, int>{14, 1}));
 }
 
+// A later turn with one starter already home, one dropped out and one
+// computer horse two steps from the finish: the tactic table, the move
+// table, the arrival message, the result list and the finish mark.
+TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
+  race.starterCount = 3;
+  race.advanceByChance = 'N';
+  starter(1).entry = testing::computerHorse("ERSTER");
+  starter(2).entry = testing::computerHorse("MATT");
+  starter(3).entry = testing::computerHorse("WIND");
+  testing::placeStarter(race, 1, cellTenths(1100), 5, 1);
+  starter(1).arrivalPlace = 1;
+  starter(1).finishPlace = 1;
+  testing::placeStarter(race, 2, cellTenths(100), 6, 0);
+  starter(2).droppedOut = 1;
+  starter(2).finishPlace = 3;
+  starter(2).lane = starter(2).screenRow = starter(2).screenCol = 0;
+  testing::placeStarter(race, 3, cellTenths(214), 5, 1);  // square (18, 74)
+  race.arrivedCount = 1;
+  race.droppedCount = 1;
+  drawRaceScreen(ctx);
+  // End-spurt draw, computer whip bonus 1, exhaustion 1: 3 + 1 steps, +3 for
+  // a slow field.
+  random.add({0.0, 0.0, 0.0});
+  std::vector<std::vector<std::string>> waits;
+  console.setKeySource([&] {
+    std::vector<std::string> rows;
+    for (int row = 5; row <= 9; ++row) rows.push_back(console.text(row, 2, 27));
+    rows.push_back(messageArea(console));
+    rows.push_back(console.text(18, 74, 5));
+    std::string mark;
+    for (int row = 19; row <= 22; ++row) mark += console.text(row, 78, 1);
+    rows.push_back(mark);
+    waits.push_back(rows);
+    return std::string(" ");
+  });
+
+  EXPECT_FALSE(raceTurn(ctx, false));
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_EQ(waits[0], (std::vector<std::string>{
+                          "PFERD      K KR KO ST SP EN",
+                          "                           ",
+                          "ERSTER     A im Ziel       ",
+                          "MATT       B  ausgeschieden",
+                          "WIND       C 50 50  0  0  0",
+                          "Bitte Taste dr\xC3\xBC" "cken ...|||",
+                          "C\xE2\x94\x82 \xE2\x94\x82 ",
+                          "\xE2\x94\x80 \xE2\x94\x80 ",  // no finish mark before the first step
+                      }));
+  EXPECT_EQ(waits[1], (std::vector<std::string>{
+                          "PFERD      K  VORR\xC3\x9C" "CKEN    ",
+                          "                           ",
+                          "ERSTER     A im Ziel       ",
+                          "MATT       B ausgeschieden ",
+                          "WIND       C       6       ",
+                          "WIND|hat als  2. das Ziel|erreicht.|Bitte Taste dr\xC3\xBC" "cken.",
+                          " \xE2\x94\x82 \xE2\x94\x82 ",
+                          "ZIEL",
+                      }));
+  const Starter& s = starter(3);
+  EXPECT_EQ(s.arrivalPlace, 2);
+  EXPECT_EQ(s.finishPlace, 2);
+  EXPECT_EQ(s.advance, 0);
+  EXPECT_EQ(s.cell, cellTenths(1200));
+  EXPECT_EQ(race.finishName[2], padName("WIND"));
+  EXPECT_EQ(race.stepsLeft, 0);
+  EXPECT_EQ(console.text(9, 40, 24), " 2. " + padName("WIND"));
+  EXPECT_EQ(console.text(18, 78, 1), " ");
+  EXPECT_EQ(testing::messageArea(console), "|||");
+  // The move table goes with 23 blanks, which leave the tail of the
+  // drop-out's text standing.
+  for (int row = 5; row <= 9; ++row) EXPECT_EQ(console.text(row, 2, 23), std::string(23, ' ')) << row;
+  EXPECT_EQ(console.text(8, 25, 3), "den");
+  EXPECT_EQ(random.left(), 0u);
+}
+
 // Starters in the right-hand band, where nobody is asked anything: with
 // strength 50, form 10 and no jockey the race speed is 10, so a horse of
 // value 10a + 5 brings a raw advance of a.
