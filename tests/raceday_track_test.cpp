@@ -72,6 +72,36 @@ TEST(RaceTrack, CellsHaveTheirSectionAndSquare) {
   EXPECT_EQ(cellSquare(cellTenths(65, 4)), ScreenSquare{});
 }
 
+// Every whole cell against the table of the bands, written stripe by stripe.
+TEST(RaceTrack, EveryWholeCellHasTheSquareOfItsBand) {
+  std::vector<CellCase> cells;
+  for (int m = 0; m <= 20; ++m)
+    for (int lane = 1; lane <= 3; ++lane) {
+      cells.push_back({3 * m + lane, 1, 16 + 2 * lane, 32 + 2 * m});
+      cells.push_back({160 + 3 * m + lane - 1, 5, 16 + 2 * lane, 38 + 2 * m});
+    }
+  for (int lane = 1; lane <= 3; ++lane) {
+    cells.push_back({63 + lane, 2, 16 + 2 * lane, 74});
+    cells.push_back({138 + lane, 4, 8 - 2 * lane, 36});
+    for (int m = 0; m <= 5; ++m) {
+      cells.push_back({67 + 3 * m + lane - 1, 2, 16 - 2 * m, 72 + 2 * lane});
+      cells.push_back({142 + 3 * m + lane - 1, 4, 8 + 2 * m, 38 - 2 * lane});
+    }
+    for (int m = 0; m <= 17; ++m) cells.push_back({85 + 3 * m + lane - 1, 3, 8 - 2 * lane, 72 - 2 * m});
+  }
+  ASSERT_EQ(cells.size(), 222u);
+  std::vector<int> seen(223, 0);
+  for (const CellCase& c : cells) {
+    ++seen.at(static_cast<size_t>(c.cell));
+    EXPECT_EQ(sectionOfCell(cellTenths(c.cell)), c.section) << c.cell;
+    EXPECT_EQ(cellSquare(cellTenths(c.cell)), (ScreenSquare{c.row, c.column})) << c.cell;
+    if (c.section != 2 && c.section != 4) {
+      EXPECT_TRUE(onStraightPart(c.section, cellTenths(c.cell))) << c.cell;
+    }
+  }
+  for (int cell = 1; cell <= 222; ++cell) EXPECT_EQ(seen[static_cast<size_t>(cell)], 1) << cell;
+}
+
 TEST(RaceTrack, EveryCellSitsInTheMiddleOfABlankSquare) {
   for (int cell = cellTenths(1); cell <= cellTenths(222); ++cell) {
     const ScreenSquare sq = cellSquare(cell);
