@@ -110,6 +110,8 @@ void runWhip(RaceDayContext& ctx, Starter& s) {
 HomeChoice askHomeStraight(RaceDayContext& ctx, const Starter& s) {
   Kit& kit = ctx.kit;
   const RaceEntry& e = s.entry;
+  // Both refusals clear the question first, so that none of it stands
+  // beside the shorter refusal text.
   auto refuse = [&](std::initializer_list<std::string> lines) {
     kit.clearRaceMessageLines();
     showLines(kit, lines);
