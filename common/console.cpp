@@ -2,32 +2,73 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korven {
 
-void ScreenBuffer::setColor(int foreground, int background) {
-  fg = std::clamp(foreground, 0, 15);
-  bg = std::clamp(background, 0, 7);
+namespace {
+
+static_assert(sizeof(Cell) == 4);
+
+// Fills n cells with the characters and one colour setting. The race redraws
+// its message lines after every step, so this is the game's hottest loop.
+void fillCells(Cell* cell, const char* from, size_t n, std::uint8_t foreground, std::uint8_t background) {
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // Sixteen or eight characters at a time, each widened to its cell word
+    // (character, foreground, background, zero); the last eight overlap.
+    const __m128i colours = _mm_set1_epi32(static_cast<int>((foreground << 8) | (background << 16)));
+    const __m128i zero = _mm_setzero_si128();
+    auto store8 = [&](Cell* to, __m128i bytes) {
+      const __m128i words = _mm_unpacklo_epi8(bytes, zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_unpacklo_epi16(words, zero), colours));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_or_si128(_mm_unpackhi_epi16(words, zero), colours));
+    };
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+      store8(cell + k, bytes);
+      store8(cell + k + 8, _mm_unpackhi_epi64(bytes, bytes));
+    }
+    if (k + 8 <= n) {
+      store8(cell + k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + k)));
+      k += 8;
+    }
+    if (k < n) store8(cell + n - 8, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + n - 8)));
+    return;
+  }
+#endif
+  Cell filled;
+  filled.fg = foreground;
+  filled.bg = background;
+  for (size_t k = 0; k < n; ++k) {
+    filled.ch = static_cast<unsigned char>(from[k]);
+    cell[k] = filled;
+  }
 }
 
-void ScreenBuffer::locate(int r, int c) {
-  row = std::clamp(r, 1, screenRows);
-  column = std::clamp(c, 1, screenColumns);
-}
+}  // namespace
 
 void ScreenBuffer::print(std::string_view text, bool endLine) {
   const auto foreground = static_cast<std::uint8_t>(fg);
   const auto background = static_cast<std::uint8_t>(bg);
+  if (row <= screenRows && text.size() < static_cast<size_t>(screenColumns - column + 1)) {
+    // Most texts end within their row.
+    fillCells(&at(row, column), text.data(), text.size(), foreground, background);
+    column += static_cast<int>(text.size());
+    if (endLine) {
+      column = 1;
+      if (row < screenRows) ++row;  // no scrolling on the last row
+    }
+    return;
+  }
   size_t i = 0;
-  // Row by row: the race redraws lines after every step, so this is hot.
   while (i < text.size() && row <= screenRows) {
     const size_t room = static_cast<size_t>(screenColumns - column + 1);
     const size_t n = std::min(room, text.size() - i);
-    Cell* cell = &at(row, column);
-    for (size_t k = 0; k < n; ++k) {
-      cell[k].ch = static_cast<unsigned char>(text[i + k]);
-      cell[k].fg = foreground;
-      cell[k].bg = background;
-    }
+    fillCells(&at(row, column), text.data() + i, n, foreground, background);
     i += n;
     column += static_cast<int>(n);
     if (column > screenColumns) {

@@ -36,7 +36,9 @@ inline bool isExtended(std::string_view key, int scan) {
 }
 }  // namespace keys
 
-struct Cell {
+// Four bytes with the spare one always zero, so that a run of cells is
+// written and compared a word at a time.
+struct alignas(4) Cell {
   unsigned char ch = ' ';
   std::uint8_t fg = 7;
   std::uint8_t bg = 0;
@@ -56,8 +58,14 @@ struct ScreenBuffer {
   Cell& at(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
   const Cell& at(int r, int c) const { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
 
-  void setColor(int foreground, int background);
-  void locate(int r, int c);
+  void setColor(int foreground, int background) {
+    fg = foreground < 0 ? 0 : foreground > 15 ? 15 : foreground;
+    bg = background < 0 ? 0 : background > 7 ? 7 : background;
+  }
+  void locate(int r, int c) {
+    row = r < 1 ? 1 : r > screenRows ? screenRows : r;
+    column = c < 1 ? 1 : c > screenColumns ? screenColumns : c;
+  }
   // Prints code page 437 text at the cursor. Text runs on into the next row
   // at column 80; nothing ever scrolls, so output past the last cell of
   // row 25 is dropped.

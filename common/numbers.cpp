@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,13 +92,46 @@ float parseNumber(std::string_view field) {
   return f;
 }
 
+namespace {
+
+// The digits of a whole, non-negative number, with thousands separators when
+// asked, written backwards from `end`; returns where they begin.
+char* wholeDigits(double magnitude, bool commas, char* end) {
+  char* p = end;
+  if (magnitude < 1e18) {
+    // Every race figure and sum of money takes this way; no text conversion.
+    auto n = static_cast<unsigned long long>(magnitude);
+    int count = 0;
+    do {
+      if (commas && count > 0 && count % 3 == 0) *--p = ',';
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+      ++count;
+    } while (n != 0);
+    return p;
+  }
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+  int count = 0;
+  for (const char* d = res.ptr; d != buf; ++count) {
+    if (commas && count > 0 && count % 3 == 0) *--p = ',';
+    *--p = *--d;
+  }
+  return p;
+}
+
+}  // namespace
+
 std::string formatPattern(std::string_view pattern, std::initializer_list<double> values) {
   std::string out;
+  out.reserve(pattern.size() + 8);
   auto next = values.begin();
   size_t i = 0;
   while (i < pattern.size()) {
     if (pattern[i] != '#') {
-      out += pattern[i++];
+      const size_t plain = std::min(pattern.find('#', i), pattern.size());
+      out.append(pattern, i, plain - i);
+      i = plain;
       continue;
     }
     size_t width = 0;
@@ -111,22 +145,14 @@ std::string formatPattern(std::string_view pattern, std::initializer_list<double
     if (!std::isfinite(v)) v = 0;
     double r = roundHalfEven(v);
     if (r == 0) r = 0;  // no "-0"
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 0);
-    std::string digits(buf, res.ptr);
-    if (commas) {
-      std::string grouped;
-      int n = 0;
-      for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (n > 0 && n % 3 == 0) grouped.insert(grouped.begin(), ',');
-        grouped.insert(grouped.begin(), *it);
-        ++n;
-      }
-      digits = grouped;
-    }
-    if (r < 0) digits = "-" + digits;
-    if (digits.size() < width) digits = std::string(width - digits.size(), ' ') + digits;
-    out += digits;
+    // Room for the largest double's 309 digits, their separators and a sign.
+    char buf[480];
+    char* const end = buf + sizeof buf;
+    char* digits = wholeDigits(std::fabs(r), commas, end);
+    if (r < 0) *--digits = '-';
+    const size_t length = static_cast<size_t>(end - digits);
+    if (length < width) out.append(width - length, ' ');
+    out.append(digits, length);
   }
   return out;
 }

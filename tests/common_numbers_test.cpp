@@ -73,6 +73,16 @@ TEST(FormatPattern, FieldsRoundHalfToEvenAlignRightAndGroup) {
   EXPECT_EQ(formatPattern("##", {-0.4}), " 0");
 }
 
+TEST(FormatPattern, HugeValuesShowAllTheirDigits) {
+  EXPECT_EQ(formatPattern("#,###", {123456789012345678.0}), "123,456,789,012,345,680");
+  EXPECT_EQ(formatPattern("#,###", {1e18}), "1,000,000,000,000,000,000");
+  EXPECT_EQ(formatPattern("##", {-1234567890123456789012.0}), "-1234567890123456774144");
+  const std::string largest = formatPattern("#", {std::numeric_limits<double>::max()});
+  EXPECT_EQ(largest.size(), 309u);
+  EXPECT_EQ(largest.substr(0, 17), "17976931348623157");
+  EXPECT_EQ(formatPattern("A##B", {std::numeric_limits<double>::quiet_NaN()}), "A 0B");
+}
+
 TEST(RoundHalfEven, Halves) {
   EXPECT_EQ(roundHalfEven(0.5), 0);
   EXPECT_EQ(roundHalfEven(1.5), 2);
