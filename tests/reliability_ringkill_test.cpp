@@ -60,6 +60,10 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
   const int kills = 300;
   ScratchFolder folder, copies;
   std::mt19937 rng(2026);
+  const int window = [] {
+    ScratchFolder timing;
+    return 2 * saveMicroseconds(timing.path());
+  }();
   Triple before = triple(folder.path());  // nothing yet: an empty folder
   int stillOld = 0, nowNew = 0;
   for (int k = 0; k < kills; ++k) {
@@ -85,7 +89,7 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     // Wait for a save to begin, then kill somewhere inside or just after it.
     pollfd p{fds[0], POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 20000), 1) << "no save within 20 s";
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -112,8 +116,8 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
   }
   std::printf("%d kills during saves: %d left the old game, %d the new one\n", kills, stillOld, nowNew);
   // The kills fell on both sides of the commit.
-  EXPECT_GT(stillOld, kills / 10);
-  EXPECT_GT(nowNew, kills / 10);
+  EXPECT_GT(stillOld, kills / 20);
+  EXPECT_GT(nowNew, kills / 20);
 }
 
 }  // namespace

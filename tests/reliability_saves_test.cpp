@@ -16,6 +16,7 @@
 #include "common/racefiles.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
+#include "support/soak.h"
 
 namespace korven {
 namespace {
@@ -181,6 +182,10 @@ TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
   const int kills = 150;
   std::mt19937 delays(4711);
   int oldKept = 0, newKept = 0;
+  const int window = [] {
+    ScratchFolder timing;
+    return 2 * testing::saveMicroseconds(timing.path());
+  }();
   ScratchFolder folder;
   ASSERT_TRUE(saveGameState(generation(0), Program::RaceDay, folder.path()));
   int last = 0;
@@ -199,7 +204,7 @@ TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
     ::close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 20000), 1);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(delays)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(delays)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

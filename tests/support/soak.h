@@ -5,6 +5,8 @@
 // invariants checked; a failure names the seed that replays it.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -261,6 +263,19 @@ inline std::string checkRaceField(const GameState& s, const RaceField& field, co
   for (int i = 1; i <= maxPlayers * jockeysPerPlayer; ++i)
     if (s.jockeys[static_cast<size_t>(i)].rideEntry > players) p.add("jockey ", i, " rides entry ", s.jockeys[static_cast<size_t>(i)].rideEntry);
   return p.text();
+}
+
+// How long one save of the three game files takes here, in microseconds
+// (a sanitizer build or a busy machine is slower): kill tests spread their
+// kills over twice that.
+inline int saveMicroseconds(const fs::path& folder) {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{};
+  startNewGame(s, names, 4);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) saveGameState(s, Program::RaceDay, folder);
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 10;
+  return static_cast<int>(std::max<long long>(us, 100));
 }
 
 // Plays o.weeks race days in the folder; every check after every program run.
