@@ -319,6 +319,21 @@ TEST_F(ResultTest, StrengthGainedInTheRaceLowersTheHealthLoss) {
   EXPECT_FLOAT_EQ(state.horse(1, 1).health, 80);
 }
 
+TEST_F(ResultTest, StrengthRunBelowZeroComesBackAsZero) {
+  state.playerCount = 1;
+  horse(1, 1, "BLITZ");  // 70 before the race
+  rides(1, 1, 1);
+  for (int k = 2; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 5, k - 1);
+  starter(1, playerEntry("BLITZ", 1, 20, 40), 5, 6, true).entry.strength = -2;
+  notices();
+  block([&] {
+    EXPECT_EQ(ownerLine(9), "Kraftverlust:  72");
+    EXPECT_EQ(at(19, 41, 2), " 0");
+  });
+  run();
+  EXPECT_FLOAT_EQ(state.horse(1, 1).strength, 0);
+}
+
 TEST_F(ResultTest, HealthStaysWithinZeroAndHundred) {
   state.playerCount = 2;
   horse(1, 1, "MUEDE").health = 10;
