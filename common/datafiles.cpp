@@ -1,13 +1,14 @@
 #include "common/datafiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "common/fields.h"
@@ -81,11 +82,23 @@ const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RE
 }  // namespace
 
 std::string readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  // Straight from the file: the game files are small and read at every
+  // hand-over, where a stream's set-up costs more than the bytes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string out;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    out.reserve(static_cast<size_t>(info.st_size));
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
 }
 
 void setSaveStepHook(bool (*hook)(int)) {
@@ -257,7 +270,38 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
   return !ec;
 }
 
+namespace {
+
+// Whether the folder holds a save marker or any temporary of a known file:
+// one look at the folder instead of one question per name, since every start
+// and every save asks it and the answer is almost always no. Unknown (the
+// folder cannot be listed) counts as yes.
+bool anySaveLeftovers(const fs::path& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return true;
+  bool found = false;
+  const std::string_view suffix = tempSuffix;
+  while (!found) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      found = errno != 0;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == markerName) found = true;
+    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+      for (const char* known : knownFiles)
+        if (name.substr(0, name.size() - suffix.size()) == known) found = true;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
 void recoverInterruptedSave(const fs::path& folder) {
+  if (!anySaveLeftovers(folder)) return;
   std::error_code ec;
   bool changed = false;
   const fs::path marker = folder / markerName;

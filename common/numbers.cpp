@@ -44,7 +44,21 @@ std::string fixedDigits(double magnitude, int decimals) {
 
 std::string numberText(float value) {
   if (!std::isfinite(value)) value = 0;
-  return withSign(value, shortestDigits(std::fabs(value)));
+  const float magnitude = std::fabs(value);
+  if (magnitude < 16777216.0f && magnitude == std::trunc(magnitude)) {
+    // Whole numbers below 2^24 are exact, so their digits are the shortest
+    // text; most fields of the game files hold such numbers.
+    char buf[16];
+    char* p = buf + sizeof buf;
+    auto n = static_cast<unsigned>(magnitude);
+    do {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    *--p = std::signbit(value) && value != 0.0f ? '-' : ' ';
+    return std::string(p, buf + sizeof buf);
+  }
+  return withSign(value, shortestDigits(magnitude));
 }
 
 std::string numberField(float value, int width) {
@@ -77,6 +91,16 @@ float parseNumber(std::string_view field) {
     while (i < field.size() && field[i] >= '0' && field[i] <= '9') { text += field[i++]; digits = true; }
   }
   if (!digits) return 0.0f;
+  const bool exponentFollows = i < field.size() && (field[i] == 'e' || field[i] == 'E' || field[i] == 'd' || field[i] == 'D');
+  if (!exponentFollows && text.size() <= 10 && text.find('.') == std::string::npos) {
+    // A whole number of up to nine digits is exact as a double, just as the
+    // conversion below would read it; most fields hold such numbers.
+    long n = 0;
+    for (char c : text)
+      if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    const float f = static_cast<float>(static_cast<double>(text[0] == '-' ? -n : n));
+    return f == 0.0f ? 0.0f : f;
+  }
   if (i < field.size() && (field[i] == 'e' || field[i] == 'E' || field[i] == 'd' || field[i] == 'D')) {
     std::string exponent = "e";
     size_t j = i + 1;
