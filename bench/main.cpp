@@ -66,8 +66,14 @@ void summary(const std::map<std::string, Figure>& f) {
   if (has("BM_HeadlessWeek"))
     line("headless weeks per second (no target)", 1e9 / f.at("BM_HeadlessWeek").nanoseconds, "weeks/s", 0, false);
   if (has("BM_TerminalRaceStep"))
-    line("terminal bytes per race step / changed cells' bytes",
+    line("terminal bytes per race step shown alone / changed cells' bytes",
          f.at("BM_TerminalRaceStep").counters.at("ratio"), "x", 2, true);
+  if (has("BM_TerminalRaceTurns")) {
+    line("terminal bytes per race step, shown at key waits (no target)",
+         f.at("BM_TerminalRaceTurns").counters.at("written/step"), "bytes", 0, false);
+    line("terminal bytes at key waits / changed cells' bytes",
+         f.at("BM_TerminalRaceTurns").counters.at("ratio"), "x", 2, true);
+  }
   if (has("BM_TerminalFullScreen"))
     line("terminal bytes per full screen / changed cells' bytes",
          f.at("BM_TerminalFullScreen").counters.at("ratio"), "x", 2, true);

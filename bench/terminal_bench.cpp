@@ -39,6 +39,36 @@ std::vector<ScreenBuffer> raceScreens() {
   return screens;
 }
 
+// The screens of the same race as the game sends them to the terminal: at
+// each key wait, with the number of steps run since the one before.
+struct ShownScreen {
+  ScreenBuffer screen;
+  long long steps = 0;
+};
+std::vector<ShownScreen> raceScreensAtKeyWaits() {
+  std::vector<ShownScreen> shown;
+  MemoryConsole console;
+  long long steps = 0;
+  console.setKeySource([&] {
+    shown.push_back({console.screen(), steps});
+    steps = 0;
+    return keys::plain(keys::enter);
+  });
+  GameRandom random(11);
+  ProgramEnv env{console, random, "."};
+  RaceDayContext ctx(env);
+  ctx.state = sampleGame();
+  RaceField field;
+  sampleField(ctx.state, true, field, ctx.fieldCount);
+  ctx.race.starterCount = ctx.fieldCount.starterCount();
+  for (int k = 1; k <= ctx.race.starterCount; ++k) ctx.race.starter(k).entry = field[static_cast<size_t>(k)];
+  computeOdds(ctx);
+  ctx.afterRaceStep = [&](int) { ++steps; };
+  setUpRace(ctx);
+  shown.push_back({console.screen(), steps});
+  return shown;
+}
+
 // The race day's first screen, the odds table.
 ScreenBuffer oddsScreen() {
   ScratchFolder folder("odds");
@@ -162,6 +192,34 @@ void BM_TerminalRaceStep(benchmark::State& st) {
   st.counters["ratio"] = static_cast<double>(written) / static_cast<double>(cellBytesSum);
 }
 
+// The whole race as the game shows it: the screen goes to the terminal when
+// the game waits for a key, once a turn, so a turn's steps (and its change
+// of tables and messages) reach the terminal as one update.
+void BM_TerminalRaceTurns(benchmark::State& st) {
+  const std::vector<ShownScreen> shown = raceScreensAtKeyWaits();
+  long long steps = 0, updates = 0, cells = 0, cellBytesSum = 0, written = 0;
+  for (auto _ : st) {
+    CountedTerminal terminal;
+    ScreenBuffer blank;
+    blank.clear();
+    paintDifference(terminal.console(), blank, shown.front().screen);
+    terminal.show();
+    for (size_t i = 1; i < shown.size(); ++i) {
+      const Change change = paintDifference(terminal.console(), shown[i - 1].screen, shown[i].screen);
+      written += terminal.show();
+      updates += 1;
+      steps += shown[i].steps;
+      cells += change.cells;
+      cellBytesSum += change.cellBytes;
+    }
+  }
+  st.counters["steps"] = static_cast<double>(steps);
+  st.counters["updates"] = static_cast<double>(updates);
+  st.counters["cells/update"] = static_cast<double>(cells) / static_cast<double>(updates);
+  st.counters["written/step"] = static_cast<double>(written) / static_cast<double>(steps);
+  st.counters["ratio"] = static_cast<double>(written) / static_cast<double>(cellBytesSum);
+}
+
 void BM_TerminalFullScreen(benchmark::State& st) {
   const std::vector<ScreenBuffer> screens = raceScreens();
   const ScreenBuffer odds = oddsScreen();
@@ -184,6 +242,7 @@ void BM_TerminalFullScreen(benchmark::State& st) {
 }
 
 BENCHMARK(BM_TerminalRaceStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalRaceTurns)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerminalFullScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
