@@ -147,7 +147,9 @@ TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {
       return loadGameState(Program::RaceDay, f2.path());
     }();
     EXPECT_TRUE(back == oldBack || back == newBack) << "stopped before step " << stopAt;
-    if (done) EXPECT_EQ(back, newBack);
+    if (done) {
+      EXPECT_EQ(back, newBack);
+    }
     // Nothing is left lying about after the next load.
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
       EXPECT_EQ(e.path().extension(), ".DAT") << e.path();

@@ -149,7 +149,9 @@ TEST(Cp437, TableRoundTripsAndControlBytesAreGlyphs) {
     const char32_t u = cp437ToUnicode(static_cast<unsigned char>(b));
     EXPECT_GE(u, 0x20u) << b;  // never a control code on the terminal
     EXPECT_FALSE(u >= 0x7F && u < 0xA0) << b;
-    if (b >= 32) EXPECT_EQ(unicodeToCp437(u), b) << b;
+    if (b >= 32) {
+      EXPECT_EQ(unicodeToCp437(u), b) << b;
+    }
   }
   EXPECT_EQ(cp437ToUtf8("\xDA\xC4\xBF\x84\x94\x81\x8E\x99\x9A\xE1"), "┌─┐äöüÄÖÜß");
   EXPECT_EQ(utf8ToCp437("ÄÖÜ€"), "\x8E\x99\x9A?");

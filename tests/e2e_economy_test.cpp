@@ -13,7 +13,7 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
-#include "support/tmux_session.h"
+#include "support/e2e.h"
 
 namespace korven {
 namespace {
@@ -22,21 +22,11 @@ using namespace std::chrono_literals;
 using testing::ScratchFolder;
 using testing::TmuxSession;
 
-bool has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+using testing::has;
+using testing::pressUntil;
 
-class EndToEndEconomy : public ::testing::Test {
+class EndToEndEconomy : public testing::EndToEndTest {
  protected:
-  void SetUp() override {
-    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  TmuxSession::Options options() {
-    TmuxSession::Options o;
-    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
-    o.folder = folder.path();
-    return o;
-  }
-
   // A stable after a race day: own ground of one unit, so that training
   // needs no rent, and cash enough that no debts come up.
   void prepareSavedGame() {
@@ -58,19 +48,6 @@ class EndToEndEconomy : public ::testing::Test {
     ASSERT_TRUE(saveGameState(st, Program::RaceDay, folder.path()));
   }
 
-  // A key wait first drops keys typed too early; so a key is sent once the
-  // screen has settled, and again if the screen has not moved on.
-  static bool pressUntil(TmuxSession& s, const std::string& key, const std::function<bool(const std::string&)>& done) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      std::this_thread::sleep_for(150ms);
-      s.sendKey(key);
-      for (int i = 0; i < 40; ++i) {
-        if (done(s.screenText())) return true;
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return false;
-  }
   static bool pressUntilGone(TmuxSession& s, const std::string& key, const std::string& text) {
     return pressUntil(s, key, [&](const std::string& now) { return !has(now, text); });
   }
@@ -112,7 +89,6 @@ class EndToEndEconomy : public ::testing::Test {
     ASSERT_TRUE(pressUntilShown(s, key, firstScreen)) << s.screenText();
   }
 
-  ScratchFolder folder;
 };
 
 TEST_F(EndToEndEconomy, EveryMainMenuActionOnce) {
@@ -202,8 +178,12 @@ TEST_F(EndToEndEconomy, EveryMainMenuActionOnce) {
     EXPECT_LE(pl.cash, 2000000 - 1000000 - (newTrainer ? 20000 : 0));
     EXPECT_GT(pl.cash, 0);
     EXPECT_EQ(pl.jockeyCount, hiredJockey ? 2 : 1);
-    if (hiredJockey) EXPECT_GE(saved.jockey(1, 2).value, 1);
-    if (!newTrainer) EXPECT_EQ(pl.trainerValue, 10);
+    if (hiredJockey) {
+      EXPECT_GE(saved.jockey(1, 2).value, 1);
+    }
+    if (!newTrainer) {
+      EXPECT_EQ(pl.trainerValue, 10);
+    }
     EXPECT_GE(h.condition, 26);  // 1 to 5 points from a trainer of value 10
     EXPECT_LE(h.condition, 30);
     // On pasture on day 6: one day of the two is over.

@@ -25,7 +25,7 @@
 #include "common/racefiles.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
-#include "support/tmux_session.h"
+#include "support/e2e.h"
 
 namespace korven {
 namespace {
@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 using testing::ScratchFolder;
 using testing::TmuxSession;
 
-bool has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+using testing::has;
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -96,18 +96,8 @@ struct Placed {
   int odds = 0;
 };
 
-class EndToEndRing : public ::testing::Test {
+class EndToEndRing : public testing::EndToEndTest {
  protected:
-  void SetUp() override {
-    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-
-  TmuxSession::Options options() {
-    TmuxSession::Options o;
-    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
-    o.folder = folder.path();
-    return o;
-  }
 
   // The screen once it has stood still for a moment: the program is then
   // waiting for a key.
@@ -513,7 +503,6 @@ class EndToEndRing : public ::testing::Test {
     }
   }
 
-  ScratchFolder folder;
   float cash = 100000;
   int conditionTrainings = 0;
   int questionsAnswered = 0;

@@ -11,7 +11,7 @@
 #include "common/datafiles.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
-#include "support/tmux_session.h"
+#include "support/e2e.h"
 
 namespace korven {
 namespace {
@@ -20,34 +20,10 @@ using namespace std::chrono_literals;
 using testing::ScratchFolder;
 using testing::TmuxSession;
 
-bool has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+using testing::has;
+using testing::pressUntil;
 
-class EndToEndWeek : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  }
-  TmuxSession::Options options() {
-    TmuxSession::Options o;
-    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
-    o.folder = folder.path();
-    return o;
-  }
-  // A key wait first drops keys typed too early; so a key is sent once the
-  // screen has settled, and again if the screen has not moved on.
-  static bool pressUntil(TmuxSession& s, const std::string& key, const std::function<bool(const std::string&)>& done) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      std::this_thread::sleep_for(150ms);
-      s.sendKey(key);
-      for (int i = 0; i < 40; ++i) {
-        if (done(s.screenText())) return true;
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return false;
-  }
-  ScratchFolder folder;
-};
+class EndToEndWeek : public testing::EndToEndTest {};
 
 TEST_F(EndToEndWeek, OnePlayersWeekUpToTheAnnouncementAndTheSavedHeader) {
   TmuxSession s(options());

@@ -180,7 +180,7 @@ TEST(RaceProperties, RandomFieldsAndRandomKeysAlwaysFinishWithEveryPlaceOnce) {
     std::mt19937_64 keys(seed * 7919);
     console.setKeySource([&] { return std::string(1, keySet[keys() % keySet.size()]); });
     console.setKeyLimit(200000);
-    TrackWatch watch{ctx, console};
+    TrackWatch watch{ctx, console, 0, {}};
     ctx.afterRaceStep = std::ref(watch);
     ASSERT_NO_THROW(setUpRace(ctx)) << seed;
     ASSERT_EQ(watch.fault, "") << seed;
@@ -209,7 +209,7 @@ TEST(RaceProperties, AllComputerFieldNeedsOnlyTheKeyWaits) {
       return std::string("\r");
     });
     console.setKeyLimit(10000);
-    TrackWatch watch{ctx, console};
+    TrackWatch watch{ctx, console, 0, {}};
     ctx.afterRaceStep = std::ref(watch);
     ASSERT_NO_THROW(setUpRace(ctx)) << seed;
     ASSERT_EQ(watch.fault, "") << seed;

@@ -100,7 +100,9 @@ TEST(ReliabilitySaves, EveryStepOfAGameSaveForEveryProgram) {
         const GameBytes now = onDisk(folder.path());
         SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt << (tearFile ? ", torn" : ""));
         EXPECT_TRUE(now == written(oldGame, writer) || now == written(newGame, writer));
-        if (done) EXPECT_EQ(now, written(newGame, writer));
+        if (done) {
+          EXPECT_EQ(now, written(newGame, writer));
+        }
         EXPECT_TRUE(onlyDataFilesLeft(folder.path()));
       }
       if (tearFile) break;
