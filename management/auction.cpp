@@ -18,14 +18,6 @@ const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS",
 
 const char* pressKey = "Bitte Taste dr\x81" "cken ...";
 
-void refuse(ManagementContext& ctx, const char* line1, const char* line2 = "") {
-  ctx.kit.messageLines[1] = line1;
-  ctx.kit.messageLines[2] = line2;
-  ctx.kit.showMessage();
-  ctx.kit.waitKey();
-  ctx.kit.clearMessageLines();
-}
-
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
@@ -143,35 +135,18 @@ void horseAuction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E A U K T I O N";
   for (;;) {
-    kit.messageLines[1] = "Wollen Sie ein Pferd";
-    kit.showMessage();
-    ctx.con.printAt(21, 33, 7, 0, "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ");
-    kit.menuItems[1] = "  ERSTEIGERN    ";
-    kit.menuItems[2] = " VERSTEIGERN   ";
-    kit.menuItems[3] = " ZUR\x9A" "CK";
-    const int choice = kit.menuAcross(1, 21, 15, 33, 3);
-
-    if (choice == 3) {
-      kit.clearMessage();
-      return;
-    }
-    kit.clearMessageLines();
+    const int choice = buySellOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ",
+                                     "  ERSTEIGERN    ", " VERSTEIGERN   ");
+    if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {
-        refuse(ctx, "Sie haben kein Pferd zu versteigern.");
+        refuseInPanel(ctx, "Sie haben kein Pferd zu versteigern.");
         continue;
       }
       sellAtAuction(ctx);
       return;
     }
-    if (pl.horseCount >= 10) {
-      refuse(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
-      continue;
-    }
-    if (pl.horseCount >= pl.stableUnits) {
-      refuse(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
-      continue;
-    }
+    if (noRoomForAnotherHorse(ctx)) continue;
     buyAtAuction(ctx);
     return;
   }

@@ -77,6 +77,15 @@ void removeHorse(ManagementContext& ctx, int slot);
 float saleBase(ManagementContext& ctx, int slot);
 float saleOffer(ManagementContext& ctx, int slot);
 
+// The market's and the auction's common steps (horses.cpp): a refusal
+// shown in the message panel until a key; the first question (buy, sell or
+// ZURÜCK, which clears the message and gives 3); and the two refusals of a
+// stable that cannot take another horse (true when refused).
+void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2 = "");
+int buySellOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* buyItem,
+                  const char* sellItem);
+bool noRoomForAnotherHorse(ManagementContext& ctx);
+
 // --- market and auction (market.cpp, auction.cpp); the debt check after
 // them is the turn's step 11.
 OfferedHorse drawOfferedHorse(ManagementContext& ctx);

@@ -46,4 +46,41 @@ float saleOffer(ManagementContext& ctx, int slot) {
   return static_cast<float>(std::floor(base / 2 + ctx.r() * base));
 }
 
+void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2) {
+  ctx.kit.messageLines[1] = line1;
+  ctx.kit.messageLines[2] = line2;
+  ctx.kit.showMessage();
+  ctx.kit.waitKey();
+  ctx.kit.clearMessageLines();
+}
+
+int buySellOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* buyItem,
+                  const char* sellItem) {
+  Kit& kit = ctx.kit;
+  kit.messageLines[1] = firstLine;
+  kit.showMessage();
+  ctx.con.printAt(21, 33, 7, 0, itemLine);
+  kit.menuItems[1] = buyItem;
+  kit.menuItems[2] = sellItem;
+  kit.menuItems[3] = " ZUR\x9A" "CK";
+  const int choice = kit.menuAcross(1, 21, 15, 33, 3);
+  if (choice == 3) kit.clearMessage();
+  else kit.clearMessageLines();
+  return choice;
+}
+
+bool noRoomForAnotherHorse(ManagementContext& ctx) {
+  // Ten horses is the limit of a stable, and each horse needs a stable unit.
+  const Player& pl = ctx.player();
+  if (pl.horseCount >= 10) {
+    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
+    return true;
+  }
+  if (pl.horseCount >= pl.stableUnits) {
+    refuseInPanel(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
+    return true;
+  }
+  return false;
+}
+
 }  // namespace korven

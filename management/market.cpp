@@ -25,14 +25,6 @@ float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse) {
 namespace {
 
 // A refusal in the market menu: the message, a key, and back to the menu.
-void refuse(ManagementContext& ctx, const char* line1, const char* line2 = "") {
-  ctx.kit.messageLines[1] = line1;
-  ctx.kit.messageLines[2] = line2;
-  ctx.kit.showMessage();
-  ctx.kit.waitKey();
-  ctx.kit.clearMessageLines();
-}
-
 }  // namespace
 
 void horseMarket(ManagementContext& ctx) {
@@ -40,23 +32,12 @@ void horseMarket(ManagementContext& ctx) {
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E M A R K T";
   for (;;) {
-    kit.messageLines[1] = "Wollen Sie ein Pferd ";
-    kit.showMessage();
-    ctx.con.printAt(21, 33, 7, 0, "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ");
-    kit.menuItems[1] = "  KAUFEN        ";
-    kit.menuItems[2] = " VERKAUFEN     ";
-    kit.menuItems[3] = " ZUR\x9A" "CK";
-    const int choice = kit.menuAcross(1, 21, 15, 33, 3);
-
-    if (choice == 3) {
-      kit.clearMessage();
-      return;
-    }
-
-    kit.clearMessageLines();
+    const int choice = buySellOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ",
+                                     "  KAUFEN        ", " VERKAUFEN     ");
+    if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {
-        refuse(ctx, "Sie haben kein Pferd zu verkaufen.");
+        refuseInPanel(ctx, "Sie haben kein Pferd zu verkaufen.");
         continue;
       }
       kit.messageLines[1] = "Welches Pferd m\x94" "chten Sie verkaufen?";
@@ -82,16 +63,8 @@ void horseMarket(ManagementContext& ctx) {
       return;
     }
 
-    // Buying: ten horses is the limit of a stable, and each horse needs a
-    // stable unit; the cash is not asked, the debt check deals with it.
-    if (pl.horseCount >= 10) {
-      refuse(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
-      continue;
-    }
-    if (pl.horseCount >= pl.stableUnits) {
-      refuse(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
-      continue;
-    }
+    // Buying: the cash is not asked, the debt check deals with it.
+    if (noRoomForAnotherHorse(ctx)) continue;
     const OfferedHorse offered = drawOfferedHorse(ctx);
     const float price = purchasePrice(ctx, offered);
     kit.messageLines[1] = "   M\x94" "chten Sie das Pferd kaufen?";
