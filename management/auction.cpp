@@ -82,7 +82,7 @@ void buyAtAuction(ManagementContext& ctx) {
   float bid = static_cast<float>(floorInt(ctx.r() * (ceiling / 1000 + 1)) * 1000);
 
   for (;;) {
-    ctx.con.printAt(19, 33, 0, 3, std::string(47, ' '));
+    ctx.con.printAt(19, 33, 0, 3, blanks(47));
     bid += static_cast<float>((floorInt(ctx.r() * 5) + 1) * 3000);
     const int farm = floorInt(ctx.r() * 5) + 1;
     ctx.con.printAt(19, 33, std::string("Gest\x81t ") + studFarms[static_cast<size_t>(farm)] + " bietet DM" +
@@ -153,12 +153,12 @@ void horseAuction(ManagementContext& ctx) {
 }
 
 void blankFourPanels(ManagementContext& ctx) {
-  ctx.con.printAt(2, 2, 0, 3, std::string(27, ' '));
-  ctx.con.printAt(2, 32, 7, 4, std::string(48, ' '));
+  ctx.con.printAt(2, 2, 0, 3, blanks(27));
+  ctx.con.printAt(2, 32, 7, 4, blanks(48));
   ctx.con.setColor(14, 1);
-  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, std::string(27, ' '));
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, blanks(27));
   ctx.con.setColor(0, 3);
-  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, std::string(48, ' '));
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, blanks(48));
 }
 
 }  // namespace korven

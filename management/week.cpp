@@ -117,8 +117,8 @@ void dailyChanges(ManagementContext& ctx) {
 
 void endOfTurn(ManagementContext& ctx) {
   ctx.con.setColor(7, 0);
-  for (int k = 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, std::string(47, ' '));
-  ctx.con.printAt(20, 3, 0, 3, std::string(16, ' '));
+  for (int k = 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, blanks(47));
+  ctx.con.printAt(20, 3, 0, 3, blanks(16));
 }
 
 void endOfWeek(ManagementContext& ctx) {
@@ -186,7 +186,7 @@ void showHorseList(ManagementContext& ctx) {
   // Lines of slots that are empty now (a horse just sold) are wiped, so no
   // horse stays on the list that has left the stable.
   ctx.con.setColor(7, 0);
-  for (int k = pl.horseCount + 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, std::string(47, ' '));
+  for (int k = pl.horseCount + 1; k <= 10; ++k) ctx.con.printAt(k + 6, 32, blanks(47));
   ctx.con.setColor(7, 1);
   for (int k = 1; k <= pl.horseCount; ++k) {
     const Horse& h = ctx.horse(k);

@@ -40,7 +40,7 @@ const char* const droppedText = " ausgeschieden";
 const char* const arrivedText = " im Ziel      ";
 
 void blankTableRows(RaceDayContext& ctx, int width) {
-  for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, std::string(static_cast<size_t>(width), ' '));
+  for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, blanks(static_cast<size_t>(width)));
 }
 
 void showTacticTable(RaceDayContext& ctx) {

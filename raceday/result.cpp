@@ -134,8 +134,8 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
 
   kit.printAt(13, 46, pressKey);
   kit.waitKey();
-  for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, std::string(32, ' '));
-  kit.printAt(19, 14, std::string(52, ' '));
+  for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
+  kit.printAt(19, 14, blanks(52));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
 void settleBets(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
   kit.setColor(0, 7);
-  kit.printAt(17, 14, std::string(52, ' '));
+  kit.printAt(17, 14, blanks(52));
   const std::string pressKey = utf8ToCp437("Bitte Taste drücken.");
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     Player& player = ctx.state.player(p);
@@ -121,8 +121,8 @@ void settleBets(RaceDayContext& ctx) {
       kit.printAt(20, 14, pressKey);
       kit.waitKey();
     }
-    for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, std::string(32, ' '));
-    for (int row = 16; row <= 20; ++row) kit.printAt(row, 14, std::string(53, ' '));
+    for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
+    for (int row = 16; row <= 20; ++row) kit.printAt(row, 14, blanks(53));
   }
 }
 
