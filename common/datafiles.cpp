@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "common/fields.h"
 #include "common/numbers.h"
@@ -306,12 +305,11 @@ void recoverInterruptedSave(const fs::path& folder) {
   bool changed = false;
   const fs::path marker = folder / markerName;
   if (fs::exists(marker, ec)) {
-    std::istringstream names(readWholeFile(marker));
-    std::string name;
-    while (std::getline(names, name)) {
-      if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") continue;
-      const fs::path temp = folder / (name + tempSuffix);
-      if (fs::exists(temp, ec)) renameFile(temp, folder / name);
+    // Every save first clears what an earlier one left, so the temporaries
+    // lying here are all of the committed save: each goes into place.
+    for (const char* name : knownFiles) {
+      const fs::path temp = folder / (std::string(name) + tempSuffix);
+      if (name != std::string_view(markerName) && fs::exists(temp, ec)) renameFile(temp, folder / name);
     }
     syncFolder(folder);
     fs::remove(marker, ec);

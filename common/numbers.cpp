@@ -101,7 +101,7 @@ float parseNumber(std::string_view field) {
     const float f = static_cast<float>(static_cast<double>(text[0] == '-' ? -n : n));
     return f == 0.0f ? 0.0f : f;
   }
-  if (i < field.size() && (field[i] == 'e' || field[i] == 'E' || field[i] == 'd' || field[i] == 'D')) {
+  if (exponentFollows) {
     std::string exponent = "e";
     size_t j = i + 1;
     if (j < field.size() && (field[j] == '-' || field[j] == '+')) exponent += field[j++];

@@ -109,7 +109,7 @@ struct TerminalConsole::Impl {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
     const char* lines[] = {
-        utf8 ? "Das Fenster ist zu klein." : "Das Fenster ist zu klein.",
+        "Das Fenster ist zu klein.",
         utf8 ? "Bitte vergrößern Sie es auf" : "Bitte vergroessern Sie es auf",
         "mindestens 80 x 24 Zeichen.",
     };
