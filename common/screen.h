@@ -66,6 +66,10 @@ class Kit {
 int pickHorse(Kit& kit, const GameState& state, int player);
 int countTrainableHorses(const GameState& state, int player);
 
+// The two prompts before a key wait.
+inline constexpr const char* pressKeyText = "Bitte Taste dr\x81" "cken ...";
+inline constexpr const char* pressKeyShort = "Bitte Taste dr\x81" "cken.";
+
 // n blanks (up to a whole row) without building a string.
 inline std::string_view blanks(size_t n) {
   static constexpr std::string_view row = "                                                                                ";

@@ -16,8 +16,6 @@ namespace {
 const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
                                            "MARVENTA"};
 
-const char* pressKey = "Bitte Taste dr\x81" "cken ...";
-
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
@@ -30,7 +28,7 @@ void sellAtAuction(ManagementContext& ctx) {
 
   if (minimumBid > ceiling) {
     ctx.con.printAt(21, 33, 0, 3, "Das Mindestgebot wurde nicht erreicht.");
-    ctx.con.printAt(22, 33, pressKey);
+    ctx.con.printAt(22, 33, pressKeyText);
     kit.waitKey();
     kit.clearMessage();
     return;
@@ -53,7 +51,7 @@ void sellAtAuction(ManagementContext& ctx) {
       blankFourPanels(ctx);
       kit.messageLines[1] = "Es bietet kein Interessent weiter.";
       kit.messageLines[2] = "Sie m\x81ssen Ihr Pferd behalten.";
-      kit.messageLines[3] = pressKey;
+      kit.messageLines[3] = pressKeyText;
       kit.showMessage();
       kit.waitKey();
       kit.clearMessage();
@@ -69,7 +67,7 @@ void sellAtAuction(ManagementContext& ctx) {
   removeHorse(ctx, k);
   showHorseList(ctx);
   kit.showMessage();
-  ctx.con.printAt(22, 33, 0, 3, pressKey);
+  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -98,7 +96,7 @@ void buyAtAuction(ManagementContext& ctx) {
     if (pl.cash < bid) {
       blankFourPanels(ctx);
       ctx.con.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet.");
-      ctx.con.printAt(22, 33, 0, 3, pressKey);
+      ctx.con.printAt(22, 33, 0, 3, pressKeyText);
       kit.waitKey();
       return;
     }

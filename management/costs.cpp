@@ -7,12 +7,6 @@
 
 namespace korven {
 
-namespace {
-
-const char* const pressKey = "Bitte Taste dr\x81" "cken ...";
-
-}  // namespace
-
 void payWeeklyCost(ManagementContext& ctx) {
   Player& pl = ctx.player();
   auto& lines = ctx.kit.messageLines;
@@ -25,7 +19,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       lines[1] = "Die Kosten f\x81r Futter und Pflege der";
       lines[2] = "Pferde betragen in dieser Woche";
       lines[3] = numberText(amount) + " DM.";
-      lines[4] = pressKey;
+      lines[4] = pressKeyText;
       break;
     case 2:
       if (pl.groundUnits == 0) return;
@@ -34,7 +28,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       lines[1] = "Die Instandhaltungskosten f\x81r das Trainings-";
       lines[2] = "gel\x84nde betragen in dieser Woche";
       lines[3] = "DM" + numberText(amount);
-      lines[4] = pressKey;
+      lines[4] = pressKeyText;
       break;
     case 3:
       if (pl.stableUnits == 0) return;
@@ -42,7 +36,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       amount = 2500.0f * static_cast<float>(pl.stableUnits);
       lines[1] = "Die Instandhaltungskosten f\x81r die Stallungen";
       lines[2] = "betragen in dieser Woche DM" + numberText(amount);
-      lines[3] = pressKey;
+      lines[3] = pressKeyText;
       lines[4].clear();
       break;
     case 4:
@@ -50,7 +44,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       amount = 500.0f * pl.trainerValue;
       lines[1] = "Die Kosten f\x81r Trainergehalt betragen in";
       lines[2] = "dieser Woche DM " + numberText(amount);
-      lines[3] = pressKey;
+      lines[3] = pressKeyText;
       lines[4].clear();
       break;
     case 5: {
@@ -60,7 +54,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       amount = 250.0f * sum;
       lines[1] = "Die Kosten f\x81r Jockeygehalt betragen in";
       lines[2] = "dieser Woche DM " + numberText(amount);
-      lines[3] = pressKey;
+      lines[3] = pressKeyText;
       lines[4].clear();
       break;
     }

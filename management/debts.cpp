@@ -108,7 +108,7 @@ void forcedSale(ManagementContext& ctx) {
     }
     pl.cash += offer;
     showPlayerValues(ctx);
-    ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken.");
+    ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
     removeHorse(ctx, k);
     showHorseList(ctx);
     kit.showMessage();
@@ -182,7 +182,7 @@ void debtCheck(ManagementContext& ctx) {
     ctx.kit.messageLines[3] = "verkaufen m\x81ssen!!!";
     ctx.kit.clearMessage();
     ctx.kit.showMessage();
-    ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken ...");
+    ctx.con.printAt(22, 33, 0, 3, pressKeyText);
     ctx.kit.waitKey();
     ctx.kit.clearMessage();
     return;

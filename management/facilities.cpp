@@ -9,8 +9,6 @@ namespace korven {
 
 namespace {
 
-const char* pressKey = "Bitte Taste dr\x81" "cken ...";
-
 struct ExtensionTexts {
   const char* title;
   const char* limit1;
@@ -68,7 +66,7 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
   pl.cash -= 500000.0f * static_cast<float>(n);
   units += n;
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken.");
+  ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
   endWithKey(ctx);
 }
 
@@ -93,7 +91,7 @@ void sendToPasture(ManagementContext& ctx) {
   const Player& pl = ctx.player();
   kit.messageTitle = "     W E I D E";
   if (pl.horseCount == 0) {
-    showLines(ctx, "Sie besitzen leider kein Pferd.", pressKey);
+    showLines(ctx, "Sie besitzen leider kein Pferd.", pressKeyText);
     kit.waitKey();
     kit.clearMessageLines();
     return;
@@ -102,7 +100,7 @@ void sendToPasture(ManagementContext& ctx) {
   for (int k = 1; k <= pl.horseCount; ++k)
     if (ctx.horse(k).pastureDays <= 0) allOnPasture = false;
   if (allOnPasture) {
-    showLines(ctx, "Alle Pferde sind bereits auf der Weide.", pressKey);
+    showLines(ctx, "Alle Pferde sind bereits auf der Weide.", pressKeyText);
     kit.waitKey();
     kit.clearMessageLines();
     return;
@@ -125,7 +123,7 @@ void sendToPasture(ManagementContext& ctx) {
   const int days = kit.menuAcross(1, 22, 4, 33, 9);
   ctx.horse(k).pastureDays = static_cast<float>(days);
   showHorseList(ctx);
-  ctx.con.printAt(21, 33, 0, 3, "Bitte Taste dr\x81" "cken.");
+  ctx.con.printAt(21, 33, 0, 3, pressKeyShort);
   endWithKey(ctx);
 }
 
@@ -147,7 +145,7 @@ void callVet(ManagementContext& ctx) {
   }
   const float price = 5000.0f * static_cast<float>(pl.horseCount);
   pl.cash -= price;
-  showLines(ctx, "Die Behandlung der Tiere kostet Sie DM " + numberText(price), pressKey);
+  showLines(ctx, "Die Behandlung der Tiere kostet Sie DM " + numberText(price), pressKeyText);
   showPlayerValues(ctx);
   endWithKey(ctx);
 }

@@ -29,7 +29,7 @@ void nameHorse(ManagementContext& ctx, int slot, bool fromRestart) {
   ctx.horse(slot).name = padName(upperCaseName(name));
   if (fromRestart) return;
   showHorseList(ctx);
-  ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken ...");
+  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
   ctx.kit.waitKey();
   ctx.kit.clearMessage();
 }

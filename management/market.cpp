@@ -57,7 +57,7 @@ void horseMarket(ManagementContext& ctx) {
       removeHorse(ctx, k);
       showHorseList(ctx);
       kit.showMessage();
-      ctx.con.printAt(20, 33, 0, 3, "Bitte Taste dr\x81" "cken ...");
+      ctx.con.printAt(20, 33, 0, 3, pressKeyText);
       kit.waitKey();
       kit.clearMessage();
       return;

@@ -9,8 +9,6 @@ namespace korven {
 
 namespace {
 
-const char* pressKey = "Bitte Taste dr\x81" "cken ...";
-
 // Nobody free this time: the message, a key, and the action is over.
 void nobodyFree(ManagementContext& ctx, const char* line) {
   ctx.kit.clearMessageLines();
@@ -45,7 +43,7 @@ void hireJockey(ManagementContext& ctx) {
   // The shown form stays 0 until a form training reveals the true one.
   j.trueForm = static_cast<float>(floorInt(ctx.r() * 10));
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, pressKey);
+  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -81,7 +79,7 @@ void dismissJockey(ManagementContext& ctx) {
   removeJockeySlot(ctx.state, ctx.week.currentPlayer, j);
   showPlayerValues(ctx);
   if (last) ctx.con.printAt(22, 33, 14, 1, "BITTE TASTE DR\x9A" "CKEN ...");
-  else ctx.con.printAt(22, 33, 0, 3, pressKey);
+  else ctx.con.printAt(22, 33, 0, 3, pressKeyText);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -161,7 +159,7 @@ void trainerAction(ManagementContext& ctx) {
   pl.cash -= severance;
   pl.trainerValue = value;
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, "Bitte Taste dr\x81" "cken.");
+  ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
   kit.waitKey();
   kit.clearMessage();
 }

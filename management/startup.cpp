@@ -42,7 +42,7 @@ int resumeQuestion(ManagementContext& ctx) {
 void noSavedGame(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   kit.printAt(13, 22, 14, 0, "Es ist kein Spiel gespeichert.");
-  kit.printAt(14, 22, "Bitte Taste dr\x81" "cken ...");
+  kit.printAt(14, 22, pressKeyText);
   kit.waitKey();
   kit.setColor(7, 0);
 }

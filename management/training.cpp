@@ -198,7 +198,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
   showPlayerValues(ctx);
   showHorseList(ctx);
   if (kind == 5) ctx.con.setColor(0, 3);
-  ctx.con.printAt(22, 33, "Bitte Taste dr\x81" "cken.");
+  ctx.con.printAt(22, 33, pressKeyShort);
   kit.waitKey();
   kit.clearMessage();
 }

@@ -209,7 +209,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   RaceState& race = ctx.race;
   Kit& kit = ctx.kit;
   showTacticTable(ctx);
-  kit.messageLines[1] = "Bitte Taste dr\x81" "cken ...";
+  kit.messageLines[1] = pressKeyText;
   kit.showRaceMessageLines();
   kit.waitKey();
 
@@ -238,7 +238,7 @@ void arrive(RaceDayContext& ctx, int k) {
   kit.messageLines[1] = s.entry.name;
   kit.messageLines[2] = "hat als " + place + ". das Ziel";
   kit.messageLines[3] = "erreicht.";
-  kit.messageLines[4] = "Bitte Taste dr\x81" "cken.";
+  kit.messageLines[4] = pressKeyShort;
   kit.showRaceMessageLines();
   kit.waitKey();
   kit.clearRaceMessageLines();

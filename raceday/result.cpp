@@ -8,8 +8,6 @@ namespace korven {
 
 namespace {
 
-const std::string pressKey = utf8ToCp437("Bitte Taste drücken.");
-
 // The starter that took a place, or none when the race left the place empty.
 Starter* starterAtPlace(RaceState& race, int place) {
   for (int k = 1; k <= race.starterCount; ++k)
@@ -132,7 +130,7 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
   kit.printAt(12, 46, changeText(" Trainer", trainerChange));
   player.trainerValue = std::clamp(player.trainerValue + static_cast<float>(trainerChange), 1.0f, 100.0f);
 
-  kit.printAt(13, 46, pressKey);
+  kit.printAt(13, 46, pressKeyShort);
   kit.waitKey();
   for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
   kit.printAt(19, 14, blanks(52));

@@ -99,7 +99,6 @@ void settleBets(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
   kit.setColor(0, 7);
   kit.printAt(17, 14, blanks(52));
-  const std::string pressKey = utf8ToCp437("Bitte Taste drücken.");
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     Player& player = ctx.state.player(p);
     Bet& bet = ctx.bets.at(static_cast<size_t>(p));
@@ -107,7 +106,7 @@ void settleBets(RaceDayContext& ctx) {
     bet.stake = stakeInDm(bet.stake);
     if (bet.stake == 0) {
       kit.printAt(4, 46, "hat nicht gewettet.");
-      kit.printAt(5, 46, pressKey);
+      kit.printAt(5, 46, pressKeyShort);
       kit.waitKey();
     } else {
       kit.printAt(5, 46, "Wetteinsatz: " + num(bet.stake) + " DM");
@@ -118,7 +117,7 @@ void settleBets(RaceDayContext& ctx) {
         kit.printAt(16, 14, "Leider haben Sie nicht gewonnen.");
         kit.printAt(17, 14, utf8ToCp437("Vielleicht haben Sie das nächste Mal mehr Glück."));
       }
-      kit.printAt(20, 14, pressKey);
+      kit.printAt(20, 14, pressKeyShort);
       kit.waitKey();
     }
     for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
