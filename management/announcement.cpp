@@ -27,10 +27,7 @@ bool askToRetrySave(ManagementContext& ctx) {
   ctx.kit.drawBox(5, 19, 40, 7);
   ctx.con.printAt(7, 22, "Das Spiel konnte nicht gespeichert");
   ctx.con.printAt(9, 22, "werden. Noch einmal versuchen?");
-  ctx.con.printAt(11, 33, 7, 0, "  JA       NEIN ");
-  ctx.kit.menuItems[1] = "  JA  ";
-  ctx.kit.menuItems[2] = " NEIN ";
-  return ctx.kit.menuAcross(1, 11, 11, 33, 2) == 1;
+  return yesNoAcross(ctx, 11) == 1;
 }
 
 }  // namespace

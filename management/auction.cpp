@@ -133,8 +133,8 @@ void horseAuction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E A U K T I O N";
   for (;;) {
-    const int choice = buySellOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ",
-                                     "  ERSTEIGERN    ", " VERSTEIGERN   ");
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ",
+                                        "  ERSTEIGERN    ", " VERSTEIGERN   ");
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {

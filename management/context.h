@@ -37,11 +37,18 @@ struct ManagementContext {
 // returns when a complete game is in memory.
 void startUp(ManagementContext& ctx);
 
+// JA/NEIN across a row at column 33 in (7, 0), as the resume question asks
+// it: 1 = JA, 2 = NEIN.
+int yesNoAcross(ManagementContext& ctx, int row);
+
 // --- week, turn and status screen (week.cpp)
 void runWeek(ManagementContext& ctx);  // six days and the week end
 void runDay(ManagementContext& ctx);
 void playerTurn(ManagementContext& ctx);
 int mainMenuChoice(ManagementContext& ctx);  // 0..7
+// The numeric value of a key: a digit counts as its digit, every other key
+// (Enter, letters, cursor keys) as 0.
+int digitValue(const std::string& key);
 void dailyChanges(ManagementContext& ctx);
 void endOfTurn(ManagementContext& ctx);
 void endOfWeek(ManagementContext& ctx);
@@ -77,13 +84,13 @@ void removeHorse(ManagementContext& ctx, int slot);
 float saleBase(ManagementContext& ctx, int slot);
 float saleOffer(ManagementContext& ctx, int slot);
 
-// The market's and the auction's common steps (horses.cpp): a refusal
-// shown in the message panel until a key; the first question (buy, sell or
-// ZURÜCK, which clears the message and gives 3); and the two refusals of a
-// stable that cannot take another horse (true when refused).
+// Steps shared by the market, the auction and the jockeys (horses.cpp): a
+// refusal shown in the message panel until a key; the first question (two
+// choices or ZURÜCK, which clears the message and gives 3); and the two
+// refusals of a stable that cannot take another horse (true when refused).
 void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2 = "");
-int buySellOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* buyItem,
-                  const char* sellItem);
+int twoChoicesOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* firstItem,
+                     const char* secondItem);
 bool noRoomForAnotherHorse(ManagementContext& ctx);
 
 // --- market and auction (market.cpp, auction.cpp); the debt check after

@@ -54,14 +54,14 @@ void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2)
   ctx.kit.clearMessageLines();
 }
 
-int buySellOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* buyItem,
-                  const char* sellItem) {
+int twoChoicesOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* firstItem,
+                     const char* secondItem) {
   Kit& kit = ctx.kit;
   kit.messageLines[1] = firstLine;
   kit.showMessage();
   ctx.con.printAt(21, 33, 7, 0, itemLine);
-  kit.menuItems[1] = buyItem;
-  kit.menuItems[2] = sellItem;
+  kit.menuItems[1] = firstItem;
+  kit.menuItems[2] = secondItem;
   kit.menuItems[3] = " ZUR\x9A" "CK";
   const int choice = kit.menuAcross(1, 21, 15, 33, 3);
   if (choice == 3) kit.clearMessage();

@@ -22,18 +22,13 @@ float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse) {
   return static_cast<float>(std::floor(h / 2 + ctx.r() * h));
 }
 
-namespace {
-
-// A refusal in the market menu: the message, a key, and back to the menu.
-}  // namespace
-
 void horseMarket(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E M A R K T";
   for (;;) {
-    const int choice = buySellOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ",
-                                     "  KAUFEN        ", " VERKAUFEN     ");
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ",
+                                        "  KAUFEN        ", " VERKAUFEN     ");
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {

@@ -91,26 +91,13 @@ void jockeyAction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   for (;;) {
     kit.messageTitle = "   J O C K E Y";
-    kit.messageLines[1] = "M\x94" "chten Sie einen Jockey ";
-    kit.showMessage();
-    ctx.con.printAt(21, 33, 7, 0, "  VERPFLICHTEN   ENTLASSEN    ZUR\x9A" "CK ");
-    kit.menuItems[1] = "  VERPFLICHTEN  ";
-    kit.menuItems[2] = " ENTLASSEN     ";
-    kit.menuItems[3] = " ZUR\x9A" "CK";
-    const int choice = kit.menuAcross(1, 21, 15, 33, 3);
-
-    if (choice == 3) {
-      kit.clearMessage();
-      return;
-    }
+    const int choice = twoChoicesOrBack(ctx, "M\x94" "chten Sie einen Jockey ",
+                                        "  VERPFLICHTEN   ENTLASSEN    ZUR\x9A" "CK ", "  VERPFLICHTEN  ",
+                                        " ENTLASSEN     ");
+    if (choice == 3) return;
     if (choice == 1) {
-      kit.clearMessageLines();
       if (pl.jockeyCount >= 3) {
-        kit.messageLines[1] = "Sie haben bereits drei Jockeys unter";
-        kit.messageLines[2] = "Vertrag.";
-        kit.showMessage();
-        kit.waitKey();
-        kit.clearMessageLines();
+        refuseInPanel(ctx, "Sie haben bereits drei Jockeys unter", "Vertrag.");
         continue;
       }
       hireJockey(ctx);

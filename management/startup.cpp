@@ -32,10 +32,7 @@ int resumeQuestion(ManagementContext& ctx) {
   kit.drawBox(5, 19, 40, 7);
   kit.printAt(7, 22, " M\x94" "chten Sie ein gespeichertes Spiel");
   kit.printAt(9, 22, "          wieder aufnehmen ?        ");
-  kit.printAt(11, 33, 7, 0, "  JA       NEIN ");
-  kit.menuItems[1] = "  JA  ";
-  kit.menuItems[2] = " NEIN ";
-  return kit.menuAcross(1, 11, 11, 33, 2);
+  return yesNoAcross(ctx, 11);
 }
 
 // JA without a saved game: there is nobody whose week could go on.
@@ -112,6 +109,13 @@ void newGame(ManagementContext& ctx) {
 }
 
 }  // namespace
+
+int yesNoAcross(ManagementContext& ctx, int row) {
+  ctx.kit.printAt(row, 33, 7, 0, "  JA       NEIN ");
+  ctx.kit.menuItems[1] = "  JA  ";
+  ctx.kit.menuItems[2] = " NEIN ";
+  return ctx.kit.menuAcross(1, row, 11, 33, 2);
+}
 
 void startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();

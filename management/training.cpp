@@ -15,11 +15,6 @@ std::string maxHorsesLine(int n) {
   return "Sie k\x94nnen maximal " + numberText(static_cast<float>(n)) + " Pferd(e) trainieren.";
 }
 
-int keyValue(const std::string& key) {
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
-
 // Why a horse may not train, or "" when it may. For a sick horse on
 // pasture the health has the last word in these four kinds.
 std::string refusal(const Horse& h) {
@@ -224,7 +219,7 @@ void trainHorses(ManagementContext& ctx) {
   lines[3] = " (4) Sprint   (5) Spurt      (0) Zur\x81" "ck";
   kit.showMessage();
   kit.waitKey();
-  const int kind = keyValue(kit.lastKey);
+  const int kind = digitValue(kit.lastKey);
   // Only 1..5 are offered; every other key, 6..9 too, goes back.
   if (kind < 1 || kind > 5) {
     kit.clearMessage();

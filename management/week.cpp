@@ -10,15 +10,6 @@ namespace korven {
 
 namespace {
 
-const std::string blanks27(27, ' ');
-const std::string blanks48(48, ' ');
-
-// A digit key counts as its digit; Enter, letters and cursor keys count 0.
-int keyValue(const std::string& key) {
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
-
 void runMenuAction(ManagementContext& ctx, int choice) {
   switch (choice) {
     case 1: trainHorses(ctx); break;
@@ -40,6 +31,11 @@ void driftForm(ManagementContext& ctx, float& trueForm) {
 }
 
 }  // namespace
+
+int digitValue(const std::string& key) {
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
 
 void runWeek(ManagementContext& ctx) {
   drawStatusFrames(ctx);
@@ -98,7 +94,7 @@ int mainMenuChoice(ManagementContext& ctx) {
   ctx.con.printAt(20, 3, 7, 4, "  BITTE W\x8E" "HLEN            ");
   for (;;) {
     ctx.kit.waitKey();
-    const int value = keyValue(ctx.kit.lastKey);
+    const int value = digitValue(ctx.kit.lastKey);
     if (value <= 7) return value;
   }
 }
@@ -138,19 +134,19 @@ void drawStatusFrames(ManagementContext& ctx) {
 }
 
 void repaintPanels(ManagementContext& ctx) {
-  ctx.con.printAt(2, 2, 0, 3, blanks27);
-  ctx.con.printAt(2, 32, 7, 4, blanks48);
+  ctx.con.printAt(2, 2, 0, 3, blanks(27));
+  ctx.con.printAt(2, 32, 7, 4, blanks(48));
   ctx.con.setColor(14, 1);
-  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, blanks27);
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, blanks(27));
   ctx.con.setColor(0, 3);
-  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, blanks48);
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, blanks(48));
 }
 
 void paintStatusPanels(ManagementContext& ctx) {
   ctx.con.setColor(7, 0);
-  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 32, blanks48);
+  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 32, blanks(48));
   ctx.con.setColor(7, 4);
-  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 2, blanks27);
+  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 2, blanks(27));
   repaintPanels(ctx);
 }
 

@@ -10,7 +10,7 @@ constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blank
 constexpr float maxStake = 50;  // thousand DM
 
 void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }
-void blanks(Kit& kit, int row, int column, int count) { say(kit, row, column, std::string(static_cast<size_t>(count), ' ')); }
+void blankOut(Kit& kit, int row, int column, int count) { say(kit, row, column, blanks(static_cast<size_t>(count))); }
 
 int pickStarter(RaceDayContext& ctx) {
   // The menu lies over the names of the odds table.
@@ -28,11 +28,11 @@ float askStake(RaceDayContext& ctx, int p, bool forecast) {
     if (stakeInDm(stake) > cash) {
       say(kit, 21, 20, "Soviel Geld haben Sie nicht.                 ");
       kit.waitKey();
-      blanks(kit, 21, 20, forecast ? 50 : 49);
+      blankOut(kit, 21, 20, forecast ? 50 : 49);
     } else if (stake > maxStake) {
       say(kit, 21, 20, "Der H\x94" "chsteinsatz ist 50.000 DM.");
       kit.waitKey();
-      blanks(kit, 21, 20, forecast ? 48 : 44);
+      blankOut(kit, 21, 20, forecast ? 48 : 44);
     } else {
       return stake;
     }
@@ -54,7 +54,7 @@ void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
   bet.betForm = form;
   bet.betHorse = ctx.race.starter(h).entry.name;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blanks(kit, row, 20, 48);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, 48);
 }
 
 void betOnForecast(RaceDayContext& ctx, int p) {
@@ -68,19 +68,19 @@ void betOnForecast(RaceDayContext& ctx, int p) {
       if (chosen == 1) {
         say(kit, 20, 20, "Sie haben dieses Pferd bereits gew\x84hlt.");
         kit.waitKey();
-        blanks(kit, 20, 20, 57);
+        blankOut(kit, 20, 20, 57);
         continue;
       }
       chosen = 1;
       bet.forecastHorses.at(static_cast<size_t>(i)) = ctx.race.starter(h).entry.name;
-      blanks(kit, 20, 45, 5);
+      blankOut(kit, 20, 45, 5);
       break;
     }
   }
   const float stake = askStake(ctx, p, true);
   bet.betForm = 3;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blanks(kit, row, 15, 38);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, 38);
   ctx.forecastChosen.fill(0);
 }
 
@@ -115,7 +115,7 @@ float readStake(RaceDayContext& ctx, int row, int column) {
   // be negative.
   Console& con = ctx.con;
   std::string typed;
-  con.printAt(row, column, std::string(stakeWidth, ' '));
+  con.printAt(row, column, blanks(stakeWidth));
   for (;;) {
     con.locate(row, column + static_cast<int>(typed.size()));
     con.setCursorVisible(true);

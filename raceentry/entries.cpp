@@ -10,7 +10,6 @@ namespace {
 
 const std::string horsePrompt = "Bitte w\x84hlen Sie Ihr Pferd ";
 const std::string jockeyPrompt = "Bitte w\x84hlen Sie den Jockey";
-const std::string blankRowTail(27, ' ');
 
 Horse& currentHorse(RaceEntryContext& ctx, int slot) { return ctx.state.horse(ctx.currentPlayer, slot); }
 
@@ -119,7 +118,7 @@ void chooseJockey(RaceEntryContext& ctx, int e) {
       kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits f\x81r");
       kit.printAt(10, 2, "das Rennen gemeldet.");
       kit.waitKey();
-      kit.printAt(10, 2, blankRowTail);
+      kit.printAt(10, 2, blanks(27));
       continue;
     }
     RaceEntry& entry = ctx.field.at(static_cast<size_t>(e));
@@ -143,7 +142,7 @@ void enterForPlayer(RaceEntryContext& ctx) {
       kit.printAt(9, 2, 3, 0, refusal->first);
       kit.printAt(10, 2, refusal->second);
       kit.waitKey();
-      kit.printAt(10, 2, blankRowTail);
+      kit.printAt(10, 2, blanks(27));
       continue;
     }
     chooseJockey(ctx, enterHorse(ctx, slot));
