@@ -29,6 +29,15 @@ constexpr int home = 71;
 constexpr int end = 79;
 constexpr int ins = 82;
 constexpr int del = 83;
+// Keys the game never asks for, with their scan codes of the original
+// keyboard, so that a wait for any key still ends on them while menus and
+// fields ignore them.
+constexpr int pageUp = 73;
+constexpr int pageDown = 81;
+// F1..F10 are 59..68, F11 and F12 133 and 134.
+constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
+// Any other key that has no place in the key model.
+constexpr int other = 255;
 inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 inline std::string plain(int code) { return std::string(1, static_cast<char>(code)); }
 inline bool isExtended(std::string_view key, int scan) {
