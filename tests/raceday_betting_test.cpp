@@ -90,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Stakes, StakeTest,
                                            StakeCase{12345, "12.345", false, 12.345f, 0},
                                            StakeCase{10000, "1.5", false, 1.5f, 8500},
                                            StakeCase{10000, "", false, 0, 10000},       // empty entry: stake 0
-                                           StakeCase{10000, "0", false, 0, 10000}));
+                                           StakeCase{10000, "0", false, 0, 10000}),
+                         [](const auto& info) {
+                           std::string stake = info.param.typed;
+                           for (char& c : stake)
+                             if (c == '.') c = '_';
+                           return "Cash" + std::to_string(static_cast<int>(info.param.cash)) + "Stake" +
+                                  (stake.empty() ? "Empty" : stake);
+                         });
 
 TEST_F(BettingTest, TooLittleCashGetsNoDialog) {
   players({999, 5000});

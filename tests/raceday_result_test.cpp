@@ -264,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ClampTest,
                                            ClampCase{69, 85, 69, 1, 0.99f, 100, 100, 100},
                                            ClampCase{3, 15, 5, 8, 0, 1, 1, 1},
                                            ClampCase{21, 21, 11, 8, 0, 1, 1, 1},
-                                           ClampCase{22, 22, 12, 8, 0, 2, 2, 2}));
+                                           ClampCase{22, 22, 12, 8, 0, 2, 2, 2}),
+                         [](const auto& info) {
+                           return "Horse" + std::to_string(static_cast<int>(info.param.horseValue)) + "Place" +
+                                  std::to_string(info.param.place);
+                         });
 
 struct TrainerCase {
   int expectedPlace;  // with place 6 of six under "F"
@@ -301,7 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TrainerCase{1, 2, 0.5, "Wertminderung: -1", "Wertsteigerung Trainer:  0", 50},
                       TrainerCase{1, 2, 0.0, "Wertminderung: -1", "Wertsteigerung Trainer:  1", 51},
                       // (0 - 4 x 9) / 10 = -4: floor(0.9 x -4 + 1) = -3
-                      TrainerCase{2, 9, 0.9, "Wertminderung: -4", "Wertminderung Trainer: -3", 47}));
+                      TrainerCase{2, 9, 0.9, "Wertminderung: -4", "Wertminderung Trainer: -3", 47}),
+    [](const auto& info) {
+      return "Place" + std::to_string(info.param.expectedPlace) + "Draw" +
+             std::to_string(static_cast<int>(info.param.draw * 100 + 0.5));
+    });
 
 TEST_F(ResultTest, StrengthGainedInTheRaceLowersTheHealthLoss) {
   state.playerCount = 1;

@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Gratuliere, Sie haben zwei von drei Pferden richtig",
                                     "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM  6000"},
                                    6000},
-                      ForecastCase{"ADE", lostLines, 0}));
+                      ForecastCase{"ADE", lostLines, 0}),
+    [](const auto& info) { return std::string(info.param.letters); });
 
 TEST_F(SettlementTest, StakeZeroDidNotBetWhateverTheForm) {
   ctx.state.playerCount = 3;
