@@ -17,6 +17,15 @@ int pickStarter(RaceDayContext& ctx) {
   return ctx.kit.menuDown(1, 6, 3, ctx.race.starterCount);
 }
 
+// A refused stake's message over the prompt, and nothing left beside it of
+// the prompt or of the typed stake.
+void refuseStake(Kit& kit, std::string_view message) {
+  constexpr int stakeEnd = 62 + stakeWidth;
+  say(kit, 21, 20, message);
+  const int end = 20 + static_cast<int>(message.size());
+  if (end < stakeEnd) blankOut(kit, 21, end, stakeEnd - end);
+}
+
 // Asks for the stake until one within the cash and the limit is typed; the
 // prompts and their blanking differ slightly between the bet forms.
 float askStake(RaceDayContext& ctx, int p, bool forecast) {
@@ -26,11 +35,11 @@ float askStake(RaceDayContext& ctx, int p, bool forecast) {
     say(kit, 21, 20, forecast ? "Wieviel m\x94" "chten Sie riskieren (in TDM)? -> " : "Wieviel m\x94" "chten Sie riskieren (in TDM)? ->");
     const float stake = readStake(ctx, 21, 62);
     if (stakeInDm(stake) > cash) {
-      say(kit, 21, 20, "Soviel Geld haben Sie nicht.                 ");
+      refuseStake(kit, "Soviel Geld haben Sie nicht.                 ");
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 50 : 49);
     } else if (stake > maxStake) {
-      say(kit, 21, 20, "Der H\x94" "chsteinsatz ist 50.000 DM.");
+      refuseStake(kit, "Der H\x94" "chsteinsatz ist 50.000 DM.");
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 48 : 44);
     } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/raceday_field.h"
@@ -175,7 +176,7 @@ TEST_F(BettingTest, PlaceBetScreensFromHorseToAcceptance) {
   });
   stake("55");
   atKeysEnd([&] {
-    EXPECT_EQ(screenAt(21, 20, 49), "Der Höchsteinsatz ist 50.000 DM.n TDM)? ->55     ");
+    EXPECT_EQ(screenAt(21, 20, 49), "Der Höchsteinsatz ist 50.000 DM." + std::string(17, ' '));
   });
   con.type("x");
   atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 44), "Wieviel möchten Sie riskieren (in TDM)? ->  "); });
@@ -248,6 +249,46 @@ TEST_F(BettingTest, ForecastStakeIsAskedAgainAfterEitherRefusal) {
   EXPECT_FLOAT_EQ(bet(1).stake, 5);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 55000);
 }
+
+// A refusal stands alone from column 20 to the end of the stake field: no
+// digit of the typed stake and no end of the prompt beside it.
+struct RefusalCase {
+  const char* label;
+  int form;  // 1 SIEG, 3 EINLAUF
+  const char* typed;
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+
+class StakeRefusalTest : public BettingTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StakeRefusalTest, StandsAloneOnTheStakeLine) {
+  const RefusalCase& c = GetParam();
+  choose(c.form);
+  for (int i = 0; i < (c.form == 3 ? 3 : 1); ++i) choose(i + 1);
+  stake(c.typed);
+  atKeysEnd([&] {
+    const std::string message = c.message;
+    const auto letters = std::count_if(message.begin(), message.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+    EXPECT_EQ(screenAt(21, 20, 48), message + std::string(static_cast<size_t>(48 - letters), ' '));
+    EXPECT_EQ(screenAt(21, 68, 12), std::string(12, ' '));
+    EXPECT_EQ(con.colours(21, 67), std::make_pair(14, 1));
+  });
+  con.type("x");
+  stake("1");
+  run();
+  EXPECT_FLOAT_EQ(bet(1).stake, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StakeRefusalTest,
+    ::testing::Values(RefusalCase{"TooMuchForTheCash", 1, "9999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"TooMuchForTheCashFullField", 1, "999999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"AboveTheMaximum", 1, "50.5", "Der Höchsteinsatz ist 50.000 DM."},
+                      RefusalCase{"ForecastTooMuchForTheCash", 3, "9999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"ForecastAboveTheMaximum", 3, "50.5", "Der Höchsteinsatz ist 50.000 DM."}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BettingTest, StakeEntryTakesDigitsAndOnePointOnly) {
   con.type("-1a.2.5");
