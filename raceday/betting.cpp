@@ -8,6 +8,10 @@ namespace {
 
 constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blanked with its prompt
 constexpr float maxStake = 50;  // thousand DM
+constexpr std::string_view formQuestion = "Welche Wettform m\x94" "chten Sie, ";
+// The last column the dialog writes in: the form question ends there with a
+// name of full length, beyond the stake field.
+constexpr int dialogEnd = 20 + static_cast<int>(formQuestion.size()) + nameLength - 1;
 
 void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }
 void blankOut(Kit& kit, int row, int column, int count) { say(kit, row, column, blanks(static_cast<size_t>(count))); }
@@ -63,7 +67,7 @@ void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
   bet.betForm = form;
   bet.betHorse = ctx.race.starter(h).entry.name;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, 48);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, dialogEnd + 1 - 20);
 }
 
 void betOnForecast(RaceDayContext& ctx, int p) {
@@ -89,7 +93,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
   const float stake = askStake(ctx, p, true);
   bet.betForm = 3;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, 38);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, dialogEnd + 1 - 15);
   ctx.forecastChosen.fill(0);
 }
 
@@ -105,7 +109,7 @@ void takeBets(RaceDayContext& ctx) {
       kit.waitKey();
       continue;
     }
-    say(kit, 19, 20, "Welche Wettform m\x94" "chten Sie, " + player.name);
+    say(kit, 19, 20, std::string(formQuestion) + player.name);
     kit.menuItems[1] = "SIEG        ";
     kit.menuItems[2] = "PLATZ       ";
     kit.menuItems[3] = "EINLAUF     ";

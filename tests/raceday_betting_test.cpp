@@ -320,5 +320,32 @@ TEST_F(BettingTest, AnAcceptedStakeOfFullWidthLeavesNothingBehind) {
   run();
   EXPECT_FLOAT_EQ(bet(1).stake, 12.345f);
 }
+// An accepted bet takes its whole dialog away: the question with a name of
+// full length, the horse or place prompt, the stake prompt and the stake.
+struct AcceptedCase {
+  const char* label;
+  int form;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.label; }
+
+class AcceptedBetTest : public BettingTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(AcceptedBetTest, LeavesNothingOfTheDialog) {
+  ctx.state.player(1).name = padName("KUNIGUNDE VON BERGEN");
+  choose(GetParam().form);
+  for (int i = 0; i < (GetParam().form == 3 ? 3 : 1); ++i) choose(i + 1);
+  stake("12.345");
+  run();
+  EXPECT_EQ(bet(1).betForm, GetParam().form);
+  for (int row = 19; row <= 21; ++row) EXPECT_EQ(screenAt(row, 15, 65), std::string(65, ' ')) << row;
+  EXPECT_EQ(con.colours(19, 68), std::make_pair(14, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AcceptedBetTest,
+                         ::testing::Values(AcceptedCase{"Sieg", 1}, AcceptedCase{"Platz", 2},
+                                           AcceptedCase{"Einlauf", 3}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace korven
