@@ -101,14 +101,21 @@ void betOnForecast(RaceDayContext& ctx, int p) {
 
 void takeBets(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
+  size_t noMoneyLine = 0;  // length of the no-money line standing at (19, 10)
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     const Player& player = ctx.state.player(p);
     if (player.cash < 1000) {
       // In whatever colours the previous player left.
-      kit.printAt(19, 10, " Leider haben Sie kein Geld um zu wetten, " + player.name);
+      const std::string line = " Leider haben Sie kein Geld um zu wetten, " + player.name;
+      kit.printAt(19, 10, line);
+      noMoneyLine = line.size();
       kit.waitKey();
       continue;
     }
+    // The next question takes the no-money line away, also where the
+    // question does not cover it.
+    if (noMoneyLine > 0) blankOut(kit, 19, 10, static_cast<int>(noMoneyLine));
+    noMoneyLine = 0;
     say(kit, 19, 20, std::string(formQuestion) + player.name);
     kit.menuItems[1] = "SIEG        ";
     kit.menuItems[2] = "PLATZ       ";

@@ -123,6 +123,39 @@ TEST_F(BettingTest, NoMoneyLineAfterKeineWettteIsCyanOnBlack) {
   EXPECT_EQ(con.colours(19, 10), std::make_pair(3, 0));
 }
 
+// The next player's question takes the no-money line away: nothing of it
+// stays left of the question or beyond its end, in either of its colours.
+struct NoMoneyCase {
+  const char* label;
+  bool firstPassesBy;  // player 1 says KEINE WETTTE, player 2 has no money
+};
+
+void PrintTo(const NoMoneyCase& c, std::ostream* os) { *os << c.label; }
+
+class NoMoneyLineTest : public BettingTest, public ::testing::WithParamInterface<NoMoneyCase> {};
+
+TEST_P(NoMoneyLineTest, GoesWithTheNextQuestion) {
+  const bool passes = GetParam().firstPassesBy;
+  if (passes) players({5000, 500, 5000});
+  else players({500, 5000});
+  const int poor = passes ? 2 : 1;
+  ctx.state.player(poor).name = padName("KUNIGUNDE VON BERGEN");
+  if (passes) choose(4);
+  con.type("x");
+  atKeysEnd([&] {
+    const std::string next = "SPIELER" + std::to_string(poor + 1);
+    EXPECT_EQ(screenAt(19, 15, 65),
+              std::string(5, ' ') + "Welche Wettform möchten Sie, " + next + std::string(31 - next.size(), ' '));
+    for (int column = 15; column <= 79; ++column) EXPECT_EQ(con.colours(19, column), std::make_pair(14, 1)) << column;
+  });
+  choose(4);
+  run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, NoMoneyLineTest,
+                         ::testing::Values(NoMoneyCase{"YellowOnBlue", false}, NoMoneyCase{"CyanOnBlack", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(BettingTest, FirstPlayerWithoutMoneySeesYellowOnBlue) {
   players({0});
   runUntilKeysEnd();
