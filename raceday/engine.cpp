@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/numbers.h"
@@ -36,8 +37,11 @@ std::string letterOf(const Starter& s) { return std::string(1, static_cast<char>
 
 std::string twoWide(double value) { return formatPattern("##", {value}); }
 
-const char* const droppedText = " ausgeschieden";
-const char* const arrivedText = " im Ziel      ";
+constexpr std::string_view droppedText = " ausgeschieden";
+constexpr std::string_view arrivedText = " im Ziel      ";
+// The move table writes a drop-out's text from column 14 to column 27,
+// beyond its heads; its clear takes that tail too.
+constexpr int moveTableWidth = 14 + static_cast<int>(droppedText.size()) - 2;
 
 void blankTableRows(RaceDayContext& ctx, int width) {
   for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, blanks(static_cast<size_t>(width)));
@@ -224,7 +228,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   showMoveTable(ctx);
   for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft += race.starter(k).advance;
   movePasses(ctx);
-  blankTableRows(ctx, 23);
+  blankTableRows(ctx, moveTableWidth);
   return race.arrivedCount == race.starterCount;
 }
 
