@@ -65,6 +65,7 @@ void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
   const float stake = askStake(ctx, p, false);
   Bet& bet = ctx.bets.at(static_cast<size_t>(p));
   bet.betForm = form;
+  bet.betStarter = ctx.race.starter(h).fieldNumber;
   bet.betHorse = ctx.race.starter(h).entry.name;
   placeStake(ctx, p, stake);
   for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, dialogEnd + 1 - 20);
@@ -85,6 +86,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
         continue;
       }
       chosen = 1;
+      bet.forecastStarters.at(static_cast<size_t>(i)) = ctx.race.starter(h).fieldNumber;
       bet.forecastHorses.at(static_cast<size_t>(i)) = ctx.race.starter(h).entry.name;
       blankOut(kit, 20, 45, 5);
       break;

@@ -77,6 +77,7 @@ TEST_P(StakeTest, AcceptedOrAskedAgain) {
   run();
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(bet(1).betForm, 1);
+  EXPECT_EQ(bet(1).betStarter, 2);
   EXPECT_EQ(bet(1).betHorse, padName("BRAVO"));
   EXPECT_FLOAT_EQ(bet(1).stake, c.stakeKept);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, c.cashLeft);
@@ -256,6 +257,7 @@ TEST_F(BettingTest, ForecastRefusesAHorseTwiceAndFreesAllForTheNextPlayer) {
   for (int p = 1; p <= 2; ++p) {
     EXPECT_EQ(bet(p).betForm, 3);
     EXPECT_EQ(bet(p).forecastHorses, horses);
+    EXPECT_EQ(bet(p).forecastStarters, (std::array<int, 4>{0, 2, 1, 6}));
   }
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 98000);
   EXPECT_FLOAT_EQ(ctx.state.player(2).cash, 97000);
