@@ -102,7 +102,7 @@ void takeBets(RaceDayContext& ctx);
 // The stake typed at (row, column): digits and one point, Enter ends.
 float readStake(RaceDayContext& ctx, int row, int column);
 
-// --- the race (engine.cpp, tactics.cpp, lanes.cpp, track.cpp)
+// --- the race (engine.cpp, tactics.cpp, lanes.cpp, track.cpp, racescreen.cpp)
 // Start order, start grid, race screen and all turns up to the last
 // arrival or drop-out.
 void setUpRace(RaceDayContext& ctx);

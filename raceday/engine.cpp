@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "common/numbers.h"
+#include "raceday/racescreen.h"
 #include "raceday/tactics.h"
 #include "raceday/track.h"
 
@@ -32,60 +32,6 @@ constexpr std::array<GridPlace, maxStarters + 1> startGrid{{
     {1, 1, 18, 32},
     {2, 2, 20, 32},
 }};
-
-std::string letterOf(const Starter& s) { return std::string(1, static_cast<char>(s.symbol)); }
-
-std::string twoWide(double value) { return formatPattern("##", {value}); }
-
-constexpr std::string_view droppedText = " ausgeschieden";
-constexpr std::string_view arrivedText = " im Ziel      ";
-// The move table writes a drop-out's text from column 14 to column 27,
-// beyond its heads; its clear takes that tail too.
-constexpr int moveTableWidth = 14 + static_cast<int>(droppedText.size()) - 2;
-
-void blankTableRows(RaceDayContext& ctx, int width) {
-  for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, blanks(static_cast<size_t>(width)));
-}
-
-void showTacticTable(RaceDayContext& ctx) {
-  RaceState& race = ctx.race;
-  Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K KR KO ST SP EN");
-  for (int k = 1; k <= race.starterCount; ++k) {
-    const Starter& s = race.starter(k);
-    const RaceEntry& e = s.entry;
-    const int row = 6 + k;
-    con.printAt(row, 2, firstChars(e.name, 10));
-    con.printAt(row, 13, letterOf(s));
-    if (s.droppedOut != 0) {
-      con.printAt(row, 15, droppedText);
-    } else if (s.arrivalPlace != 0) {
-      con.printAt(row, 14, arrivedText);
-    } else {
-      con.printAt(row, 15, twoWide(e.strength));
-      con.printAt(row, 18, twoWide(e.condition));
-      con.printAt(row, 21, twoWide(e.startSkill));
-      con.printAt(row, 24, twoWide(e.sprintSkill));
-      con.printAt(row, 27, twoWide(e.endSpurtSkill));
-      drawLetter(ctx, k);
-    }
-  }
-}
-
-void showMoveTable(RaceDayContext& ctx) {
-  RaceState& race = ctx.race;
-  Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K  VORR\x9A" "CKEN");
-  for (int k = 1; k <= race.starterCount; ++k) {
-    const Starter& s = race.starter(k);
-    const int row = 6 + k;
-    con.printAt(row, 2, firstChars(s.entry.name, 10));
-    con.printAt(row, 13, letterOf(s));
-    if (s.droppedOut != 0) con.printAt(row, 14, droppedText);
-    else if (s.arrivalPlace != 0) con.printAt(row, 14, arrivedText);
-    else con.printAt(row, 20, twoWide(s.advance));
-  }
-}
 
 }  // namespace
 
@@ -132,19 +78,14 @@ void movePasses(RaceDayContext& ctx) {
   while (race.stepsLeft > 0) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
-      const int row = 6 + k;
       if (s.section == 5) {
         con.printAt(19, finishColumn, "Z");
         con.printAt(20, finishColumn, "I");
         con.printAt(21, finishColumn, "E");
         con.printAt(22, finishColumn, "L");
       }
-      if (s.droppedOut != 0) {
-        con.printAt(row, 14, droppedText);
-        continue;
-      }
-      if (s.arrivalPlace != 0) {
-        con.printAt(row, 14, arrivedText);
+      if (!s.running()) {
+        showOutOfRace(ctx, k);
         continue;
       }
       if (s.advance == 0) continue;
@@ -153,7 +94,7 @@ void movePasses(RaceDayContext& ctx) {
       raceStep(ctx, k);
       if (ctx.afterRaceStep) ctx.afterRaceStep(k);
       ctx.kit.clearRaceMessageLines();
-      con.printAt(row, 20, twoWide(s.advance));
+      showStepsLeft(ctx, k);
     }
   }
 }
@@ -199,16 +140,6 @@ void drawRaceScreen(RaceDayContext& ctx) {
   ctx.kit.drawBox(18, 1, 27, 4);
 }
 
-void drawLetter(RaceDayContext& ctx, int k) {
-  const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, letterOf(s));
-}
-
-void eraseLetter(RaceDayContext& ctx, int k) {
-  const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, " ");
-}
-
 bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   RaceState& race = ctx.race;
   Kit& kit = ctx.kit;
@@ -219,7 +150,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
 
   tacticHalf(ctx, firstTurn);
 
-  blankTableRows(ctx, 27);
+  clearTacticTable(ctx);
   race.advanceSum = 0;
   race.stepsLeft = 0;
   kit.clearRaceMessageLines();
@@ -228,7 +159,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   showMoveTable(ctx);
   for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft += race.starter(k).advance;
   movePasses(ctx);
-  blankTableRows(ctx, moveTableWidth);
+  clearMoveTable(ctx);
   return race.arrivedCount == race.starterCount;
 }
 

@@ -24,8 +24,4 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn);
 // Starter k has crossed the finish line.
 void arrive(RaceDayContext& ctx, int k);
 
-// The letter of starter k at its square, or a blank in its place.
-void drawLetter(RaceDayContext& ctx, int k);
-void eraseLetter(RaceDayContext& ctx, int k);
-
 }  // namespace korven

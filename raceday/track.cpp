@@ -6,6 +6,7 @@
 
 #include "raceday/engine.h"
 #include "raceday/lanes.h"
+#include "raceday/racescreen.h"
 
 namespace korven {
 
