@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <utility>
 
 #include "common/numbers.h"
@@ -161,31 +160,6 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   movePasses(ctx);
   clearMoveTable(ctx);
   return race.arrivedCount == race.starterCount;
-}
-
-void arrive(RaceDayContext& ctx, int k) {
-  RaceState& race = ctx.race;
-  Starter& s = race.starter(k);
-  Kit& kit = ctx.kit;
-  race.arrivedCount += 1;
-  kit.clearRaceMessageLines();
-  const std::string place = numberText(static_cast<float>(race.arrivedCount));
-  kit.messageLines[1] = s.entry.name;
-  kit.messageLines[2] = "hat als " + place + ". das Ziel";
-  kit.messageLines[3] = "erreicht.";
-  kit.messageLines[4] = pressKeyShort;
-  kit.showRaceMessageLines();
-  kit.waitKey();
-  kit.clearRaceMessageLines();
-  s.finishPlace = race.arrivedCount;
-  s.arrivalPlace = race.arrivedCount;
-  race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;
-  race.finishOdds.at(static_cast<size_t>(race.arrivedCount)) = s.entry.odds;
-  ctx.con.printAt(race.arrivedCount + 7, 40, place + ". " + s.entry.name);
-  race.stepsLeft -= s.advance;
-  s.advance = 0;
-  // Far beyond every track cell, so the arrived starter blocks nobody.
-  s.cell = cellTenths(race.arrivedCount * 100 + 1000);
 }
 
 void setUpRace(RaceDayContext& ctx) {
