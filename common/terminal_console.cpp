@@ -2,9 +2,11 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -180,7 +182,17 @@ struct TerminalConsole::Impl {
   // One result of wgetch, waiting up to the given time (-1: for ever).
   int readRaw(int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
+    errno = 0;
     return wgetch(stdscr);
+  }
+
+  // After a wait for ever came back without a key: true when that was the
+  // end of the input rather than a signal. At the end, the input stays
+  // readable (with nothing to read) or reports a hang-up.
+  static bool inputEnded() {
+    if (errno == EINTR) return false;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) == 1 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
 
   std::string keyFromCode(int code) {
@@ -214,6 +226,7 @@ struct TerminalConsole::Impl {
       const int ch = readRaw(wait ? -1 : 0);
       if (ch == ERR) {
         if (!wait) return "";
+        if (inputEnded()) throw NoKeyboard("Es ist keine Tastatur angeschlossen.");
         continue;  // interrupted by a signal
       }
       if (ch == KEY_RESIZE) {

@@ -75,7 +75,14 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
                             " LC_ALL=" + quote(o.locale) + " " + quote(o.program);
   // The trap keeps the wrapper alive through the Ctrl+C meant for the program
   // (a caught signal is back to its default in the program).
-  const std::string wrapper = "trap true INT; stty -g > " + quote(d + "/before") + "; sh -c " + quote(inner) + "; echo $? > " +
+  std::string program = "sh -c " + quote(inner);
+  switch (o.input) {
+    case Input::Terminal: break;
+    case Input::DevNull: program += " < /dev/null"; break;
+    case Input::ClosedPipe: program = "true | " + program; break;
+    case Input::NoTerminal: program += " < /dev/null > /dev/null"; break;
+  }
+  const std::string wrapper = "trap true INT; stty -g > " + quote(d + "/before") + "; " + program + "; echo $? > " +
                               quote(d + "/status.tmp") + "; stty -g > " + quote(d + "/after") + "; mv " +
                               quote(d + "/status.tmp") + " " + quote(d + "/status") + "; exec sleep 3600";
   run("new-session -d -s " + session_ + " -x " + std::to_string(o.columns) + " -y " + std::to_string(o.rows) +

@@ -19,6 +19,13 @@ bool tmuxAvailable();
 
 class TmuxSession {
  public:
+  // Where the program's keyboard input comes from.
+  enum class Input {
+    Terminal,    // the pane
+    DevNull,     // standard input from /dev/null, the screen in the pane
+    ClosedPipe,  // a pipe whose writer has already ended, the screen in the pane
+    NoTerminal,  // standard input and output from and to /dev/null; errors still in the pane
+  };
   struct Options {
     std::string program;             // path of the executable
     std::filesystem::path folder;    // its current directory
@@ -26,6 +33,7 @@ class TmuxSession {
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
     int columns = 80;
     int rows = 25;
+    Input input = Input::Terminal;
   };
   explicit TmuxSession(const Options& options);
   ~TmuxSession();  // ends the private tmux server and with it the program
