@@ -196,12 +196,8 @@ struct TerminalConsole::Impl {
   }
 
   std::string keyFromCode(int code) {
-    std::string key = terminal::keyFromCursesCode(code);
-    if (key.empty()) {
-      const char* name = keyname(code);
-      if (name != nullptr) key = terminal::keyFromCursesName(name);
-    }
-    return key;
+    const char* name = keyname(code);
+    return terminal::keyFromCursesCode(code, name != nullptr ? name : "");
   }
 
   // The next key; with wait false only what is already there.

@@ -6,25 +6,34 @@
 
 namespace korven::terminal {
 
-std::string keyFromCursesCode(int code) {
+std::string keyFromCursesCode(int code, std::string_view name) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return keys::extended(keys::function(code - KEY_F0));
   switch (code) {
-    case KEY_UP: return keys::extended(keys::up);
-    case KEY_DOWN: return keys::extended(keys::down);
-    case KEY_LEFT: return keys::extended(keys::left);
-    case KEY_RIGHT: return keys::extended(keys::right);
+    // Shift with a cursor or editing key is that key, as with the other
+    // modifiers below.
+    case KEY_UP: case KEY_SR: return keys::extended(keys::up);
+    case KEY_DOWN: case KEY_SF: return keys::extended(keys::down);
+    case KEY_LEFT: case KEY_SLEFT: return keys::extended(keys::left);
+    case KEY_RIGHT: case KEY_SRIGHT: return keys::extended(keys::right);
     case KEY_HOME:
     case KEY_A1:
-    case KEY_FIND: return keys::extended(keys::home);
+    case KEY_FIND:
+    case KEY_SHOME: return keys::extended(keys::home);
     case KEY_END:
     case KEY_C1:
     case KEY_LL:
-    case KEY_SELECT: return keys::extended(keys::end);
-    case KEY_IC: return keys::extended(keys::ins);
-    case KEY_DC: return keys::extended(keys::del);
+    case KEY_SELECT:
+    case KEY_SEND: return keys::extended(keys::end);
+    case KEY_IC: case KEY_SIC: return keys::extended(keys::ins);
+    case KEY_DC: case KEY_SDC: return keys::extended(keys::del);
+    case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return keys::extended(keys::pageUp);
+    case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return keys::extended(keys::pageDown);
     case KEY_BACKSPACE: return keys::plain(keys::backspace);
     case KEY_ENTER: return keys::plain(keys::enter);
-    default: return "";
+    default: break;
   }
+  const std::string byName = keyFromCursesName(name);
+  return byName.empty() ? keys::extended(keys::other) : byName;
 }
 
 std::string keyFromCursesName(std::string_view name) {
@@ -32,9 +41,10 @@ std::string keyFromCursesName(std::string_view name) {
     std::string_view name;
     int scan;
   };
-  static constexpr Prefix prefixes[] = {{"kUP", keys::up},   {"kDN", keys::down}, {"kLFT", keys::left},
-                                        {"kRIT", keys::right}, {"kHOM", keys::home}, {"kEND", keys::end},
-                                        {"kIC", keys::ins},  {"kDC", keys::del}};
+  static constexpr Prefix prefixes[] = {{"kUP", keys::up},       {"kDN", keys::down},      {"kLFT", keys::left},
+                                        {"kRIT", keys::right},   {"kHOM", keys::home},     {"kEND", keys::end},
+                                        {"kIC", keys::ins},      {"kDC", keys::del},       {"kPRV", keys::pageUp},
+                                        {"kNXT", keys::pageDown}};
   for (const auto& p : prefixes) {
     if (name.size() > p.name.size() && name.substr(0, p.name.size()) == p.name) {
       const std::string_view rest = name.substr(p.name.size());
@@ -48,11 +58,15 @@ std::string keyFromCursesName(std::string_view name) {
 
 namespace {
 
+const std::string otherKey = keys::extended(keys::other);
+
 std::string fromUnicode(char32_t c) {
   const int b = unicodeToCp437(c);
-  return b < 0 ? std::string() : keys::plain(b);
+  return b < 0 ? otherKey : keys::plain(b);
 }
 
+// The key of a CSI or SS3 sequence by its final byte and first number;
+// the modifiers in the second number make no difference.
 std::string finalToKey(char final, int firstParam) {
   switch (final) {
     case 'A': return keys::extended(keys::up);
@@ -62,16 +76,43 @@ std::string finalToKey(char final, int firstParam) {
     case 'H': return keys::extended(keys::home);
     case 'F': return keys::extended(keys::end);
     case 'M': return keys::plain(keys::enter);  // keypad Enter
+    case 'P': case 'Q': case 'R': case 'S': return keys::extended(keys::function(final - 'P' + 1));
     case '~':
       switch (firstParam) {
         case 1: case 7: return keys::extended(keys::home);
         case 4: case 8: return keys::extended(keys::end);
         case 2: return keys::extended(keys::ins);
         case 3: return keys::extended(keys::del);
-        default: return "";
+        case 5: return keys::extended(keys::pageUp);
+        case 6: return keys::extended(keys::pageDown);
+        case 11: case 12: case 13: case 14: case 15: return keys::extended(keys::function(firstParam - 10));
+        case 17: case 18: case 19: case 20: case 21: return keys::extended(keys::function(firstParam - 11));
+        case 23: case 24: return keys::extended(keys::function(firstParam - 12));
+        default: return otherKey;
       }
-    default: return "";
+    default: return otherKey;
   }
+}
+
+// A CSI or SS3 sequence from b[start] on: parameter bytes, intermediate
+// bytes, one final byte.
+DecodedKey decodeSequence(std::string_view b, size_t start, bool final) {
+  int firstParam = 0;
+  bool inFirst = true;
+  for (size_t i = start; i < b.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c >= '0' && c <= '9') {
+      if (inFirst) firstParam = firstParam * 10 + (c - '0');
+    } else if (c == ';' || c == ':') {
+      inFirst = false;
+    } else if (c >= 0x40 && c <= 0x7E) {
+      return {finalToKey(static_cast<char>(c), firstParam), i + 1};
+    } else if (c < 0x20 || c > 0x7E) {
+      return {otherKey, i};  // broken off; the byte that broke it is a key of its own
+    }
+    if (i > 16) return {otherKey, i + 1};
+  }
+  return final ? DecodedKey{otherKey, b.size()} : DecodedKey{};
 }
 
 DecodedKey decodeEscape(std::string_view b, bool final) {
@@ -79,25 +120,18 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
   if (b.size() == 1) return final ? lone : DecodedKey{};
   if (b[1] == 'O') {  // SS3: ESC O letter
     if (b.size() < 3) return final ? lone : DecodedKey{};
-    return {finalToKey(b[2], 0), 3};
+    return decodeSequence(b, 2, final);
   }
-  if (b[1] != '[') return lone;  // Alt+key or a second Escape: the rest follows on its own
-  int firstParam = 0;
-  bool inFirst = true;
-  for (size_t i = 2; i < b.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(b[i]);
-    if (c >= '0' && c <= '9') {
-      if (inFirst) firstParam = firstParam * 10 + (c - '0');
-    } else if (c == ';') {
-      inFirst = false;
-    } else if (c >= 0x40 && c <= 0x7E) {
-      return {finalToKey(static_cast<char>(c), firstParam), i + 1};
-    } else {
-      return {"", i + 1};  // not a sequence of ours; swallow what was read
+  if (b[1] == '[') {
+    // The Linux console's F1..F5: ESC [ [ A..E.
+    if (b.size() >= 3 && b[2] == '[') {
+      if (b.size() < 4) return final ? DecodedKey{otherKey, 3} : DecodedKey{};
+      const char f = b[3];
+      return {f >= 'A' && f <= 'E' ? keys::extended(keys::function(f - 'A' + 1)) : otherKey, 4};
     }
-    if (i > 16) return {"", i + 1};
+    return decodeSequence(b, 2, final);
   }
-  return final ? DecodedKey{"", b.size()} : DecodedKey{};
+  return lone;  // Alt+key or a second Escape: the rest follows on its own
 }
 
 }  // namespace
@@ -108,6 +142,7 @@ DecodedKey decodeBytes(std::string_view b, bool final) {
   if (c == 0x1B) return decodeEscape(b, final);
   if (c == 127 || c == 8) return {keys::plain(keys::backspace), 1};
   if (c == '\r' || c == '\n') return {keys::plain(keys::enter), 1};
+  if (c == 0) return {otherKey, 1};  // Ctrl+Space; a key whose first byte is 0 is extended
   if (c < 0x80) return {keys::plain(c), 1};
   int extra = 0;
   char32_t cp = 0;

@@ -17,23 +17,29 @@ namespace korven::terminal {
 
 // --- keys
 
-// A curses function-key code (KEY_UP, KEY_DC, ...) in the key model; "" when
-// the game has no use for it.
-std::string keyFromCursesCode(int code);
+// Every key is a key: a wait for any key ends on it, while menus and fields
+// ignore the extended keys they do not use. Keys the game never asks for
+// get their own scan code where the key model has one (F1..F12, Page Up and
+// Down), any other keys::other.
+
+// A curses function-key code (KEY_UP, KEY_F(5), ...) in the key model;
+// codes beyond curses' own list (the terminal's extra keys) by their
+// terminfo name.
+std::string keyFromCursesCode(int code, std::string_view name);
 // Keys that curses only knows by their terminfo name (modified cursor keys
 // such as "kUP5"); "" when unknown.
 std::string keyFromCursesName(std::string_view name);
 
 struct DecodedKey {
-  std::string key;        // the key in the key model, "" when the input means nothing
+  std::string key;        // the key in the key model
   size_t consumed = 0;    // bytes used; 0 = more bytes are needed
 };
 // Decodes the first key from raw bytes (0..255) the terminal sent: Enter as
 // CR or LF, Backspace as 8 or 127, UTF-8 characters as their code page 437
 // byte (bytes that are no UTF-8 are read as Latin-1), escape sequences of
-// cursor and editing keys that curses did not recognise, and a lone Escape.
-// With final set, an unfinished sequence is decoded as far as it goes
-// instead of waiting for more.
+// the keys that curses did not recognise, and a lone Escape. With final
+// set, an unfinished sequence is decoded as far as it goes instead of
+// waiting for more.
 DecodedKey decodeBytes(std::string_view bytes, bool final);
 
 // --- colours

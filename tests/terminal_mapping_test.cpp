@@ -15,6 +15,7 @@ using keys::extended;
 using keys::plain;
 
 TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
+  const std::string other = extended(keys::other);
   const struct {
     int code;
     std::string key;
@@ -22,9 +23,22 @@ TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
       {KEY_UP, extended(72)},    {KEY_DOWN, extended(80)}, {KEY_LEFT, extended(75)}, {KEY_RIGHT, extended(77)},
       {KEY_HOME, extended(71)},  {KEY_END, extended(79)},  {KEY_IC, extended(82)},   {KEY_DC, extended(83)},
       {KEY_A1, extended(71)},    {KEY_C1, extended(79)},   {KEY_FIND, extended(71)}, {KEY_SELECT, extended(79)},
-      {KEY_BACKSPACE, plain(8)}, {KEY_ENTER, plain(13)},   {KEY_F(1), ""},           {KEY_NPAGE, ""},
+      {KEY_BACKSPACE, plain(8)}, {KEY_ENTER, plain(13)},
+      // Keys the game never asks for still end a wait for any key.
+      {KEY_F(1), extended(59)},  {KEY_F(10), extended(68)}, {KEY_F(11), extended(133)}, {KEY_F(12), extended(134)},
+      {KEY_PPAGE, extended(73)}, {KEY_NPAGE, extended(81)}, {KEY_A3, extended(73)},   {KEY_C3, extended(81)},
+      {KEY_F(13), other},        {KEY_BTAB, other},         {KEY_B2, other},          {KEY_PRINT, other},
+      // Shift with a cursor or editing key is that key.
+      {KEY_SLEFT, extended(75)}, {KEY_SRIGHT, extended(77)}, {KEY_SR, extended(72)},   {KEY_SF, extended(80)},
+      {KEY_SHOME, extended(71)}, {KEY_SEND, extended(79)},  {KEY_SIC, extended(82)},  {KEY_SDC, extended(83)},
+      {KEY_SPREVIOUS, extended(73)}, {KEY_SNEXT, extended(81)},
   };
-  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code), c.key) << keyname(c.code);
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code, ""), c.key) << keyname(c.code);
+  // Codes beyond curses' own list are the terminal's extra keys, known by name.
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), extended(keys::up));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), extended(keys::pageDown));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 22, "kxIN"), other);
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 23, ""), other);
 }
 
 TEST(TerminalKeys, ModifiedCursorKeysByName) {
@@ -36,6 +50,8 @@ TEST(TerminalKeys, ModifiedCursorKeysByName) {
   EXPECT_EQ(keyFromCursesName("kEND5"), extended(keys::end));
   EXPECT_EQ(keyFromCursesName("kDC5"), extended(keys::del));
   EXPECT_EQ(keyFromCursesName("kIC5"), extended(keys::ins));
+  EXPECT_EQ(keyFromCursesName("kPRV5"), extended(keys::pageUp));
+  EXPECT_EQ(keyFromCursesName("kNXT2"), extended(keys::pageDown));
   EXPECT_EQ(keyFromCursesName("kUP"), "");
   EXPECT_EQ(keyFromCursesName("kUPx"), "");
   EXPECT_EQ(keyFromCursesName("KEY_F(1)"), "");
@@ -58,7 +74,9 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\xC3\x96", "\x99", 2},  // Ö
       {"\xC3\x9F", "\xE1", 2},  // ß
       {"\xC3\xBCx", "\x81", 2}, // ü, the x is the next key
-      {"\xE2\x82\xAC", "", 3},  // € has no code page 437 byte: nothing
+      {"\xE2\x82\xAC", extended(keys::other), 3},  // € has no code page 437 byte: some key
+      {std::string(1, '\0'), extended(keys::other), 1},  // Ctrl+Space
+      {"\x80", extended(keys::other), 1},  // neither UTF-8 nor a Latin-1 character
       {"\xE4x", "\x84", 1},     // ä from a Latin-1 terminal
       {"\x1b[A", extended(72), 3},
       {"\x1b[B", extended(80), 3},
@@ -74,7 +92,25 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\x1b[3~", extended(83), 4},
       {"\x1b[1;5C", extended(77), 6},
       {"\x1b[3;2~", extended(83), 6},
-      {"\x1b[15~", "", 5},      // F5: swallowed whole
+      {"\x1b[5~", extended(73), 4},   // Page Up
+      {"\x1b[6~", extended(81), 4},   // Page Down
+      {"\x1b[5;5~", extended(73), 6},
+      {"\x1bOP", extended(59), 3},    // F1..F4
+      {"\x1bOS", extended(62), 3},
+      {"\x1b[1;2P", extended(59), 6},
+      {"\x1b[11~", extended(59), 5},  // F1..F5 of older terminals
+      {"\x1b[[A", extended(59), 4},   // F1..F5 of the Linux console
+      {"\x1b[[E", extended(63), 4},
+      {"\x1b[15~", extended(63), 5},  // F5
+      {"\x1b[17~", extended(64), 5},  // F6
+      {"\x1b[21~", extended(68), 5},  // F10
+      {"\x1b[23~", extended(133), 5}, // F11
+      {"\x1b[24;2~", extended(134), 7},
+      {"\x1b[Z", extended(keys::other), 3},      // Shift+Tab
+      {"\x1b[25~", extended(keys::other), 5},    // F13
+      {"\x1b[1 q", extended(keys::other), 5},    // an intermediate byte
+      {"\x1bOq", extended(keys::other), 3},      // keypad in application mode
+      {"\x1b[\x01", extended(keys::other), 2},  // broken off: the byte after is a key of its own
       {"\x1bx", plain(27), 1},  // Alt+x: Escape, then x
   };
   for (const auto& c : cases) {
@@ -92,7 +128,8 @@ TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
   EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));  // a lone Escape arrives
   EXPECT_EQ(decodeBytes("\x1bO", true).key, plain(keys::escape));
   EXPECT_EQ(decodeBytes("\xE4", true).key, "\x84");  // no more bytes came: Latin-1 ä
-  EXPECT_EQ(decodeBytes("\xC3", true).key, "");      // Latin-1 Ã has no code page 437 byte
+  EXPECT_EQ(decodeBytes("\xC3", true).key, extended(keys::other));  // Latin-1 Ã has no code page 437 byte
+  EXPECT_EQ(decodeBytes("\x1b[1;", true).key, extended(keys::other));
 }
 
 TEST(TerminalColours, DosOrderToCursesOrder) {

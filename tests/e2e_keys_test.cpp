@@ -1,0 +1,61 @@
+// Keys a player may press that the game never asks for, in a real
+// terminal: each one ends a wait for any key, while menus and fields
+// ignore it.
+#include <gtest/gtest.h>
+
+#include "support/e2e.h"
+
+namespace korven::testing {
+namespace {
+
+struct KeyCase {
+  const char* name;
+  const char* tmuxKey;
+  friend std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
+};
+
+class EndToEndAnyKey : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+  ScratchFolder folder;
+};
+
+TEST_P(EndToEndAnyKey, EndsTheTitleWait) {
+  TmuxSession s(gameProgram("KORVEN1.EXE", folder.path()));
+  ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+  EXPECT_TRUE(pressUntil(s, GetParam().tmuxKey, [](const std::string& screen) { return has(screen, "wieder aufnehmen ?"); }))
+      << s.screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndToEndAnyKey,
+                         ::testing::Values(KeyCase{"F1", "F1"}, KeyCase{"F5", "F5"}, KeyCase{"F12", "F12"},
+                                           KeyCase{"PageUp", "PPage"}, KeyCase{"PageDown", "NPage"},
+                                           KeyCase{"ShiftTab", "BTab"}, KeyCase{"ShiftUp", "S-Up"},
+                                           KeyCase{"CtrlLeft", "C-Left"}, KeyCase{"ShiftF3", "S-F3"},
+                                           KeyCase{"Euro", "€"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEndTest, MenusAndFieldsIgnoreKeysTheyDoNotUse) {
+  TmuxSession s(options());
+  ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+  ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "wieder aufnehmen ?"); }));
+  for (const char* key : {"F5", "NPage", "BTab", "€"}) s.sendKey(key);
+  s.sendKey("Enter");  // JA is still the choice
+  ASSERT_TRUE(s.waitFor("Es ist kein Spiel gespeichert.")) << s.screenText();
+  ASSERT_TRUE(pressUntil(s, "F7", [](const std::string& screen) { return has(screen, "Pferderennsport"); }));
+  ASSERT_TRUE(pressUntil(s, "PPage", [](const std::string& screen) { return has(screen, "bernommen werden?"); }));
+  s.sendKey("F2");
+  s.sendKey("Enter");  // one player
+  ASSERT_TRUE(s.waitFor("Bitte geben Sie nun die Namen")) << s.screenText();
+  s.type("ab");
+  for (const char* key : {"F5", "PPage", "NPage", "BTab", "€", "F12"}) s.sendKey(key);
+  s.type("c");
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("Wie soll Ihr Pferd")) << s.screenText();
+  EXPECT_EQ(s.text(10, 10, 36), "Name von Spieler  1 : <abc         >");
+}
+
+}  // namespace
+}  // namespace korven::testing
