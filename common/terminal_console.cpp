@@ -24,7 +24,8 @@ using terminal::Line;
 
 namespace {
 
-// A Escape alone must never hold up the game.
+// An Escape alone must never hold up the game; what arrives with it in
+// this time is Alt with that key.
 constexpr int escapeDelayMs = 25;
 // How long the rest of a UTF-8 character or escape sequence may take.
 constexpr int sequenceWaitMs = 30;
@@ -206,9 +207,17 @@ struct TerminalConsole::Impl {
       if (!bytes.empty()) {
         terminal::DecodedKey d = terminal::decodeBytes(bytes, false);
         if (d.consumed == 0) {
-          const int ch = readRaw(sequenceWaitMs);
+          // Curses has already waited its escape delay after an Escape, so
+          // whatever came with it is there now.
+          const int ch = readRaw(bytes == "\x1b" ? 0 : sequenceWaitMs);
           if (ch != ERR && ch >= 0 && ch < 256) {
             bytes += static_cast<char>(ch);
+            continue;
+          }
+          if (ch != ERR && ch != KEY_RESIZE && bytes == "\x1b") {
+            // Escape and a key curses recognised, together: Alt with that key.
+            bytes.clear();
+            if (place.fits) return keys::extended(keys::other);
             continue;
           }
           if (ch != ERR) ungetch(ch);

@@ -119,7 +119,7 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
   const DecodedKey lone{keys::plain(keys::escape), 1};
   if (b.size() == 1) return final ? lone : DecodedKey{};
   if (b[1] == 'O') {  // SS3: ESC O letter
-    if (b.size() < 3) return final ? lone : DecodedKey{};
+    if (b.size() < 3) return final ? DecodedKey{otherKey, 2} : DecodedKey{};  // else Alt+O
     return decodeSequence(b, 2, final);
   }
   if (b[1] == '[') {
@@ -131,7 +131,10 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
     }
     return decodeSequence(b, 2, final);
   }
-  return lone;  // Alt+key or a second Escape: the rest follows on its own
+  // Escape and another key that arrive together are Alt with that key.
+  const DecodedKey rest = decodeBytes(b.substr(1), final);
+  if (rest.consumed == 0) return {};
+  return {otherKey, 1 + rest.consumed};
 }
 
 }  // namespace

@@ -57,5 +57,33 @@ TEST_F(EndToEndTest, MenusAndFieldsIgnoreKeysTheyDoNotUse) {
   EXPECT_EQ(s.text(10, 10, 36), "Name von Spieler  1 : <abc         >");
 }
 
+TEST_F(EndToEndTest, AltWithAKeyIsIgnoredByMenusAndFields) {
+  TmuxSession s(options());
+  ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+  ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "wieder aufnehmen ?"); }));
+  s.sendKeysTogether({"Escape", "Right"});  // Alt+Right from terminals that put Escape before the key
+  s.sendKey("M-n");
+  s.sendKey("Enter");  // JA is still the choice
+  ASSERT_TRUE(s.waitFor("Es ist kein Spiel gespeichert.")) << s.screenText();
+  ASSERT_TRUE(pressUntil(s, "M-x", [](const std::string& screen) { return has(screen, "Pferderennsport"); }));
+  ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "bernommen werden?"); }));
+  s.sendKey("Enter");  // one player
+  ASSERT_TRUE(s.waitFor("Bitte geben Sie nun die Namen")) << s.screenText();
+  s.type("ab");
+  for (const char* key : {"M-x", "M-ä", "M-Enter", "M-BSpace"}) s.sendKey(key);
+  s.type("c");
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("Wie soll Ihr Pferd")) << s.screenText();
+  EXPECT_EQ(s.text(10, 10, 36), "Name von Spieler  1 : <abc         >");
+  // A lone Escape is still a key of its own: it ends nothing in a field.
+  s.type("d");
+  s.sendKey("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  s.type("e");
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("EINGABEN OKAY?")) << s.screenText();
+  EXPECT_EQ(s.text(11, 10, 50), "Wie soll Ihr Pferd heißen : <de                  >");
+}
+
 }  // namespace
 }  // namespace korven::testing

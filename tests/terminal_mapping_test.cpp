@@ -111,7 +111,6 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\x1b[1 q", extended(keys::other), 5},    // an intermediate byte
       {"\x1bOq", extended(keys::other), 3},      // keypad in application mode
       {"\x1b[\x01", extended(keys::other), 2},  // broken off: the byte after is a key of its own
-      {"\x1bx", plain(27), 1},  // Alt+x: Escape, then x
   };
   for (const auto& c : cases) {
     const DecodedKey d = decodeBytes(c.bytes, false);
@@ -126,10 +125,39 @@ TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
     EXPECT_GT(decodeBytes(bytes, true).consumed, 0u) << testing::PrintToString(bytes);
   }
   EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));  // a lone Escape arrives
-  EXPECT_EQ(decodeBytes("\x1bO", true).key, plain(keys::escape));
   EXPECT_EQ(decodeBytes("\xE4", true).key, "\x84");  // no more bytes came: Latin-1 ä
   EXPECT_EQ(decodeBytes("\xC3", true).key, extended(keys::other));  // Latin-1 Ã has no code page 437 byte
   EXPECT_EQ(decodeBytes("\x1b[1;", true).key, extended(keys::other));
+}
+
+// Alt with a key arrives as Escape followed by that key; when both come
+// together they are one key, which fields and menus ignore.
+TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
+  const std::string alt = extended(keys::other);
+  const struct {
+    std::string bytes;
+    bool final;
+    std::string key;
+    size_t consumed;
+  } cases[] = {
+      {"\x1bx", false, alt, 2},           // Alt+x
+      {"\x1bxy", false, alt, 2},          // the y is the next key
+      {"\x1bX", true, alt, 2},
+      {"\x1b\xC3\xA4", false, alt, 3},    // Alt+ä
+      {"\x1b\xC3", false, "", 0},         // the rest of the ä is still coming
+      {"\x1b\r", false, alt, 2},          // Alt+Enter
+      {"\x1bO", true, alt, 2},            // Alt+O, no sequence follows
+      {"\x1b[", true, alt, 2},            // Alt+[
+      {"\x1b\x1b", true, alt, 2},         // Alt+Escape
+      {"\x1b\x1b", false, "", 0},         // maybe a sequence follows
+      {"\x1b\x1b[A", false, alt, 4},      // Alt+Up from terminals that put Escape before the key
+      {"\x1b", true, plain(keys::escape), 1},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey d = decodeBytes(c.bytes, c.final);
+    EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+    EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+  }
 }
 
 TEST(TerminalColours, DosOrderToCursesOrder) {

@@ -108,6 +108,13 @@ void TmuxSession::sendKey(const std::string& keyName) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
+void TmuxSession::sendKeysTogether(const std::vector<std::string>& keyNames) {
+  std::string names;
+  for (const auto& k : keyNames) names += " " + quote(k);
+  run("send-keys -t " + session_ + names);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
 void TmuxSession::type(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {

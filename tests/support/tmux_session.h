@@ -43,6 +43,8 @@ class TmuxSession {
   // A tmux key name: "Enter", "Up", "Down", "Left", "Right", "Home", "End",
   // "IC", "DC", "BSpace", "Escape", "C-c".
   void sendKey(const std::string& keyName);
+  // Several keys in one go, so the terminal sends their bytes together.
+  void sendKeysTogether(const std::vector<std::string>& keyNames);
   // Each UTF-8 character a key of its own, with a short pause between.
   void type(std::string_view utf8Text);
 
