@@ -60,9 +60,13 @@ namespace {
 
 const std::string otherKey = keys::extended(keys::other);
 
+// A typed character as its code page 437 byte. A character whose glyph
+// sits at a control code (♪ at Enter, ◘ at Backspace, ← at Escape) would be
+// taken for that control key, so it is some other key, like one without a
+// byte at all.
 std::string fromUnicode(char32_t c) {
   const int b = unicodeToCp437(c);
-  return b < 0 ? otherKey : keys::plain(b);
+  return b < 32 || b == 127 ? otherKey : keys::plain(b);
 }
 
 // The key of a CSI or SS3 sequence by its final byte and first number;

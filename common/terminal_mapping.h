@@ -36,7 +36,8 @@ struct DecodedKey {
 };
 // Decodes the first key from raw bytes (0..255) the terminal sent: Enter as
 // CR or LF, Backspace as 8 or 127, UTF-8 characters as their code page 437
-// byte (bytes that are no UTF-8 are read as Latin-1), escape sequences of
+// byte (bytes that are no UTF-8 are read as Latin-1; characters whose glyph
+// sits at a control code are keys::other), escape sequences of
 // the keys that curses did not recognise, a lone Escape, and Escape with
 // another key as one Alt key (keys::other). With final set, an unfinished
 // sequence is decoded as far as it goes instead of waiting for more.

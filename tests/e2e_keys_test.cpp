@@ -85,5 +85,20 @@ TEST_F(EndToEndTest, AltWithAKeyIsIgnoredByMenusAndFields) {
   EXPECT_EQ(s.text(11, 10, 50), "Wie soll Ihr Pferd heißen : <de                  >");
 }
 
+TEST_F(EndToEndTest, CharactersWithAControlGlyphAreNotTheControlKeys) {
+  TmuxSession s(options());
+  ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+  ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "wieder aufnehmen ?"); }));
+  s.sendKey("Right");
+  s.sendKey("Enter");  // NEIN: a new game
+  ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "bernommen werden?"); }));
+  s.sendKey("Enter");  // one player
+  ASSERT_TRUE(s.waitFor("Bitte geben Sie nun die Namen")) << s.screenText();
+  s.type("a♪b◘c←d");  // the glyphs of Enter, Backspace and Escape
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("Wie soll Ihr Pferd")) << s.screenText();
+  EXPECT_EQ(s.text(10, 10, 36), "Name von Spieler  1 : <abcd        >");
+}
+
 }  // namespace
 }  // namespace korven::testing

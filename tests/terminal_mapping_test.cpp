@@ -130,6 +130,23 @@ TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
   EXPECT_EQ(decodeBytes("\x1b[1;", true).key, extended(keys::other));
 }
 
+// Code page 437 shows glyphs at the control codes (♪ at 13, ◘ at 8, ← at
+// 27); typed, such a character is no Enter, Backspace or Escape.
+TEST(TerminalKeys, CharactersWhoseGlyphSitsAtAControlCodeAreNoControlKeys) {
+  for (int b = 1; b < 256; ++b) {
+    if (b >= 32 && b != 127) continue;
+    const std::string utf8 = cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    const DecodedKey d = decodeBytes(utf8, false);
+    EXPECT_EQ(d.key, extended(keys::other)) << utf8 << " (" << b << ")";
+    EXPECT_EQ(d.consumed, utf8.size()) << utf8;
+  }
+  EXPECT_EQ(decodeBytes("\xA7", true).key, extended(keys::other));  // § from a Latin-1 terminal
+  EXPECT_EQ(decodeBytes("\xB6", true).key, extended(keys::other));  // ¶
+  EXPECT_EQ(decodeBytes("\r", false).key, plain(keys::enter));        // the real keys stay
+  EXPECT_EQ(decodeBytes("\x08", false).key, plain(keys::backspace));
+  EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));
+}
+
 // Alt with a key arrives as Escape followed by that key; when both come
 // together they are one key, which fields and menus ignore.
 TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
