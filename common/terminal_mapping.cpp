@@ -235,78 +235,42 @@ Line lineFallback(unsigned char b) {
   }
 }
 
-std::string asciiFallback(unsigned char b) {
+char asciiFallback(unsigned char b) {
   switch (b) {
-    case 0x84: return "ae";
-    case 0x94: return "oe";
-    case 0x81: return "ue";
-    case 0x8E: return "Ae";
-    case 0x99: return "Oe";
-    case 0x9A: return "Ue";
-    case 0xE1: return "ss";
+    case 0x84: return 'a';
+    case 0x94: return 'o';
+    case 0x81: return 'u';
+    case 0x8E: return 'A';
+    case 0x99: return 'O';
+    case 0x9A: return 'U';
+    case 0xE1: return 's';
     default: break;
   }
-  if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
-  if (b == 0 || b == 0xFF) return " ";
+  if (b >= 0x20 && b < 0x7F) return static_cast<char>(b);
+  if (b == 0 || b == 0xFF) return ' ';
   static constexpr std::string_view accented =  // 0x80..0xA5 without their accents
       "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
-  if (b >= 0x80 && b <= 0xA5) return std::string(1, accented[b - 0x80]);
+  if (b >= 0x80 && b <= 0xA5) return accented[b - 0x80];
   switch (lineFallback(b)) {
-    case Line::Horizontal: return b == 0xCD ? "=" : "-";
-    case Line::Vertical: return "|";
-    case Line::None: return "?";
-    case Line::Block: case Line::Board: case Line::Checker: return "#";
-    case Line::Bullet: return ".";
-    case Line::Degree: return "o";
-    case Line::PlusMinus: return "+";
-    case Line::Diamond: return "*";
-    default: return "+";
+    case Line::Horizontal: return b == 0xCD ? '=' : '-';
+    case Line::Vertical: return '|';
+    case Line::None: return '?';
+    case Line::Block: case Line::Board: case Line::Checker: return '#';
+    case Line::Bullet: return '.';
+    case Line::Degree: return 'o';
+    case Line::PlusMinus: return '+';
+    case Line::Diamond: return '*';
+    default: return '+';
   }
 }
 
-namespace {
-
-// Builds the row and records where each screen column went.
-std::array<FallbackCell, screenColumns> layoutRow(const std::array<Cell, screenColumns>& row, bool useLines,
-                                                   std::array<int, screenColumns + 1>* columnOf) {
-  std::array<FallbackCell, screenColumns> out{};
-  int pos = 0;  // next output cell, 0-based
-  int debt = 0; // cells the row runs ahead of the screen
-  for (int c = 0; c < screenColumns; ++c) {
-    const unsigned char b = row[static_cast<size_t>(c)].ch;
-    if (columnOf) (*columnOf)[static_cast<size_t>(c + 1)] = pos < screenColumns ? pos + 1 : screenColumns;
-    const bool blank = b == ' ' || b == 0 || b == 0xFF;
-    if (blank && debt > 0) {
-      const bool nextBlank = c + 1 >= screenColumns || row[static_cast<size_t>(c + 1)].ch == ' ';
-      if (nextBlank) {
-        --debt;
-        continue;
-      }
-    }
-    const Line line = useLines ? lineFallback(b) : Line::None;
-    const std::string text = line != Line::None ? std::string(" ") : asciiFallback(b);
-    for (char ch : text) {
-      if (pos < screenColumns) out[static_cast<size_t>(pos)] = FallbackCell{ch, line, c + 1};
-      ++pos;
-    }
-    debt += static_cast<int>(text.size()) - 1;
-  }
-  for (; pos < screenColumns; ++pos) out[static_cast<size_t>(pos)] = FallbackCell{' ', Line::None, screenColumns};
-  return out;
-}
-
-}  // namespace
-
-std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines) {
-  return layoutRow(row, useLines, nullptr);
-}
-
-int fallbackColumn(const std::array<Cell, screenColumns>& row, int column) {
-  std::array<int, screenColumns + 1> columnOf{};
-  layoutRow(row, false, &columnOf);
-  if (column < 1) return 1;
-  if (column > screenColumns) return screenColumns;
-  return columnOf[static_cast<size_t>(column)];
+FallbackCell fallbackCell(unsigned char b, bool useLines, const LocaleHas& localeHas) {
+  if ((b >= 0x20 && b < 0x7F) || b == 0 || b == 0xFF) return {static_cast<char32_t>(asciiFallback(b)), Line::None};
+  const char32_t u = cp437ToUnicode(b);
+  if (localeHas && localeHas(u)) return {u, Line::None};
+  const Line line = useLines ? lineFallback(b) : Line::None;
+  if (line != Line::None) return {U' ', line};
+  return {static_cast<char32_t>(asciiFallback(b)), Line::None};
 }
 
 Placement placeScreen(int lines, int columns) {

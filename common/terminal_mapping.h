@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,21 +74,23 @@ enum class Line {
   TeeRight, TeeLeft, TeeDown, TeeUp, Cross, Block, Board, Checker, Bullet, Degree, PlusMinus, Diamond
 };
 Line lineFallback(unsigned char cp437);
-// ASCII for a code page 437 byte: "ae", "oe", "ue", "Ae", "Oe", "Ue", "ss",
-// accented letters without their accent, box drawing as + - | =.
-std::string asciiFallback(unsigned char cp437);
+// One ASCII character for a code page 437 byte: umlauts and accented
+// letters without their accent (ä a, ß s), box drawing as + - | =.
+char asciiFallback(unsigned char cp437);
+
+// Whether the terminal's character set can show a Unicode character in one
+// cell.
+using LocaleHas = std::function<bool(char32_t)>;
 
 struct FallbackCell {
-  char ascii = ' ';
-  Line line = Line::None;  // when set, shown instead of ascii
-  int source = 1;          // screen column whose colours the cell takes
+  char32_t ch = U' ';      // shown unless line is set
+  Line line = Line::None;
 };
-// One screen row as an ASCII terminal shows it. A two-letter fallback takes
-// two cells; the row catches up at the next pair of blanks, so frames and
-// columns further right stay in place.
-std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines);
-// Where a screen column ended up in fallbackRow's output (for the cursor).
-int fallbackColumn(const std::array<Cell, screenColumns>& row, int column);
+// How a terminal without UTF-8 shows a code page 437 byte: always in one
+// cell, so that frames and columns stay in place. The character set's own
+// character where it has one (ISO 8859-1 has ä ö ü Ä Ö Ü ß), else a
+// line-drawing character (with useLines), else one ASCII character.
+FallbackCell fallbackCell(unsigned char cp437, bool useLines, const LocaleHas& localeHas);
 
 // --- layout
 

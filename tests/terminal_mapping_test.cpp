@@ -240,30 +240,47 @@ TEST(TerminalColours, MonoUsesReverseAndBold) {
   EXPECT_EQ(styleFor(14, 1, ColourMode::Mono).pair, 0);
 }
 
-TEST(TerminalCharacters, UmlautsAndBoxesWithoutUtf8) {
+// The character sets of the two kinds of terminal without UTF-8.
+bool asciiHas(char32_t) { return false; }
+bool latin1Has(char32_t c) { return c >= 0xA0 && c <= 0xFF; }
+
+TEST(TerminalCharacters, OneCellPerByteWithoutUtf8) {
   const struct {
     unsigned char byte;
-    std::string ascii;
-    Line line;
+    char32_t ascii;    // a terminal with ASCII only
+    char32_t latin1;   // an ISO 8859-1 terminal
+    Line line;         // where curses' line drawing is used instead
   } cases[] = {
-      {0x84, "ae", Line::None}, {0x94, "oe", Line::None}, {0x81, "ue", Line::None},
-      {0x8E, "Ae", Line::None}, {0x99, "Oe", Line::None}, {0x9A, "Ue", Line::None},
-      {0xE1, "ss", Line::None}, {0x82, "e", Line::None},  {'K', "K", Line::None},
-      {0x00, " ", Line::None},  {0xFF, " ", Line::None},  {0xDA, "+", Line::UpperLeft},
-      {0xBF, "+", Line::UpperRight}, {0xC0, "+", Line::LowerLeft}, {0xD9, "+", Line::LowerRight},
-      {0xC4, "-", Line::Horizontal}, {0xCD, "=", Line::Horizontal}, {0xB3, "|", Line::Vertical},
-      {0xBA, "|", Line::Vertical},   {0xDB, "#", Line::Block},      {0x01, "?", Line::None},
+      {0x84, U'a', U'ä', Line::None}, {0x94, U'o', U'ö', Line::None}, {0x81, U'u', U'ü', Line::None},
+      {0x8E, U'A', U'Ä', Line::None}, {0x99, U'O', U'Ö', Line::None}, {0x9A, U'U', U'Ü', Line::None},
+      {0xE1, U's', U'ß', Line::None}, {0x82, U'e', U'é', Line::None}, {'K', U'K', U'K', Line::None},
+      {0x00, U' ', U' ', Line::None}, {0xFF, U' ', U' ', Line::None}, {0x15, U'?', U'§', Line::None},
+      {0x01, U'?', U'?', Line::None}, {0xF8, U'o', U'°', Line::Degree}, {0xE0, U'?', U'?', Line::None},
+      {0xDA, U'+', U'+', Line::UpperLeft},  {0xBF, U'+', U'+', Line::UpperRight},
+      {0xC0, U'+', U'+', Line::LowerLeft},  {0xD9, U'+', U'+', Line::LowerRight},
+      {0xC4, U'-', U'-', Line::Horizontal}, {0xCD, U'=', U'=', Line::Horizontal},
+      {0xB3, U'|', U'|', Line::Vertical},   {0xBA, U'|', U'|', Line::Vertical},
+      {0xDB, U'#', U'#', Line::Block},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(asciiFallback(c.byte), c.ascii) << int(c.byte);
-    EXPECT_EQ(lineFallback(c.byte), c.line) << int(c.byte);
+    SCOPED_TRACE(int(c.byte));
+    EXPECT_EQ(fallbackCell(c.byte, false, asciiHas).ch, c.ascii);
+    EXPECT_EQ(fallbackCell(c.byte, false, latin1Has).ch, c.latin1);
+    EXPECT_EQ(lineFallback(c.byte), c.line);
+    // The character set's own character comes before curses' lines.
+    const FallbackCell withLines = fallbackCell(c.byte, true, latin1Has);
+    EXPECT_EQ(withLines.line, latin1Has(cp437ToUnicode(c.byte)) ? Line::None : c.line);
   }
   // Nothing a file holds may come out as a control character.
-  for (int b = 0; b < 256; ++b)
-    for (char ch : asciiFallback(static_cast<unsigned char>(b))) {
-      EXPECT_GE(ch, 0x20) << b;
-      EXPECT_LT(ch, 0x7F) << b;
+  for (int b = 0; b < 256; ++b) {
+    const unsigned char byte = static_cast<unsigned char>(b);
+    EXPECT_GE(asciiFallback(byte), 0x20) << b;
+    EXPECT_LT(asciiFallback(byte), 0x7F) << b;
+    for (const LocaleHas& has : {LocaleHas(asciiHas), LocaleHas(latin1Has)}) {
+      const char32_t ch = fallbackCell(byte, false, has).ch;
+      EXPECT_TRUE((ch >= 0x20 && ch < 0x7F) || ch >= 0xA0) << b;
     }
+  }
 }
 
 std::array<Cell, screenColumns> rowOf(std::string_view utf8) {
@@ -273,36 +290,17 @@ std::array<Cell, screenColumns> rowOf(std::string_view utf8) {
   return row;
 }
 
-std::string asText(const std::array<FallbackCell, screenColumns>& cells) {
-  std::string s;
-  for (const auto& c : cells) s += c.line != Line::None ? '@' : c.ascii;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+std::u32string shownRow(const std::array<Cell, screenColumns>& row, const LocaleHas& has) {
+  std::u32string s;
+  for (const Cell& c : row) s += fallbackCell(c.ch, false, has).ch;
+  while (!s.empty() && s.back() == U' ') s.pop_back();
   return s;
 }
 
-TEST(TerminalCharacters, FallbackRowCatchesUpAtTheNextBlanks) {
-  const auto row = rowOf("\xE2\x94\x82   Pferderennsport für vier        \xE2\x94\x82 x");
-  const auto out = fallbackRow(row, false);
-  EXPECT_EQ(asText(out), "|   Pferderennsport fuer vier       | x");
-  // The frame on the right stays in its column, and keeps its own colours.
-  EXPECT_EQ(out[36].ascii, '|');
-  EXPECT_EQ(out[36].source, 37);
-  EXPECT_EQ(asText(fallbackRow(row, true)).substr(0, 1), "@");
-}
-
-TEST(TerminalCharacters, FallbackRowNeverRunsPastTheLastColumn) {
-  std::string text(80, 'x');
-  text.replace(0, 2, "ää");
-  const auto out = fallbackRow(rowOf(text), false);
-  EXPECT_EQ(asText(out).substr(0, 6), "aeaexx");
-  EXPECT_EQ(out[79].ascii, 'x');
-}
-
-TEST(TerminalCharacters, CursorFollowsTheFallbackLayout) {
-  const auto row = rowOf("Wie soll Ihr Pferd heißen : <                    >");
-  EXPECT_EQ(fallbackColumn(row, 1), 1);
-  EXPECT_EQ(fallbackColumn(row, 30), 31);  // behind "ss", one further right
-  EXPECT_EQ(fallbackColumn(row, 80), 80);
+TEST(TerminalCharacters, EveryCellKeepsItsColumnWithoutUtf8) {
+  const auto row = rowOf("\xE2\x94\x82   Pferderennsport für vier        \xE2\x94\x82 SCHÖNHEITXI 3I");
+  EXPECT_EQ(shownRow(row, asciiHas), U"|   Pferderennsport fur vier        | SCHONHEITXI 3I");
+  EXPECT_EQ(shownRow(row, latin1Has), U"|   Pferderennsport für vier        | SCHÖNHEITXI 3I");
 }
 
 TEST(TerminalLayout, CentredFromRowOneOrTooSmall) {

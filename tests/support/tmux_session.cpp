@@ -70,9 +70,10 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
   // Inner shell: remembers its pid (the program's, after exec) and runs the
   // program in its folder; the outer one records the tty modes around it and
   // keeps the pane open so the last screen can still be read.
-  const std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) +
-                            " && exec env TERM=" + quote(o.term) + " LANG=" + quote(o.locale) +
-                            " LC_ALL=" + quote(o.locale) + " " + quote(o.program);
+  const std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) + " && exec " +
+                            (o.runUnder.empty() ? "" : o.runUnder + " ") + "env TERM=" + quote(o.term) +
+                            " LANG=" + quote(o.locale) + " LC_ALL=" + quote(o.locale) +
+                            (o.localePath.empty() ? "" : " LOCPATH=" + quote(o.localePath)) + " " + quote(o.program);
   // The trap keeps the wrapper alive through the Ctrl+C meant for the program
   // (a caught signal is back to its default in the program).
   std::string program = "sh -c " + quote(inner);

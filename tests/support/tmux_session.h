@@ -31,6 +31,8 @@ class TmuxSession {
     std::filesystem::path folder;    // its current directory
     std::string term = "xterm-256color";
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
+    std::string localePath;          // LOCPATH, for a locale built by the test
+    std::string runUnder;            // a command the program runs under (e.g. a charset converter)
     int columns = 80;
     int rows = 25;
     Input input = Input::Terminal;
