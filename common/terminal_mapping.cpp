@@ -9,8 +9,8 @@ namespace korven::terminal {
 std::string keyFromCursesCode(int code, std::string_view name) {
   if (code >= KEY_F(1) && code <= KEY_F(12)) return keys::extended(keys::function(code - KEY_F0));
   switch (code) {
-    // Shift with a cursor or editing key is that key, as with the other
-    // modifiers below.
+    // Shift with a cursor or editing key is that key, as are the keys with
+    // other modifiers that curses knows by name.
     case KEY_UP: case KEY_SR: return keys::extended(keys::up);
     case KEY_DOWN: case KEY_SF: return keys::extended(keys::down);
     case KEY_LEFT: case KEY_SLEFT: return keys::extended(keys::left);
