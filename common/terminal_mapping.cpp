@@ -119,7 +119,8 @@ DecodedKey decodeSequence(std::string_view b, size_t start, bool final) {
   return final ? DecodedKey{otherKey, b.size()} : DecodedKey{};
 }
 
-DecodedKey decodeEscape(std::string_view b, bool final) {
+// afterEscape: this Escape follows another one, which is then its Alt.
+DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
   const DecodedKey lone{keys::plain(keys::escape), 1};
   if (b.size() == 1) return final ? lone : DecodedKey{};
   if (b[1] == 'O') {  // SS3: ESC O letter
@@ -135,8 +136,9 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
     }
     return decodeSequence(b, 2, final);
   }
+  if (afterEscape) return lone;
   // Escape and another key that arrive together are Alt with that key.
-  const DecodedKey rest = decodeBytes(b.substr(1), final);
+  const DecodedKey rest = b[1] == 0x1B ? decodeEscape(b.substr(1), final, true) : decodeBytes(b.substr(1), final);
   if (rest.consumed == 0) return {};
   return {otherKey, 1 + rest.consumed};
 }
@@ -146,7 +148,7 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
 DecodedKey decodeBytes(std::string_view b, bool final) {
   if (b.empty()) return {};
   const unsigned char c = static_cast<unsigned char>(b[0]);
-  if (c == 0x1B) return decodeEscape(b, final);
+  if (c == 0x1B) return decodeEscape(b, final, false);
   if (c == 127 || c == 8) return {keys::plain(keys::backspace), 1};
   if (c == '\r' || c == '\n') return {keys::plain(keys::enter), 1};
   if (c == 0) return {otherKey, 1};  // Ctrl+Space; a key whose first byte is 0 is extended

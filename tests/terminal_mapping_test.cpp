@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 #include "common/cp437.h"
@@ -168,12 +169,33 @@ TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
       {"\x1b\x1b", true, alt, 2},         // Alt+Escape
       {"\x1b\x1b", false, "", 0},         // maybe a sequence follows
       {"\x1b\x1b[A", false, alt, 4},      // Alt+Up from terminals that put Escape before the key
+      {"\x1b\x1b\x1b", false, alt, 2},    // Escapes held down: two at a time, however many
       {"\x1b", true, plain(keys::escape), 1},
   };
   for (const auto& c : cases) {
     const DecodedKey d = decodeBytes(c.bytes, c.final);
     EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
     EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+  }
+}
+
+// Whatever the terminal sends, each decoding step yields a key and uses
+// at least one byte once no more bytes are coming.
+TEST(TerminalKeys, AnyBytesDecodeToKeys) {
+  std::mt19937 rng(7);
+  const std::string likely = "\x1b[O;~12345ABCDPx\r\x7f\xC3\xA4\xE2\x80";
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(1 + rng() % 12, ' ');
+    for (char& c : bytes) c = rng() % 2 ? likely[rng() % likely.size()] : static_cast<char>(rng() % 256);
+    for (std::string_view rest = bytes; !rest.empty();) {
+      const DecodedKey waiting = decodeBytes(rest, false);
+      EXPECT_TRUE(waiting.consumed == 0 || !waiting.key.empty()) << testing::PrintToString(bytes);
+      const DecodedKey d = decodeBytes(rest, true);
+      ASSERT_GT(d.consumed, 0u) << testing::PrintToString(bytes);
+      ASSERT_LE(d.consumed, rest.size()) << testing::PrintToString(bytes);
+      EXPECT_FALSE(d.key.empty()) << testing::PrintToString(bytes);
+      rest.remove_prefix(d.consumed);
+    }
   }
 }
 
