@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,17 @@ float parseNumber(std::string_view field);
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 
-// floor(x) for the game's draws.
-inline int floorInt(double x) { return static_cast<int>(std::floor(x)); }
+// floor(x) as a whole number, for the game's draws and every other place
+// where a value becomes a count. Beyond the range of int it stops at the
+// nearer end and NaN gives 0, so no damaged value makes the conversion
+// overflow.
+inline int floorInt(double x) {
+  const double f = std::floor(x);
+  if (f >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (f <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (std::isnan(f)) return 0;
+  return static_cast<int>(f);
+}
 
 // Prints a screen pattern: each run of "#" (commas inside a run ask for
 // thousands separators and count as positions) takes the next value, rounded
