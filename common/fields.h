@@ -27,6 +27,12 @@ inline std::string_view at(std::string_view record, size_t offset, size_t width)
   return record.substr(offset, std::min(width, record.size() - offset));
 }
 
+// A number read from its field and held to what the field's width can be
+// written with, whatever the field holds.
+inline float numberAt(std::string_view record, size_t offset, size_t width) {
+  return holdToField(parseNumber(at(record, offset, width)), static_cast<int>(width));
+}
+
 // A count read whole and held to its range, whatever the field holds.
 inline int wholeInRange(std::string_view field, int low, int high) {
   return std::clamp(floorInt(parseNumber(field)), low, high);

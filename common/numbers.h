@@ -23,6 +23,13 @@ std::string numberText(float value);
 // number of the same size.
 std::string numberField(float value, int width);
 
+// The largest magnitude a number field of this width can be written with:
+// a sign place and width - 1 nines (9999 for a field of five places). A save
+// holds a larger value at it, and a load holds what it reads to it, so no
+// number beyond what the files can carry ever reaches the game.
+double fieldLimit(int width);
+float holdToField(float value, int width);
+
 // Reads a number field: leading blanks skipped, then an optional sign,
 // digits, a point and digits, an optional exponent; whatever follows ends it.
 // Anything that is not a number reads as 0; values beyond the single-precision
