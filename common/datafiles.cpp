@@ -134,7 +134,7 @@ std::string encodePlayer(const Player& p) {
 std::string encodeHorse(const Horse& h) {
   std::string r;
   r += textField(h.name, 20);
-  r += number(h.value, 5);
+  r += number(h.value, horseValueWidth);
   r += number(h.form, 3);
   r += number(h.trueForm, 3);
   r += number(h.strength, 4);
@@ -191,7 +191,7 @@ Player decodePlayer(std::string_view rec) {
 Horse decodeHorse(std::string_view rec) {
   Horse h;
   h.name = nameField(rec, 0);
-  h.value = numberAt(rec, 20, 5);
+  h.value = numberAt(rec, 20, horseValueWidth);
   h.form = numberAt(rec, 25, 3);
   h.trueForm = numberAt(rec, 28, 3);
   h.strength = numberAt(rec, 31, 4);

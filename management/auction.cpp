@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/datafiles.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -116,15 +117,17 @@ void buyAtAuction(ManagementContext& ctx) {
 }  // namespace
 
 float auctionCeiling(ManagementContext& ctx, float value, int factor) {
+  // One draw for each step from the value down to 1, but at least one, also
+  // for a value below 1. The steps are counted as a whole number, and no
+  // more of them than a horse's value in the files can have: far above
+  // that, taking 1 off a float no longer changes it.
+  const int steps = std::clamp(floorInt(value), 1, static_cast<int>(fieldLimit(horseValueWidth)));
   float ceiling = 0;
-  // Counted down from the value to 1, but drawn at least once, also for a
-  // value below 1.
-  float i = value;
-  do {
+  for (int k = 0; k < steps; ++k) {
+    const float i = value - static_cast<float>(k);
     const float d = static_cast<float>(floorInt(ctx.r() * factor * i)) * 1000;
     ceiling = std::max(ceiling, d);
-    i -= 1;
-  } while (i >= 1);
+  }
   return ceiling;
 }
 

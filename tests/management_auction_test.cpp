@@ -54,6 +54,11 @@ TEST_F(AuctionTest, Ceiling) {
       {0, 30, {rMax}, 0},
       {3, 30, {0.1, 0.9, 0.5}, 54000},  // 9000, 54000, 15000: the largest counts
       {2, 30, {rMax, 0}, 59000},
+      // A value no horse can have: one draw for each value step a horse's
+      // file field can hold, and no more, so the auction goes on.
+      {9e30f, 15, std::vector<double>(9999, 0.0), 0},
+      {4e7f, 30, std::vector<double>(9999, 0.0), 0},
+      {-9e30f, 30, {rMax}, 0},
   };
   for (const Case& cs : cases) {
     for (double r : cs.draws) rnd.add(r);
@@ -193,6 +198,22 @@ TEST_F(AuctionTest, RaisePastTheCeilingEndsTheSaleAndTheHorseStays) {
   // The four panels were blanked: no money, no name, no days.
   EXPECT_EQ(con.text(5, 2, 27), std::string(27, ' '));
   EXPECT_EQ(con.text(2, 2, 27), std::string(27, ' '));
+}
+
+// A horse of a value far beyond any the game gives ("9e30" typed into a
+// file by hand): the bidders' ceiling is drawn and the auction ends.
+TEST_F(AuctionTest, SaleOfAHorseOfHugeValueEnds) {
+  horse(1).value = 9e30f;
+  for (int i = 1; i <= 9999; ++i) rnd.add(0);  // ceiling 0
+  scriptSale("");
+  rnd.add(pick(0, 5));
+  answerNo(con);  // 10000 passes the ceiling
+  anyKey(con);
+  const GameState before = ctx.state;
+  horseAuction(ctx);
+  EXPECT_EQ(ctx.state, before);
+  EXPECT_EQ(rnd.left(), 0u);
+  EXPECT_EQ(con.keysLeft(), 0u);
 }
 
 // One bidding step for each stud farm.
