@@ -17,6 +17,13 @@ namespace {
 const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
                                            "MARVENTA"};
 
+// The property panel after the four panels were blanked: its labels come
+// back with the values, as nothing else draws them again this week.
+void showPropertyPanel(ManagementContext& ctx) {
+  drawPropertyLabels(ctx);
+  showPlayerValues(ctx);
+}
+
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
@@ -56,6 +63,7 @@ void sellAtAuction(ManagementContext& ctx) {
       kit.showMessage();
       kit.waitKey();
       kit.clearMessage();
+      showPropertyPanel(ctx);
       return;
     }
   }
@@ -64,7 +72,7 @@ void sellAtAuction(ManagementContext& ctx) {
   ctx.con.printAt(21, 33, "Preis von DM " + numberText(bid) + " versteigert.         ");
   kit.waitKey();
   pl.cash += bid;
-  showPlayerValues(ctx);
+  showPropertyPanel(ctx);
   removeHorse(ctx, k);
   showHorseList(ctx);
   kit.showMessage();
@@ -90,7 +98,10 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
                                           {offered.value, offered.strength, offered.condition, offered.health}));
     const int y = floorInt(ctx.r() * 5) + 1;
-    ctx.con.printAt(20, 33, "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?");
+    // A raise of four digits after one of five leaves no "?" behind.
+    std::string raise = "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?";
+    raise.resize(std::max<size_t>(raise.size(), 20), ' ');
+    ctx.con.printAt(20, 33, raise);
     if (kit.askYesNo() == 2) return;
 
     bid += static_cast<float>(y * 3000);
@@ -99,6 +110,8 @@ void buyAtAuction(ManagementContext& ctx) {
       ctx.con.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet.");
       ctx.con.printAt(22, 33, 0, 3, pressKeyText);
       kit.waitKey();
+      kit.clearMessage();
+      showPropertyPanel(ctx);
       return;
     }
     // Only the player's own raise decides: a farm's bid past the ceiling
@@ -109,6 +122,7 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(20, 33, "Bitte Taste dr\x81" "cken ...           ");
     kit.waitKey();
     pl.cash -= bid;
+    showPlayerValues(ctx);
     addHorse(ctx, offered);
     return;
   }

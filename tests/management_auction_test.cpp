@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,71 @@ TEST_F(AuctionTest, SaleOfAHorseOfHugeValueEnds) {
   EXPECT_EQ(con.keysLeft(), 0u);
 }
 
+// The three endings that blank the four panels give the property panel back
+// with its labels and the cash as it is now, and leave nothing of their
+// message under the next main menu.
+TEST_F(AuctionTest, PropertyPanelAndMessagePanelAfterTheBlankingEndings) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::string cashRow;
+  };
+  const std::vector<Case> cases{
+      {"sold at the minimum bid",
+       [&] {
+         horse(1).value = 1;
+         rnd.add(pick(7, 15));  // ceiling 7000
+         scriptSale("7000");
+         answerYes(con);
+         anyKey(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN     107,000   "},
+      {"no bidder any more",
+       [&] {
+         horse(1).value = 1;
+         rnd.add(pick(7, 15));
+         scriptSale("");
+         rnd.add(pick(0, 5));  // 10000 passes 7000
+         answerNo(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN     100,000   "},
+      {"too little cash",
+       [&] {
+         player().cash = 10000;
+         scriptOfferedHorse(5);
+         scriptStep(1, 1, 1);  // 8000, the player 11000
+         chooseAcross(con, 1);
+         answerYes(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN      10,000   "},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    newGame(1);
+    drawStatusScreen();
+    showPlayerValues(ctx);
+    cs.script();
+    horseAuction(ctx);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(con.text(5, 2, 27), cs.cashRow);
+    const std::vector<std::string> rows{
+        "                           ", " TRAININGSGELÄNDE  0       ", " STALLUNGEN        2       ",
+        "                           ", " TRAINER     10            ", "                           ",
+        "            WERT   FORM    ", "                           ", " JOCKEY 1    10     5      ",
+        " JOCKEY 2     0     0      ", " JOCKEY 3     0     0      "};
+    for (int row = 6; row <= 16; ++row) EXPECT_EQ(con.text(row, 2, 27), rows[static_cast<size_t>(row - 6)]) << "row " << row;
+    EXPECT_EQ(colours(5, 3), c(14, 1));
+    EXPECT_EQ(colours(16, 3), c(14, 1));
+    con.type("0");
+    mainMenuChoice(ctx);
+    EXPECT_EQ(con.text(19, 33, 47), "(1) TRAINING           (5) STALLUNG            ");
+    EXPECT_EQ(con.text(22, 33, 47), "(4) TRAININGSGELÄNDE   (0) KEINE AKTION        ");
+  }
+}
+
 // One bidding step for each stud farm.
 TEST_F(AuctionTest, BiddingStepScreen) {
   const std::vector<std::string> farms{"KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
@@ -268,6 +334,31 @@ TEST_F(AuctionTest, WinAtOrAboveTheCeiling) {
     EXPECT_EQ(rnd.left(), 0u);
     EXPECT_EQ(con.keysLeft(), 0u);
   }
+}
+
+// Paid after the key: the property panel shows the cash that is left while
+// the new horse is named.
+TEST_F(AuctionTest, CashAfterThePurchaseIsShown) {
+  scriptOfferedHorse(19);
+  scriptStep(1, 1, 1);  // 25000
+  chooseAcross(con, 1);
+  answerYes(con);
+  anyKey(con);
+  RUN_UNTIL_KEYS_RUN_OUT(horseAuction(ctx));
+  EXPECT_EQ(con.text(20, 33, 41), "Name des Pferdes : <                    >");
+  EXPECT_EQ(con.text(5, 16, 10), "    75,000");
+}
+
+// A shorter raise after a longer one leaves nothing of the longer line.
+TEST_F(AuctionTest, RaiseLineAfterALongerOne) {
+  scriptOfferedHorse(0);
+  scriptStep(1, 1, 5);  // 3000, the player 18000
+  scriptStep(1, 1, 1);  // 21000; the player may add 3000
+  chooseAcross(con, 1);
+  answerYes(con);
+  RUN_UNTIL_KEYS_RUN_OUT(horseAuction(ctx));
+  EXPECT_EQ(textLike(19, 33, "Gestüt KALLENBROCH bietet DM 21000"), "Gestüt KALLENBROCH bietet DM 21000");
+  EXPECT_EQ(con.text(20, 33, 47), "Um 3000 DM erhöhen?                            ");
 }
 
 TEST_F(AuctionTest, WinMessage) {
