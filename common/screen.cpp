@@ -4,16 +4,16 @@
 
 namespace korven {
 
-const std::string lettersSet = utf8ToCp437(" ,abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß");
+const std::string lettersSet = " ,abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß"_cp437;
 const std::string digitsSet = "1234567890.";
 const std::string nameSet = lettersSet + digitsSet;
 
 void Kit::drawBox(int row, int column, int width, int height) {
-  const std::string horizontal(static_cast<size_t>(width), '\xC4');
-  con.printAt(row, column, "\xDA" + horizontal + "\xBF");
-  const std::string middle = "\xB3" + std::string(static_cast<size_t>(width), ' ') + "\xB3";
+  const std::string horizontal(static_cast<size_t>(width), U'─'_cp437);
+  con.printAt(row, column, "┌"_cp437 + horizontal + "┐"_cp437);
+  const std::string middle = "│"_cp437 + std::string(static_cast<size_t>(width), ' ') + "│"_cp437;
   for (int i = 1; i <= height; ++i) con.printAt(row + i, column, middle);
-  con.printAt(row + height + 1, column, "\xC0" + horizontal + "\xD9");
+  con.printAt(row + height + 1, column, "└"_cp437 + horizontal + "┘"_cp437);
 }
 
 void Kit::waitKey() {

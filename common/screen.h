@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/cp437.h"
 #include "common/gamestate.h"
 
 namespace korven {
@@ -67,8 +68,8 @@ int pickHorse(Kit& kit, const GameState& state, int player);
 int countTrainableHorses(const GameState& state, int player);
 
 // The two prompts before a key wait.
-inline constexpr const char* pressKeyText = "Bitte Taste dr\x81" "cken ...";
-inline constexpr const char* pressKeyShort = "Bitte Taste dr\x81" "cken.";
+inline constexpr const char* pressKeyText = "Bitte Taste drücken ..."_cp437;
+inline constexpr const char* pressKeyShort = "Bitte Taste drücken."_cp437;
 
 // n blanks (up to a whole row) without building a string.
 inline std::string_view blanks(size_t n) {

@@ -34,7 +34,7 @@ int programMain(ProgramLogic logic) {
     return 2;
   }
   if (next != NextProgram::End) {
-    std::fprintf(stderr, "Das Programm %s konnte nicht gestartet werden: es fehlt in %s oder ist nicht ausf\xC3\xBChrbar.\n",
+    std::fprintf(stderr, "Das Programm %s konnte nicht gestartet werden: es fehlt in %s oder ist nicht ausführbar.\n",
                  programFileName(next).c_str(), ownProgramFolder().string().c_str());
     return 1;
   }
