@@ -1,6 +1,7 @@
 // The end of the stable week: the race is announced with its prize, the
 // players settle the two rules of this race, the game is saved and the race
 // entry takes over.
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "management/context.h"
@@ -14,8 +15,8 @@ void showWarmUpScreen(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.con.setColor(1, 7);
   ctx.kit.drawBox(5, 19, 40, 5);
-  ctx.con.printAt(7, 22, "Die Pferde werden zum Aufw\x84rm-");
-  ctx.con.printAt(9, 22, "platz gef\x81hrt. Bitte warten ...");
+  ctx.con.printAt(7, 22, "Die Pferde werden zum Aufwärm-"_cp437);
+  ctx.con.printAt(9, 22, "platz geführt. Bitte warten ..."_cp437);
 }
 
 // A save that failed leaves the old saved game in place; the players may
@@ -42,7 +43,7 @@ bool announceRace(ManagementContext& ctx) {
   kit.drawBox(5, 19, 37, 7);
   ctx.con.printAt(7, 22, "     P F E R D E R E N N E N");
   ctx.con.printAt(9, 22, "Melden Sie Ihre Pferde zum Start");
-  ctx.con.printAt(11, 22, "und schlie\xE1" "en Sie Ihre Wetten ab.");
+  ctx.con.printAt(11, 22, "und schließen Sie Ihre Wetten ab."_cp437);
   kit.waitKey();
 
   st.prizeUnits = floorInt(ctx.r() * 100 + 1);
@@ -57,7 +58,7 @@ bool announceRace(ManagementContext& ctx) {
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 5, 35, 7);
-  ctx.con.printAt(11, 8, " Sollen die Au\xE1" "enseiter oder");
+  ctx.con.printAt(11, 8, " Sollen die Außenseiter oder"_cp437);
   ctx.con.printAt(12, 8, " die Favoriten die besseren");
   ctx.con.printAt(13, 8, " Startpositionen bekommen ?");
   kit.menuItems[1] = " AUSSENSEITER ";
@@ -66,7 +67,7 @@ bool announceRace(ManagementContext& ctx) {
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 42, 35, 7);
-  ctx.con.printAt(11, 44, "Soll beim Vorr\x81" "cken der Pferde");
+  ctx.con.printAt(11, 44, "Soll beim Vorrücken der Pferde"_cp437);
   ctx.con.printAt(12, 44, "   ihr Wert oder der Zufall");
   ctx.con.printAt(13, 44, "      entscheident sein?");
   kit.menuItems[1] = "     WERT     ";

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "management/context.h"
@@ -27,7 +28,7 @@ void showPropertyPanel(ManagementContext& ctx) {
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = "Welches Pferd m\x94" "chten Sie versteigern?";
+  kit.messageLines[1] = "Welches Pferd möchten Sie versteigern?"_cp437;
   kit.showMessage();
   const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
   ctx.con.printAt(20, 33, 0, 3, "Geben Sie ein Mindestgebot an! <         >");
@@ -58,7 +59,7 @@ void sellAtAuction(ManagementContext& ctx) {
     if (bid > ceiling) {
       blankFourPanels(ctx);
       kit.messageLines[1] = "Es bietet kein Interessent weiter.";
-      kit.messageLines[2] = "Sie m\x81ssen Ihr Pferd behalten.";
+      kit.messageLines[2] = "Sie müssen Ihr Pferd behalten."_cp437;
       kit.messageLines[3] = pressKeyText;
       kit.showMessage();
       kit.waitKey();
@@ -92,14 +93,14 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(19, 33, 0, 3, blanks(47));
     bid += static_cast<float>((floorInt(ctx.r() * 5) + 1) * 3000);
     const int farm = floorInt(ctx.r() * 5) + 1;
-    ctx.con.printAt(19, 33, std::string("Gest\x81t ") + studFarms[static_cast<size_t>(farm)] + " bietet DM" +
+    ctx.con.printAt(19, 33, std::string("Gestüt "_cp437) + studFarms[static_cast<size_t>(farm)] + " bietet DM" +
                                 numberText(bid));
     ctx.con.printAt(21, 33, " WERT  FORM  KRA   KON   GES");
     ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
                                           {offered.value, offered.strength, offered.condition, offered.health}));
     const int y = floorInt(ctx.r() * 5) + 1;
     // A raise of four digits after one of five leaves no "?" behind.
-    std::string raise = "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?";
+    std::string raise = "Um" + numberText(static_cast<float>(y * 3000)) + " DM erhöhen?"_cp437;
     raise.resize(std::max<size_t>(raise.size(), 20), ' ');
     ctx.con.printAt(20, 33, raise);
     if (kit.askYesNo() == 2) return;
@@ -118,8 +119,8 @@ void buyAtAuction(ManagementContext& ctx) {
     // does not end the auction.
     if (bid < ceiling) continue;
 
-    ctx.con.printAt(19, 33, 0, 3, "Sie haben das Pferd f\x81r" + numberText(bid) + " DM ersteigert.");
-    ctx.con.printAt(20, 33, "Bitte Taste dr\x81" "cken ...           ");
+    ctx.con.printAt(19, 33, 0, 3, "Sie haben das Pferd für"_cp437 + numberText(bid) + " DM ersteigert.");
+    ctx.con.printAt(20, 33, "Bitte Taste drücken ...           "_cp437);
     kit.waitKey();
     pl.cash -= bid;
     showPlayerValues(ctx);
@@ -150,7 +151,7 @@ void horseAuction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E A U K T I O N";
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK ",
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_cp437,
                                         "  ERSTEIGERN    ", " VERSTEIGERN   ");
     if (choice == 3) return;
     if (choice == 2) {

@@ -2,6 +2,7 @@
 // tenth week.
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -16,17 +17,17 @@ void payWeeklyCost(ManagementContext& ctx) {
       if (pl.horseCount == 0) return;
       ctx.kit.messageTitle = "F U T T E R K O S T E N";
       amount = 2000.0f * static_cast<float>(pl.horseCount);
-      lines[1] = "Die Kosten f\x81r Futter und Pflege der";
+      lines[1] = "Die Kosten für Futter und Pflege der"_cp437;
       lines[2] = "Pferde betragen in dieser Woche";
       lines[3] = numberText(amount) + " DM.";
       lines[4] = pressKeyText;
       break;
     case 2:
       if (pl.groundUnits == 0) return;
-      ctx.kit.messageTitle = "   TRAININGSGEL\x8ENDE";
+      ctx.kit.messageTitle = "   TRAININGSGELÄNDE"_cp437;
       amount = 2500.0f * static_cast<float>(pl.groundUnits);
-      lines[1] = "Die Instandhaltungskosten f\x81r das Trainings-";
-      lines[2] = "gel\x84nde betragen in dieser Woche";
+      lines[1] = "Die Instandhaltungskosten für das Trainings-"_cp437;
+      lines[2] = "gelände betragen in dieser Woche"_cp437;
       lines[3] = "DM" + numberText(amount);
       lines[4] = pressKeyText;
       break;
@@ -34,7 +35,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       if (pl.stableUnits == 0) return;
       ctx.kit.messageTitle = "  S T A L L U N G E N";
       amount = 2500.0f * static_cast<float>(pl.stableUnits);
-      lines[1] = "Die Instandhaltungskosten f\x81r die Stallungen";
+      lines[1] = "Die Instandhaltungskosten für die Stallungen"_cp437;
       lines[2] = "betragen in dieser Woche DM" + numberText(amount);
       lines[3] = pressKeyText;
       lines[4].clear();
@@ -42,7 +43,7 @@ void payWeeklyCost(ManagementContext& ctx) {
     case 4:
       ctx.kit.messageTitle = "T R A I N E R G E H A L T";
       amount = 500.0f * pl.trainerValue;
-      lines[1] = "Die Kosten f\x81r Trainergehalt betragen in";
+      lines[1] = "Die Kosten für Trainergehalt betragen in"_cp437;
       lines[2] = "dieser Woche DM " + numberText(amount);
       lines[3] = pressKeyText;
       lines[4].clear();
@@ -52,7 +53,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       float sum = 0;
       for (int slot = 1; slot <= 3; ++slot) sum += ctx.jockey(slot).value;
       amount = 250.0f * sum;
-      lines[1] = "Die Kosten f\x81r Jockeygehalt betragen in";
+      lines[1] = "Die Kosten für Jockeygehalt betragen in"_cp437;
       lines[2] = "dieser Woche DM " + numberText(amount);
       lines[3] = pressKeyText;
       lines[4].clear();
@@ -80,7 +81,7 @@ void payTaxesIfDue(ManagementContext& ctx) {
   } else {
     // A quarter of the cash, fraction and all.
     const float tax = pl.cash * 25.0f / 100.0f;
-    lines[1] = "Die Steuern sind f\x84llig.";
+    lines[1] = "Die Steuern sind fällig."_cp437;
     lines[2] = "Zahlen Sie" + numberText(tax) + " DM an das Finanzamt.";
     pl.cash -= tax;
     showPlayerValues(ctx);

@@ -3,6 +3,7 @@
 // player who has nothing left to sell.
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -36,23 +37,23 @@ void forcedSale(ManagementContext& ctx) {
   for (;;) {
     Player& pl = ctx.player();
     lines[1] = "Leider sind Sie immer noch verschuldet.";
-    lines[2] = "Was m\x94" "chten Sie verkaufen?";
+    lines[2] = "Was möchten Sie verkaufen?"_cp437;
     kit.clearMessage();
     kit.showMessage();
-    kit.menuItems[1] = " TRAININGSSGEL\x8ENDE ";
+    kit.menuItems[1] = " TRAININGSSGELÄNDE "_cp437;
     kit.menuItems[2] = " STALLUNGEN ";
     kit.menuItems[3] = " PFERD ";
     const int item = kit.menuAcross(1, 21, 20, 33, 3);
 
     if (item == 1) {
       if (pl.groundUnits == 0) {
-        lines[1] = "Sie haben kein Gel\x84nde zu verkaufen.";
+        lines[1] = "Sie haben kein Gelände zu verkaufen."_cp437;
         kit.clearMessage();
         kit.showMessage();
         kit.waitKey();
         continue;
       }
-      lines[1] = "Geben Sie die Gr\x94\xE1" "e des Gel\x84ndes an.";
+      lines[1] = "Geben Sie die Größe des Geländes an."_cp437;
       kit.clearMessage();
       kit.showMessage();
       const int n = chooseUnits(ctx, pl.groundUnits);
@@ -94,12 +95,12 @@ void forcedSale(ManagementContext& ctx) {
       kit.clearMessageLines();
       continue;
     }
-    lines[1] = "Welches Pferd m\x94" "chten Sie verkaufen?";
+    lines[1] = "Welches Pferd möchten Sie verkaufen?"_cp437;
     kit.showMessage();
     const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
     const float offer = saleOffer(ctx, k);
     kit.clearMessageLines();
-    lines[1] = "Man bietet Ihnen DM " + numberText(offer) + " f\x81r das Pferd.";
+    lines[1] = "Man bietet Ihnen DM " + numberText(offer) + " für das Pferd."_cp437;
     lines[2] = "Nehmen Sie an?";
     kit.showMessage();
     if (kit.askYesNo() == 2) {
@@ -179,9 +180,9 @@ void debtCheck(ManagementContext& ctx) {
       continue;
     }
     if (pl.cash < 0) pl.debtStatus = 1;
-    ctx.kit.messageLines[1] = "Wenn Sie in der n\x84" "chsten Woche noch";
+    ctx.kit.messageLines[1] = "Wenn Sie in der nächsten Woche noch"_cp437;
     ctx.kit.messageLines[2] = "Schulden haben, werden Sie Ihren Besitz";
-    ctx.kit.messageLines[3] = "verkaufen m\x81ssen!!!";
+    ctx.kit.messageLines[3] = "verkaufen müssen!!!"_cp437;
     ctx.kit.clearMessage();
     ctx.kit.showMessage();
     ctx.con.printAt(22, 33, 0, 3, pressKeyText);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -16,8 +17,8 @@ struct ExtensionTexts {
   const char* question1;
 };
 
-const char* const biggerLine = "vergr\x94\xE1" "ert werden.";
-const char* const debtLine2 = "schuldung zur Zeit nicht vergr\x94\xE1" "ert werden.";
+const char* const biggerLine = "vergrößert werden."_cp437;
+const char* const debtLine2 = "schuldung zur Zeit nicht vergrößert werden."_cp437;
 
 void showLines(ManagementContext& ctx, const std::string& line1, const std::string& line2) {
   ctx.kit.messageLines[1] = line1;
@@ -47,7 +48,7 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
     endWithKey(ctx);
     return;
   }
-  showLines(ctx, texts.question1, "vergr\x94\xE1" "ert werden?");
+  showLines(ctx, texts.question1, "vergrößert werden?"_cp437);
   kit.menuItems[1] = " 1 ";
   kit.menuItems[2] = " 2 ";
   kit.menuItems[3] = " 0 ";
@@ -73,15 +74,15 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
 }  // namespace
 
 void extendGround(ManagementContext& ctx) {
-  static const ExtensionTexts texts{"  TRAININGSGEL\x8E" "NDE", "Ihr Trainingsgel\x84" "nde kann nicht mehr",
-                                    "Ihr Trainingsgel\x84" "nde kann wegen \x9A" "ber-",
-                                    "Um wieviele Einheiten soll das Gel\x84" "nde"};
+  static const ExtensionTexts texts{"  TRAININGSGELÄNDE"_cp437, "Ihr Trainingsgelände kann nicht mehr"_cp437,
+                                    "Ihr Trainingsgelände kann wegen Über-"_cp437,
+                                    "Um wieviele Einheiten soll das Gelände"_cp437};
   extendUnits(ctx, ctx.player().groundUnits, texts);
 }
 
 void extendStables(ManagementContext& ctx) {
-  static const ExtensionTexts texts{"  S T A L L U N G", "Ihre Stallungen k\x94nnen nicht mehr",
-                                    "Ihre Stallungen k\x94nnen wegen \x9A" "ber-",
+  static const ExtensionTexts texts{"  S T A L L U N G", "Ihre Stallungen können nicht mehr"_cp437,
+                                    "Ihre Stallungen können wegen Über-"_cp437,
                                     "Um wieviele Einheiten sollen die Stallungen"};
   extendUnits(ctx, ctx.player().stableUnits, texts);
 }

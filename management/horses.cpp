@@ -1,6 +1,7 @@
 // Horses joining and leaving a stable, and what the market pays for one.
 #include <cmath>
 
+#include "common/cp437.h"
 #include "common/gamestate.h"
 #include "management/context.h"
 
@@ -62,7 +63,7 @@ int twoChoicesOrBack(ManagementContext& ctx, const char* firstLine, const char* 
   ctx.con.printAt(21, 33, 7, 0, itemLine);
   kit.menuItems[1] = firstItem;
   kit.menuItems[2] = secondItem;
-  kit.menuItems[3] = " ZUR\x9A" "CK";
+  kit.menuItems[3] = " ZURÜCK"_cp437;
   const int choice = kit.menuAcross(1, 21, 15, 33, 3);
   if (choice == 3) kit.clearMessage();
   else kit.clearMessageLines();
@@ -73,11 +74,11 @@ bool noRoomForAnotherHorse(ManagementContext& ctx) {
   // Ten horses is the limit of a stable, and each horse needs a stable unit.
   const Player& pl = ctx.player();
   if (pl.horseCount >= 10) {
-    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gest\x81t.");
+    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gestüt."_cp437);
     return true;
   }
   if (pl.horseCount >= pl.stableUnits) {
-    refuseInPanel(ctx, "Sie haben kein Platz f\x81r ein", "weiteres Pferd.");
+    refuseInPanel(ctx, "Sie haben kein Platz für ein"_cp437, "weiteres Pferd.");
     return true;
   }
   return false;

@@ -3,6 +3,7 @@
 // turn's.
 #include <cmath>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -27,7 +28,7 @@ void horseMarket(ManagementContext& ctx) {
   Player& pl = ctx.player();
   kit.messageTitle = "P F E R D E M A R K T";
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZUR\x9A" "CK ",
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZURÜCK "_cp437,
                                         "  KAUFEN        ", " VERKAUFEN     ");
     if (choice == 3) return;
     if (choice == 2) {
@@ -35,12 +36,12 @@ void horseMarket(ManagementContext& ctx) {
         refuseInPanel(ctx, "Sie haben kein Pferd zu verkaufen.");
         continue;
       }
-      kit.messageLines[1] = "Welches Pferd m\x94" "chten Sie verkaufen?";
+      kit.messageLines[1] = "Welches Pferd möchten Sie verkaufen?"_cp437;
       kit.showMessage();
       const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
       const float offer = saleOffer(ctx, k);
       kit.clearMessageLines();
-      kit.messageLines[1] = "Man bietet Ihnen DM " + numberText(offer) + " f\x81r das Pferd.";
+      kit.messageLines[1] = "Man bietet Ihnen DM " + numberText(offer) + " für das Pferd."_cp437;
       kit.messageLines[2] = "Nehmen Sie an?";
       kit.showMessage();
       if (kit.askYesNo() == 2) {
@@ -62,7 +63,7 @@ void horseMarket(ManagementContext& ctx) {
     if (noRoomForAnotherHorse(ctx)) continue;
     const OfferedHorse offered = drawOfferedHorse(ctx);
     const float price = purchasePrice(ctx, offered);
-    kit.messageLines[1] = "   M\x94" "chten Sie das Pferd kaufen?";
+    kit.messageLines[1] = "   Möchten Sie das Pferd kaufen?"_cp437;
     kit.showMessage();
     ctx.con.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES");
     ctx.con.printAt(22, 33, formatPattern("######### I ### I 5 I ### I###I ##",

@@ -2,6 +2,7 @@
 // against a severance, replacing the trainer.
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -51,7 +52,7 @@ void hireJockey(ManagementContext& ctx) {
 void dismissJockey(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = "Welchen Jockey m\x94" "chten Sie entlassen?";
+  kit.messageLines[1] = "Welchen Jockey möchten Sie entlassen?"_cp437;
   kit.clearMessage();
   kit.showMessage();
   kit.menuItems[1] = "JOCKEY 1";
@@ -80,7 +81,7 @@ void dismissJockey(ManagementContext& ctx) {
   const bool last = j == pl.jockeyCount;
   removeJockeySlot(ctx.state, ctx.week.currentPlayer, j);
   showPlayerValues(ctx);
-  if (last) ctx.con.printAt(22, 33, 14, 1, "BITTE TASTE DR\x9A" "CKEN ...");
+  if (last) ctx.con.printAt(22, 33, 14, 1, "BITTE TASTE DRÜCKEN ..."_cp437);
   else ctx.con.printAt(22, 33, 0, 3, pressKeyText);
   kit.waitKey();
   kit.clearMessage();
@@ -93,8 +94,8 @@ void jockeyAction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   for (;;) {
     kit.messageTitle = "   J O C K E Y";
-    const int choice = twoChoicesOrBack(ctx, "M\x94" "chten Sie einen Jockey ",
-                                        "  VERPFLICHTEN   ENTLASSEN    ZUR\x9A" "CK ", "  VERPFLICHTEN  ",
+    const int choice = twoChoicesOrBack(ctx, "Möchten Sie einen Jockey "_cp437,
+                                        "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_cp437, "  VERPFLICHTEN  ",
                                         " ENTLASSEN     ");
     if (choice == 3) return;
     if (choice == 1) {

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "management/context.h"
@@ -30,7 +31,7 @@ int resumeQuestion(ManagementContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(0, 3);
   kit.drawBox(5, 19, 40, 7);
-  kit.printAt(7, 22, " M\x94" "chten Sie ein gespeichertes Spiel");
+  kit.printAt(7, 22, " Möchten Sie ein gespeichertes Spiel"_cp437);
   kit.printAt(9, 22, "          wieder aufnehmen ?        ");
   return yesNoAcross(ctx, 11);
 }
@@ -52,13 +53,13 @@ int numberOfPlayers(ManagementContext& ctx) {
   kit.setColor(0, 3);
   kit.drawBox(5, 19, 40, 7);
   kit.printAt(7, 21, "   Ein Strategiespiel rund um den");
-  kit.printAt(9, 21, "      Pferderennsport f\x81r vier");
+  kit.printAt(9, 21, "      Pferderennsport für vier"_cp437);
   kit.printAt(11, 21, "   wett- und rennhungrige Spieler");
   kit.waitKey();
   kit.setColor(3, 1);
   kit.drawBox(14, 19, 40, 6);
   kit.printAt(15, 22, "     Wieviel Spieler sollen von");
-  kit.printAt(17, 22, "      Ihnen \x81" "bernommen werden?");
+  kit.printAt(17, 22, "      Ihnen übernommen werden?"_cp437);
   kit.menuItems[1] = " 1 ";
   kit.menuItems[2] = " 2 ";
   kit.menuItems[3] = " 3 ";
@@ -90,7 +91,7 @@ std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
       NewPlayer& entry = names[static_cast<size_t>(p - 1)];
       entry.playerName =
           askName(ctx, 2 * p + 8, formatPattern("Name von Spieler ## : <            >", {double(p)}), 33, 12);
-      entry.horseName = askName(ctx, 2 * p + 9, "Wie soll Ihr Pferd hei\xE1" "en : <                    >", 39, 20);
+      entry.horseName = askName(ctx, 2 * p + 9, "Wie soll Ihr Pferd heißen : <                    >"_cp437, 39, 20);
     }
     kit.setColor(4, 7);
     kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?");

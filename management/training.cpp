@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -12,7 +13,7 @@ namespace korven {
 namespace {
 
 std::string maxHorsesLine(int n) {
-  return "Sie k\x94nnen maximal " + numberText(static_cast<float>(n)) + " Pferd(e) trainieren.";
+  return "Sie können maximal "_cp437 + numberText(static_cast<float>(n)) + " Pferd(e) trainieren.";
 }
 
 // Why a horse may not train, or "" when it may. For a sick horse on
@@ -33,14 +34,14 @@ int openTraining(ManagementContext& ctx) {
   const int g = floorInt(ctx.r() * 3);
   if (g == 0) {
     lines[1] = "Zur Zeit ist leider kein";
-    lines[2] = "Trainingsgel\x84nde frei.";
+    lines[2] = "Trainingsgelände frei."_cp437;
     kit.showMessage();
     kit.waitKey();
     kit.clearMessage();
     return -1;
   }
   const float rent = static_cast<float>((floorInt(ctx.r() * 20) + 1) * 1000 * g);
-  lines[1] = "Die Mietkosten f\x81r das Trainingsgel\x84nde";
+  lines[1] = "Die Mietkosten für das Trainingsgelände"_cp437;
   lines[2] = "betragen DM " + numberText(rent);
   if (pl.cash < rent) {
     lines[3] = "Leider haben Sie nicht genug Bargeld.";
@@ -50,7 +51,7 @@ int openTraining(ManagementContext& ctx) {
     return -1;
   }
   lines[3] = maxHorsesLine(g);
-  lines[4] = "M\x94" "chten Sie mieten?    ";
+  lines[4] = "Möchten Sie mieten?    "_cp437;
   kit.showMessage();
   if (kit.askYesNo() == 2) {
     kit.clearMessage();
@@ -77,7 +78,7 @@ void formTraining(ManagementContext& ctx) {
   }
   int jockeySlot = 0;
   if (pl.jockeyCount != 0) {
-    lines[1] = "Bitte w\x84hlen Sie den Jockey aus.";
+    lines[1] = "Bitte wählen Sie den Jockey aus."_cp437;
     kit.showMessage();
     do {
       kit.menuItems[1] = "JOCKEY 1";
@@ -86,7 +87,7 @@ void formTraining(ManagementContext& ctx) {
       jockeySlot = kit.menuDown(1, 13, 3, 3);
     } while (ctx.jockey(jockeySlot).value == 0);
   }
-  lines[2] = "W\x84hlen Sie ein das Pferd aus.";
+  lines[2] = "Wählen Sie ein das Pferd aus."_cp437;
   kit.showMessage();
   int k = 0;
   for (;;) {
@@ -117,7 +118,7 @@ void formTraining(ManagementContext& ctx) {
     lines[1] = "Form des Jockeys: " + numberText(j.form);
   }
   lines[2] = "Form des Pferdes: " + numberText(h.form);
-  lines[4] = "BITTE TASTE DR\x9A" "CKEN ...";
+  lines[4] = "BITTE TASTE DRÜCKEN ..."_cp437;
   kit.clearMessageLines();
   kit.showMessage();
   kit.waitKey();
@@ -148,7 +149,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
       kit.waitKey();
       return;
     }
-    lines[3] = "W\x84hlen Sie ein Pferd aus.";
+    lines[3] = "Wählen Sie ein Pferd aus."_cp437;
     kit.showMessage();
   } else {
     kit.clearMessageLines();
@@ -159,7 +160,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
       kit.waitKey();
       return;
     }
-    lines[3] = "W\x84hlen Sie ein Pferd aus.";
+    lines[3] = "Wählen Sie ein Pferd aus."_cp437;
     kit.showMessage();
   }
 
@@ -216,7 +217,7 @@ void trainHorses(ManagementContext& ctx) {
 
   lines[1] = "Bitte geben Sie die Art des Trainings an:";
   lines[2] = " (1) Form     (2) Kondition  (3) Start ";
-  lines[3] = " (4) Sprint   (5) Spurt      (0) Zur\x81" "ck";
+  lines[3] = " (4) Sprint   (5) Spurt      (0) Zurück"_cp437;
   kit.showMessage();
   kit.waitKey();
   const int kind = digitValue(kit.lastKey);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -90,8 +91,8 @@ int mainMenuChoice(ManagementContext& ctx) {
   ctx.con.printAt(19, 33, "(1) TRAINING           (5) STALLUNG     ");
   ctx.con.printAt(20, 33, "(2) JOCKEY             (6) WEIDE        ");
   ctx.con.printAt(21, 33, "(3) TRAINER            (7) TIERARZT     ");
-  ctx.con.printAt(22, 33, "(4) TRAININGSGEL\x8E" "NDE   (0) KEINE AKTION ");
-  ctx.con.printAt(20, 3, 7, 4, "  BITTE W\x8E" "HLEN            ");
+  ctx.con.printAt(22, 33, "(4) TRAININGSGELÄNDE   (0) KEINE AKTION "_cp437);
+  ctx.con.printAt(20, 3, 7, 4, "  BITTE WÄHLEN            "_cp437);
   for (;;) {
     ctx.kit.waitKey();
     const int value = digitValue(ctx.kit.lastKey);
@@ -158,8 +159,8 @@ void drawStatusLabels(ManagementContext& ctx) {
 
 void drawPropertyLabels(ManagementContext& ctx) {
   ctx.con.setColor(14, 1);
-  ctx.con.printAt(5, 3, "BARVERM\x99GEN");
-  ctx.con.printAt(7, 3, "TRAININGSGEL\x8ENDE");
+  ctx.con.printAt(5, 3, "BARVERMÖGEN"_cp437);
+  ctx.con.printAt(7, 3, "TRAININGSGELÄNDE"_cp437);
   ctx.con.printAt(8, 3, "STALLUNGEN");
   ctx.con.printAt(10, 3, "TRAINER");
   drawJockeyLabels(ctx);
