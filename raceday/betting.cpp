@@ -8,7 +8,7 @@ namespace {
 
 constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blanked with its prompt
 constexpr float maxStake = 50;  // thousand DM
-constexpr std::string_view formQuestion = "Welche Wettform m\x94" "chten Sie, ";
+constexpr std::string_view formQuestion = "Welche Wettform möchten Sie, "_cp437;
 // The last column the dialog writes in: the form question ends there with a
 // name of full length, beyond the stake field.
 constexpr int dialogEnd = 20 + static_cast<int>(formQuestion.size()) + nameLength - 1;
@@ -36,14 +36,15 @@ float askStake(RaceDayContext& ctx, int p, bool forecast) {
   Kit& kit = ctx.kit;
   const float cash = ctx.state.player(p).cash;
   for (;;) {
-    say(kit, 21, 20, forecast ? "Wieviel m\x94" "chten Sie riskieren (in TDM)? -> " : "Wieviel m\x94" "chten Sie riskieren (in TDM)? ->");
+    say(kit, 21, 20,
+        forecast ? "Wieviel möchten Sie riskieren (in TDM)? -> "_cp437 : "Wieviel möchten Sie riskieren (in TDM)? ->"_cp437);
     const float stake = readStake(ctx, 21, 62);
     if (stakeInDm(stake) > cash) {
       refuseStake(kit, "Soviel Geld haben Sie nicht.                 ");
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 50 : 49);
     } else if (stake > maxStake) {
-      refuseStake(kit, "Der H\x94" "chsteinsatz ist 50.000 DM.");
+      refuseStake(kit, "Der Höchsteinsatz ist 50.000 DM."_cp437);
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 48 : 44);
     } else {
@@ -76,11 +77,11 @@ void betOnForecast(RaceDayContext& ctx, int p) {
   Bet& bet = ctx.bets.at(static_cast<size_t>(p));
   for (int i = 1; i <= 3; ++i) {
     for (;;) {
-      say(kit, 20, 20, "W\x84hlen Sie Platz " + numberText(static_cast<float>(i)) + " aus.");
+      say(kit, 20, 20, "Wählen Sie Platz "_cp437 + numberText(static_cast<float>(i)) + " aus.");
       const int h = pickStarter(ctx);
       int& chosen = ctx.forecastChosen.at(static_cast<size_t>(h));
       if (chosen == 1) {
-        say(kit, 20, 20, "Sie haben dieses Pferd bereits gew\x84hlt.");
+        say(kit, 20, 20, "Sie haben dieses Pferd bereits gewählt."_cp437);
         kit.waitKey();
         blankOut(kit, 20, 20, 57);
         continue;

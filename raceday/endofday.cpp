@@ -12,7 +12,7 @@ void askToStop(RaceDayContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(7, 0);
   kit.drawBox(5, 19, 37, 5);
-  kit.printAt(7, 22, utf8ToCp437("Möchten Sie das Spiel an dieser"));
+  kit.printAt(7, 22, "Möchten Sie das Spiel an dieser"_cp437);
   kit.printAt(9, 22, "Stelle beenden? (J)a (N)ein    ");
 }
 
@@ -23,7 +23,7 @@ void reportFailedSave(RaceDayContext& ctx) {
   kit.setColor(7, 4);
   kit.drawBox(14, 19, 37, 3);
   kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert");
-  kit.printAt(16, 22, "werden. Bitte Taste dr\x81" "cken und");
+  kit.printAt(16, 22, "werden. Bitte Taste drücken und"_cp437);
   kit.printAt(17, 22, "noch einmal versuchen.");
   kit.waitKey();
 }

@@ -1,5 +1,6 @@
 #include "raceday/lanes.h"
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "raceday/racescreen.h"
 
@@ -84,9 +85,9 @@ Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
   Kit& kit = ctx.kit;
   const Starter& s = ctx.race.starter(k);
   kit.messageLines[1] = "Soll " + s.entry.name;
-  kit.messageLines[2] = free.forward ? "(V)orr\x81" "cken" : "";
+  kit.messageLines[2] = free.forward ? "(V)orrücken"_cp437 : "";
   kit.messageLines[3] = free.inward ? "nach (I)nnen wechseln" : "";
-  kit.messageLines[4] = free.outward ? "nach (A)u\xE1" "en wechseln" : "";
+  kit.messageLines[4] = free.outward ? "nach (A)ußen wechseln"_cp437 : "";
   kit.showRaceMessageLines();
   for (;;) {
     drawLetter(ctx, k);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 
 namespace korven {
@@ -67,7 +68,7 @@ void clearTacticTable(RaceDayContext& ctx) { blankTableRows(ctx, tacticTableWidt
 void showMoveTable(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
   Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K  VORR\x9A" "CKEN");
+  con.printAt(5, 2, "PFERD      K  VORRÜCKEN"_cp437);
   for (int k = 1; k <= race.starterCount; ++k) {
     const Starter& s = race.starter(k);
     const int row = 6 + k;

@@ -185,7 +185,7 @@ void showRaceResult(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
   RaceState& race = ctx.race;
   kit.printAt(19, 2, "RENNEN BEENDET");
-  kit.printAt(20, 2, utf8ToCp437("BITTE TASTE DRÜCKEN."));
+  kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_cp437);
   kit.waitKey();
 
   kit.setColor(7, 0);
@@ -193,7 +193,7 @@ void showRaceResult(RaceDayContext& ctx) {
   kit.setColor(1, 3);
   kit.drawBox(5, 19, 42, 9);
   kit.printAt(7, 22, "Alle Pferde haben das Rennen beendet.");
-  kit.printAt(9, 22, utf8ToCp437("  Kassieren Sie Ihre Siegprämie und"));
+  kit.printAt(9, 22, "  Kassieren Sie Ihre Siegprämie und"_cp437);
   kit.printAt(11, 22, "  holen Sie sich den Wettgewinn ab.");
   kit.printAt(13, 22, "    Falls Sie gewonnen haben ...");
   kit.waitKey();

@@ -117,7 +117,7 @@ void settleBets(RaceDayContext& ctx) {
         player.cash = static_cast<float>(player.cash + payout);
       } else {
         kit.printAt(16, 14, "Leider haben Sie nicht gewonnen.");
-        kit.printAt(17, 14, utf8ToCp437("Vielleicht haben Sie das nächste Mal mehr Glück."));
+        kit.printAt(17, 14, "Vielleicht haben Sie das nächste Mal mehr Glück."_cp437);
       }
       kit.printAt(20, 14, pressKeyShort);
       kit.waitKey();

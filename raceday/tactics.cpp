@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "raceday/racescreen.h"
 
@@ -42,7 +43,7 @@ void runStart(RaceDayContext& ctx, Starter& s) {
   bool improve = false;
   if (s.playerSteered()) {
     if (e.startSkill != 0) {
-      showLines(ctx.kit, {"M\x94" "chten Sie den Start von", e.name, "verbessern (j)a (n)ein ?"});
+      showLines(ctx.kit, {"Möchten Sie den Start von"_cp437, e.name, "verbessern (j)a (n)ein ?"});
       improve = askYesNoKey(ctx.kit, "jJ", "nN");
     }
   } else if (e.condition > 70) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "raceday/lanes.h"
 #include "raceday/racescreen.h"
@@ -12,9 +13,9 @@ namespace korven {
 
 namespace {
 
-constexpr char topLeft = '\xDA', topRight = '\xBF', bottomLeft = '\xC0', bottomRight = '\xD9';
-constexpr char teeDown = '\xC2', teeUp = '\xC1', teeRight = '\xC3', teeLeft = '\xB4', cross = '\xC5';
-constexpr char horizontal = '\xC4', vertical = '\xB3';
+constexpr char topLeft = U'┌'_cp437, topRight = U'┐'_cp437, bottomLeft = U'└'_cp437, bottomRight = U'┘'_cp437;
+constexpr char teeDown = U'┬'_cp437, teeUp = U'┴'_cp437, teeRight = U'├'_cp437, teeLeft = U'┤'_cp437;
+constexpr char cross = U'┼'_cp437, horizontal = U'─'_cp437, vertical = U'│'_cp437;
 
 constexpr int firstTrackColumn = 31;
 constexpr int lastTrackColumn = 79;

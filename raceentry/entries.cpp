@@ -1,6 +1,7 @@
 // Each player in turn enters up to two horses, each with one of his jockeys.
 #include <string>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "raceentry/context.h"
 
@@ -8,8 +9,8 @@ namespace korven {
 
 namespace {
 
-const std::string horsePrompt = "Bitte w\x84hlen Sie Ihr Pferd ";
-const std::string jockeyPrompt = "Bitte w\x84hlen Sie den Jockey";
+const std::string horsePrompt = "Bitte wählen Sie Ihr Pferd "_cp437;
+const std::string jockeyPrompt = "Bitte wählen Sie den Jockey"_cp437;
 
 Horse& currentHorse(RaceEntryContext& ctx, int slot) { return ctx.state.horse(ctx.currentPlayer, slot); }
 
@@ -72,11 +73,11 @@ std::optional<std::pair<std::string, std::string>> refusalOf(const RaceEntryCont
   if (h.racesRun == 50) return std::pair{std::string("Das Pferd hat schon 50"), std::string("Rennen gelaufen.")};
   if (h.pastureDays > 0) return std::pair{std::string("Das Pferd steht zur Zeit"), std::string("auf der Weide.")};
   if (h.health < 50)
-    return std::pair{std::string("Das Pferd ist f\x81r das Ren-"), std::string("nen nicht gesund genug.")};
+    return std::pair{std::string("Das Pferd ist für das Ren-"_cp437), std::string("nen nicht gesund genug.")};
   if (h.condition < 40 || h.strength < 40)
-    return std::pair{std::string("Das Pferd ist f\x81r das Ren-"), std::string("nen nicht fit genug.")};
+    return std::pair{std::string("Das Pferd ist für das Ren-"_cp437), std::string("nen nicht fit genug.")};
   if (ctx.entered.at(static_cast<size_t>(horseIndex(ctx.currentPlayer, slot))))
-    return std::pair{std::string("Das Pferd ist bereits f\x81r"), std::string("das Rennen gemeldet.")};
+    return std::pair{std::string("Das Pferd ist bereits für"_cp437), std::string("das Rennen gemeldet.")};
   return std::nullopt;
 }
 
@@ -115,7 +116,7 @@ void chooseJockey(RaceEntryContext& ctx, int e) {
 
     Jockey& j = ctx.state.jockey(p, slot);
     if (j.rideEntry > 0) {
-      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits f\x81r");
+      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits für"_cp437);
       kit.printAt(10, 2, "das Rennen gemeldet.");
       kit.waitKey();
       kit.printAt(10, 2, blanks(27));

@@ -1,6 +1,7 @@
 // Saving the game and the race field before the race day takes over.
 #include <string>
 
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "raceentry/context.h"
 
@@ -18,7 +19,7 @@ void reportFailedSave(RaceEntryContext& ctx, const std::string& what) {
   kit.drawBox(8, 19, 40, 5);
   kit.printAt(10, 22, what);
   kit.printAt(11, 22, "konnte nicht gespeichert werden.");
-  kit.printAt(12, 22, "Bitte Taste dr\x81" "cken, um es noch");
+  kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_cp437);
   kit.printAt(13, 22, "einmal zu versuchen.");
   kit.waitKey();
 }
