@@ -142,7 +142,7 @@ TEST_F(KitTest, WaitKeyDropsKeysTypedBeforeIt) {
 
 TEST_F(KitTest, MessagePanelAndYesNo) {
   kit.messageTitle = "S T E U E R N";
-  kit.messageLines[1] = "Die Steuern sind f\x84llig.";
+  kit.messageLines[1] = "Die Steuern sind fällig."_cp437;
   kit.showMessage();
   EXPECT_EQ(con.text(20, 3, 13), "S T E U E R N");
   EXPECT_EQ(con.colours(20, 3), std::make_pair(7, 4));

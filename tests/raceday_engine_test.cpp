@@ -164,18 +164,18 @@ TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
                           "ERSTER     A im Ziel       ",
                           "MATT       B  ausgeschieden",
                           "WIND       C 50 50  0  0  0",
-                          "Bitte Taste dr\xC3\xBC" "cken ...|||",
-                          "C\xE2\x94\x82 \xE2\x94\x82 ",
-                          "\xE2\x94\x80 \xE2\x94\x80 ",  // no finish mark before the first step
+                          "Bitte Taste drücken ...|||",
+                          "C│ │ ",
+                          "─ ─ ",  // no finish mark before the first step
                       }));
   EXPECT_EQ(waits[1], (std::vector<std::string>{
-                          "PFERD      K  VORR\xC3\x9C" "CKEN    ",
+                          "PFERD      K  VORRÜCKEN    ",
                           "                           ",
                           "ERSTER     A im Ziel       ",
                           "MATT       B ausgeschieden ",
                           "WIND       C       6       ",
-                          "WIND|hat als  2. das Ziel|erreicht.|Bitte Taste dr\xC3\xBC" "cken.",
-                          " \xE2\x94\x82 \xE2\x94\x82 ",
+                          "WIND|hat als  2. das Ziel|erreicht.|Bitte Taste drücken.",
+                          " │ │ ",
                           "ZIEL",
                       }));
   const Starter& s = starter(3);

@@ -96,7 +96,7 @@ TEST_F(Lanes, QuestionShowsOnlyTheFreeMovesAndIgnoresOtherKeys) {
   const int row = starter(1).screenRow, column = starter(1).screenCol;
   keys.add({"I", "x", "a"});
   EXPECT_EQ(move(), Move::Outward);
-  const std::string question = "Soll BLITZ|(V)orr\xC3\xBC" "cken||nach (A)u\xC3\x9F" "en wechseln";
+  const std::string question = "Soll BLITZ|(V)orrücken||nach (A)ußen wechseln";
   EXPECT_EQ(keys.seen(), (std::vector<std::string>{question, question, question}));
   // The letter blinks while the question waits and is gone when the step is made.
   EXPECT_EQ(console.text(row, column, 1), " ");
@@ -122,7 +122,7 @@ TEST_F(Lanes, BlockedMoveKeyIsIgnored) {
   keys.add({"v", "V", "i"});
   EXPECT_EQ(move(), Move::Inward);
   EXPECT_EQ(keys.seen().size(), 3u);
-  EXPECT_EQ(keys.seen()[0], "Soll BLITZ||nach (I)nnen wechseln|nach (A)u\xC3\x9F" "en wechseln");
+  EXPECT_EQ(keys.seen()[0], "Soll BLITZ||nach (I)nnen wechseln|nach (A)ußen wechseln");
 }
 
 TEST_F(Lanes, PlayerOnTheHomeStraightIsNeverAsked) {

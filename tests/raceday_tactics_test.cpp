@@ -63,7 +63,7 @@ TEST_F(Tactics, PlayerImprovesTheStartAfterAnIgnoredKey) {
   keys.add({"x", "J"});
   random.add({0.0, 0.99, 0.99});  // luck, bonus 0..7, exhaustion 1..5
   turnAdvance(ctx, 1, true);
-  const std::string question = "M\xC3\xB6" "chten Sie den Start von|BLITZ|verbessern (j)a (n)ein ?|";
+  const std::string question = "Möchten Sie den Start von|BLITZ|verbessern (j)a (n)ein ?|";
   EXPECT_EQ(keys.seen(), (std::vector<std::string>{question, question}));
   EXPECT_EQ(starter(1).advance, 14);
   EXPECT_EQ(starter(1).entry.startSkill, 3);

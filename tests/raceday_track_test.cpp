@@ -195,7 +195,7 @@ class LoneRunner : public RaceTest {
  protected:
   void SetUp() override {
     race.starterCount = 1;
-    starter(1).entry = playerHorse("EINZELG\xC3\x84NGER");
+    starter(1).entry = playerHorse("EINZELGÄNGER");
     console.setKeySource([] { return std::string("v"); });
     console.setKeyLimit(1000);
   }

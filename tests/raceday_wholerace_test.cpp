@@ -86,7 +86,7 @@ TEST_F(WholeRace, FromTheStartGridToTheLastArrival) {
   // The first lane question: the four starters ahead of the player have
   // taken their first step, the player's "E" is asked; "F" stands outside it.
   EXPECT_EQ(firstQuestion, (std::vector<std::string>{
-                               "PFERD      K  VORR\xC3\x9C" "CKEN    ",
+                               "PFERD      K  VORRÜCKEN    ",
                                "                           ",
                                "SCHNECKE   A       8       ",
                                "MORGENTAU  B       8       ",
@@ -95,7 +95,7 @@ TEST_F(WholeRace, FromTheStartGridToTheLastArrival) {
                                "SCHNELLE L E       9       ",
                                "DONNERHALL F       9       ",
                                "                           ",
-                               "Soll SCHNELLE LIESE|(V)orr\xC3\xBC" "cken|nach (I)nnen wechseln|",  // F stands outside
+                               "Soll SCHNELLE LIESE|(V)orrücken|nach (I)nnen wechseln|",  // F stands outside
                            }));
 
   const std::string finalScreen =
@@ -201,7 +201,7 @@ TEST(RaceProperties, AllComputerFieldNeedsOnlyTheKeyWaits) {
     long waits = 0;
     console.setKeySource([&] {
       const std::string lines = testing::messageArea(console);
-      const bool expected = lines.rfind("Bitte Taste dr\xC3\xBC" "cken ...", 0) == 0 ||
+      const bool expected = lines.rfind("Bitte Taste drücken ...", 0) == 0 ||
                             lines.find("|hat als ") != std::string::npos ||
                             lines.find("|hat keine Kraft mehr,|") != std::string::npos;
       if (!expected) throw std::runtime_error("unexpected question: " + lines);

@@ -113,7 +113,7 @@ class Monkey {
     // Rarely "stop" at the end of a race day, so games run long.
     if (roll < 770) return pick(5) == 0 ? (pick(2) == 0 ? "J" : "j") : "N";
     if (roll < 870) {
-      static const std::string letters = utf8ToCp437("ABCDEFGHIKLMOPQRSTUVWXYZabcdefghiklmopqrstuvwxyz \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F");
+      static const std::string letters = "ABCDEFGHIKLMOPQRSTUVWXYZabcdefghiklmopqrstuvwxyz äöüÄÖÜß"_cp437;
       return std::string(1, letters[static_cast<size_t>(pick(static_cast<int>(letters.size())))]);
     }
     // Keys no screen is meant to take (or only the line entry does).
