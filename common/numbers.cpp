@@ -1,11 +1,12 @@
 #include "common/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
+
+#include "common/decimal.h"
 
 namespace korven {
 
@@ -23,16 +24,10 @@ std::string withSign(float value, std::string digits) {
   return (std::signbit(value) && value != 0.0f ? "-" : " ") + digits;
 }
 
-std::string shortestDigits(float magnitude) {
-  char buf[128];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
-}
+std::string shortestDigits(float magnitude) { return shortestFixedDigits(magnitude); }
 
 std::string fixedDigits(double magnitude, int decimals) {
-  char buf[128];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals);
-  std::string s(buf, res.ptr);
+  std::string s = exactFixedDigits(magnitude, decimals);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -134,10 +129,9 @@ char* wholeDigits(double magnitude, bool commas, char* end) {
     } while (n != 0);
     return p;
   }
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+  const std::string whole = exactFixedDigits(magnitude, 0);
   int count = 0;
-  for (const char* d = res.ptr; d != buf; ++count) {
+  for (const char* d = whole.data() + whole.size(); d != whole.data(); ++count) {
     if (commas && count > 0 && count % 3 == 0) *--p = ',';
     *--p = *--d;
   }
