@@ -77,4 +77,9 @@ bool commitFiles(const std::filesystem::path& folder, const std::vector<FileToWr
 // the program had been killed.
 void setSaveStepHook(bool (*hook)(int step));
 
+// For hosts whose folder lives in memory: called after each sync of a
+// save's folder, when the files must be made durable; returning false
+// makes that sync fail, and so the save.
+void setFolderSyncHook(bool (*hook)(const std::filesystem::path& folder));
+
 }  // namespace korven
