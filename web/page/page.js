@@ -350,6 +350,36 @@ var Module = (function () {
   const upload = $('upload');
   $('load').addEventListener('click', () => upload.click());
 
+  // A zip's own checksums (CRC-32 from its central directory) by entry name,
+  // to find damage that still unpacks: the zip library does not check them.
+  function zipChecksums(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    let end = bytes.length - 22;
+    while (end >= 0 && view.getUint32(end, true) !== 0x06054b50) --end;
+    if (end < 0) return null;
+    const sums = new Map();
+    let at = view.getUint32(end + 16, true);
+    for (let i = view.getUint16(end + 10, true); i > 0; --i) {
+      if (at + 46 > bytes.length || view.getUint32(at, true) !== 0x02014b50) return null;
+      const nameLength = view.getUint16(at + 28, true);
+      const name = new TextDecoder().decode(bytes.subarray(at + 46, at + 46 + nameLength));
+      sums.set(name, view.getUint32(at + 16, true));
+      at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    }
+    return sums;
+  }
+
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+
   // The files of an upload by name, or a German reason why it is no save.
   async function readUpload(list) {
     const found = new Map();
@@ -365,12 +395,16 @@ var Module = (function () {
     for (const file of list) {
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (/\.zip$/i.test(file.name) || (bytes[0] === 0x50 && bytes[1] === 0x4b)) {
+        const damaged = { error: 'Die Zip-Datei ' + file.name + ' ist beschädigt oder keine Zip-Datei.' };
         let entries;
+        const sums = zipChecksums(bytes);
         try {
           entries = fflate.unzipSync(bytes);
         } catch (e) {
-          return { error: 'Die Zip-Datei ' + file.name + ' ist beschädigt oder keine Zip-Datei.' };
+          return damaged;
         }
+        if (!sums) return damaged;
+        for (const path of Object.keys(entries)) if (sums.get(path) !== crc32(entries[path])) return damaged;
         for (const path of Object.keys(entries)) {
           const error = add(path, entries[path]);
           if (error) return { error };
@@ -426,10 +460,14 @@ var Module = (function () {
   function oneTab() {
     if (!navigator.locks) return Promise.resolve();
     return new Promise((resolve) => {
-      const other = setTimeout(() => note('Das Spiel ist schon in einem anderen Fenster geöffnet. Es geht hier weiter, sobald jenes geschlossen ist.', 'error'), 1500);
+      let told = false;
+      const other = setTimeout(() => {
+        told = true;
+        note('Das Spiel ist schon in einem anderen Fenster geöffnet. Es geht hier weiter, sobald jenes geschlossen ist.', 'error');
+      }, 1500);
       navigator.locks.request('korven-spiel', () => {
         clearTimeout(other);
-        note('');
+        if (told) note('');
         resolve();
         return new Promise(() => {});  // held as long as the page lives
       });
