@@ -150,9 +150,11 @@ var Module = (function () {
     const stage = $('stage');
     const ratio = window.devicePixelRatio || 1;
     const room = Math.min((stage.clientWidth * ratio) / WIDTH, (stage.clientHeight * ratio) / HEIGHT);
-    // Whole multiples of the picture in device pixels keep every pixel crisp;
-    // only a screen smaller than the picture shrinks it.
-    const scale = room >= 1 ? Math.floor(room) : room;
+    // Whole multiples of the picture in device pixels keep every pixel crisp.
+    // On dense phone screens a whole multiple may leave much of the screen
+    // empty; there the picture fills the room, its pixels still square-edged.
+    const whole = Math.floor(room);
+    const scale = whole >= 1 && (ratio < 2 || whole / room >= 0.75) ? whole : room;
     canvas.style.width = (WIDTH * scale) / ratio + 'px';
     canvas.style.height = (HEIGHT * scale) / ratio + 'px';
   }

@@ -19,6 +19,11 @@ test('title, then a new game for two with German names', { timeout: 120000 }, as
     assert.deepEqual([title.fg[0][0], title.bg[0][0]], [7, 1], 'the screen cleared blue');
     assert.equal(title.cursor.visible, false);
 
+    // A function key ends a wait for any key, as an extended key; the
+    // browser keeps it for itself as well.
+    await page.keyboard.press('F2');
+    await waitFor(page, 'wieder aufnehmen ?');
+    await page.reload({ waitUntil: 'load' });
     await toNamesScreen(page, 2);
     let s = await settled(page);
     assert.deepEqual(s.cursor, { row: 10, col: 33, visible: true }, 'the cursor in the first field');
@@ -27,6 +32,16 @@ test('title, then a new game for two with German names', { timeout: 120000 }, as
     await press(page, 'Backspace');
     await typeGerman(page, ' Weiß');
     s = await waitFor(page, (x) => x.rows[9].includes('<Jürgen Weiß >'));
+    assert.deepEqual(s.cursor, { row: 10, col: 44, visible: true });
+    // Keys the field has no use for change nothing: a character without a
+    // code page 437 byte, Page Down, and Ctrl+A, which stays the browser's.
+    await typeGerman(page, '€');
+    await press(page, 'PageDown');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    s = await settled(page);
+    assert.ok(s.rows[9].includes('<Jürgen Weiß >'), s.rows[9]);
     assert.deepEqual(s.cursor, { row: 10, col: 44, visible: true });
     await pressUntil(page, 'Enter', 'Wie soll Ihr Pferd');
     await typeGerman(page, 'Zyklop');
