@@ -37,7 +37,9 @@ var Module = (function () {
     el.className = kind || '';
   }
 
+  let halted = false;
   function fail(text) {
+    halted = true;
     $('failure-text').textContent = text;
     $('failure').hidden = false;
   }
@@ -62,9 +64,10 @@ var Module = (function () {
     }
   }
 
-  // The game waits only for keys; everything else happens between two waits.
+  // The game waits only for keys, and saves only between two waits; a game
+  // that has stopped with a fault saves nothing more.
   function whenWaiting() {
-    return waiting ? Promise.resolve() : new Promise((resolve) => waitStarted.push(resolve));
+    return waiting || halted ? Promise.resolve() : new Promise((resolve) => waitStarted.push(resolve));
   }
 
   const NAMED = {
