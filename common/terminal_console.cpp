@@ -2,13 +2,19 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 #include <stdexcept>
 
 #include "common/cp437.h"
@@ -22,7 +28,8 @@ using terminal::Line;
 
 namespace {
 
-// A Escape alone must never hold up the game.
+// An Escape alone must never hold up the game; what arrives with it in
+// this time is Alt with that key.
 constexpr int escapeDelayMs = 25;
 // How long the rest of a UTF-8 character or escape sequence may take.
 constexpr int sequenceWaitMs = 30;
@@ -60,6 +67,7 @@ struct TerminalConsole::Impl {
   bool haveModes = false;
   bool active = false;
   bool utf8 = true;
+  std::array<terminal::FallbackCell, 256> fallback{};  // each byte's cell without UTF-8
   ColourMode colourMode = ColourMode::Mono;
   terminal::Placement place;
   ScreenBuffer shown;       // what the terminal shows of the game
@@ -83,26 +91,22 @@ struct TerminalConsole::Impl {
   void drawCell(int y, int x, const Cell& cell) {
     short pair = 0;
     const attr_t a = attributes(cell.fg, cell.bg, pair);
-    wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+    char32_t shown = cp437ToUnicode(cell.ch);
+    if (!utf8) {
+      const terminal::FallbackCell& f = fallback[cell.ch];
+      if (f.line != Line::None) {
+        const chtype ch = lineChar(f.line) | a | COLOR_PAIR(pair);
+        if (isLastCell(y, x)) mvwinsch(stdscr, y, x, ch);
+        else mvwaddch(stdscr, y, x, ch);
+        return;
+      }
+      shown = f.ch;
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(shown), L'\0'};
     cchar_t cc;
     setcchar(&cc, text, a, pair, nullptr);
     if (isLastCell(y, x)) mvwins_wch(stdscr, y, x, &cc);
     else mvwadd_wch(stdscr, y, x, &cc);
-  }
-
-  void drawFallbackRow(int y, const std::array<Cell, screenColumns>& row) {
-    const auto out = terminal::fallbackRow(row, true);
-    for (int c = 0; c < screenColumns; ++c) {
-      const auto& f = out[static_cast<size_t>(c)];
-      const Cell& src = row[static_cast<size_t>(f.source - 1)];
-      short pair = 0;
-      const attr_t a = attributes(src.fg, src.bg, pair);
-      chtype ch = f.line != Line::None ? lineChar(f.line) : static_cast<chtype>(static_cast<unsigned char>(f.ascii));
-      ch |= a | COLOR_PAIR(pair);
-      const int x = place.left + c;
-      if (isLastCell(y, x)) mvwinsch(stdscr, y, x, ch);
-      else mvwaddch(stdscr, y, x, ch);
-    }
   }
 
   void showTooSmall() {
@@ -143,15 +147,10 @@ struct TerminalConsole::Impl {
     for (int r = 1; r <= place.rows; ++r) {
       const auto& row = screen.cells[static_cast<size_t>(r - 1)];
       const int y = place.top + r - 1;
-      if (utf8) {
-        for (int c = 1; c <= screenColumns; ++c) {
-          const Cell& cell = row[static_cast<size_t>(c - 1)];
-          if (shownValid && cell == shown.at(r, c)) continue;
-          drawCell(y, place.left + c - 1, cell);
-          changed = true;
-        }
-      } else if (!shownValid || row != shown.cells[static_cast<size_t>(r - 1)]) {
-        drawFallbackRow(y, row);
+      for (int c = 1; c <= screenColumns; ++c) {
+        const Cell& cell = row[static_cast<size_t>(c - 1)];
+        if (shownValid && cell == shown.at(r, c)) continue;
+        drawCell(y, place.left + c - 1, cell);
         changed = true;
       }
     }
@@ -160,9 +159,7 @@ struct TerminalConsole::Impl {
 
     const bool visible = screen.cursorVisible && screen.row <= place.rows;
     if (visible) {
-      int column = screen.column;
-      if (!utf8) column = terminal::fallbackColumn(screen.cells[static_cast<size_t>(screen.row - 1)], column);
-      wmove(stdscr, place.top + screen.row - 1, place.left + column - 1);
+      wmove(stdscr, place.top + screen.row - 1, place.left + screen.column - 1);
       changed = true;
     }
     const int wanted = visible ? 1 : 0;
@@ -180,16 +177,22 @@ struct TerminalConsole::Impl {
   // One result of wgetch, waiting up to the given time (-1: for ever).
   int readRaw(int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
+    errno = 0;
     return wgetch(stdscr);
   }
 
+  // After a wait for ever came back without a key: true when that was the
+  // end of the input rather than a signal. At the end, the input stays
+  // readable (with nothing to read) or reports a hang-up.
+  static bool inputEnded() {
+    if (errno == EINTR) return false;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) == 1 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
   std::string keyFromCode(int code) {
-    std::string key = terminal::keyFromCursesCode(code);
-    if (key.empty()) {
-      const char* name = keyname(code);
-      if (name != nullptr) key = terminal::keyFromCursesName(name);
-    }
-    return key;
+    const char* name = keyname(code);
+    return terminal::keyFromCursesCode(code, name != nullptr ? name : "");
   }
 
   // The next key; with wait false only what is already there.
@@ -198,9 +201,17 @@ struct TerminalConsole::Impl {
       if (!bytes.empty()) {
         terminal::DecodedKey d = terminal::decodeBytes(bytes, false);
         if (d.consumed == 0) {
-          const int ch = readRaw(sequenceWaitMs);
+          // Curses has already waited its escape delay after an Escape, so
+          // whatever came with it is there now.
+          const int ch = readRaw(bytes == "\x1b" ? 0 : sequenceWaitMs);
           if (ch != ERR && ch >= 0 && ch < 256) {
             bytes += static_cast<char>(ch);
+            continue;
+          }
+          if (ch != ERR && ch != KEY_RESIZE && bytes == "\x1b") {
+            // Escape and a key curses recognised, together: Alt with that key.
+            bytes.clear();
+            if (place.fits) return keys::extended(keys::other);
             continue;
           }
           if (ch != ERR) ungetch(ch);
@@ -214,6 +225,7 @@ struct TerminalConsole::Impl {
       const int ch = readRaw(wait ? -1 : 0);
       if (ch == ERR) {
         if (!wait) return "";
+        if (inputEnded()) throw NoKeyboard("Es ist keine Tastatur angeschlossen.");
         continue;  // interrupted by a signal
       }
       if (ch == KEY_RESIZE) {
@@ -245,6 +257,17 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
   t.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  if (!t.utf8) {
+    const terminal::LocaleHas localeHas = [](char32_t c) {
+      const wchar_t w = static_cast<wchar_t>(c);
+      char bytes[MB_LEN_MAX];
+      std::mbstate_t state{};
+      return std::iswprint(static_cast<wint_t>(w)) && ::wcwidth(w) == 1 &&
+             std::wcrtomb(bytes, w, &state) != static_cast<size_t>(-1);
+    };
+    for (int b = 0; b < 256; ++b)
+      t.fallback[static_cast<size_t>(b)] = terminal::fallbackCell(static_cast<unsigned char>(b), true, localeHas);
+  }
   t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
 
   terminal::installSignalHandlers();

@@ -4,11 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "common/console.h"
 
 namespace korven {
+
+// Thrown by readKey when the keyboard input has ended for good (standard
+// input from /dev/null, a pipe whose writer is gone, a terminal that has
+// gone away): no key will ever come, so the program has to end.
+struct NoKeyboard : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class TerminalConsole : public BufferedConsole {
  public:

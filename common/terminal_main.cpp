@@ -19,6 +19,13 @@ int programMain(ProgramLogic logic) {
       console.prepareHandOver();
       execProgram(programFileName(next));
     }
+  } catch (const NoKeyboard&) {
+    // Nothing was saved since the last hand-over, so the saved game is the
+    // one the program started with.
+    std::fprintf(stderr,
+                 "Das Spiel wurde beendet: Es ist keine Tastatur angeschlossen.\n"
+                 "Der zuletzt gespeicherte Spielstand bleibt erhalten.\n");
+    return 3;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Das Spiel wurde wegen eines Fehlers beendet: %s\n", e.what());
     return 2;

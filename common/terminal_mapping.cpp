@@ -6,25 +6,34 @@
 
 namespace korven::terminal {
 
-std::string keyFromCursesCode(int code) {
+std::string keyFromCursesCode(int code, std::string_view name) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return keys::extended(keys::function(code - KEY_F0));
   switch (code) {
-    case KEY_UP: return keys::extended(keys::up);
-    case KEY_DOWN: return keys::extended(keys::down);
-    case KEY_LEFT: return keys::extended(keys::left);
-    case KEY_RIGHT: return keys::extended(keys::right);
+    // Shift with a cursor or editing key is that key, as are the keys with
+    // other modifiers that curses knows by name.
+    case KEY_UP: case KEY_SR: return keys::extended(keys::up);
+    case KEY_DOWN: case KEY_SF: return keys::extended(keys::down);
+    case KEY_LEFT: case KEY_SLEFT: return keys::extended(keys::left);
+    case KEY_RIGHT: case KEY_SRIGHT: return keys::extended(keys::right);
     case KEY_HOME:
     case KEY_A1:
-    case KEY_FIND: return keys::extended(keys::home);
+    case KEY_FIND:
+    case KEY_SHOME: return keys::extended(keys::home);
     case KEY_END:
     case KEY_C1:
     case KEY_LL:
-    case KEY_SELECT: return keys::extended(keys::end);
-    case KEY_IC: return keys::extended(keys::ins);
-    case KEY_DC: return keys::extended(keys::del);
+    case KEY_SELECT:
+    case KEY_SEND: return keys::extended(keys::end);
+    case KEY_IC: case KEY_SIC: return keys::extended(keys::ins);
+    case KEY_DC: case KEY_SDC: return keys::extended(keys::del);
+    case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return keys::extended(keys::pageUp);
+    case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return keys::extended(keys::pageDown);
     case KEY_BACKSPACE: return keys::plain(keys::backspace);
     case KEY_ENTER: return keys::plain(keys::enter);
-    default: return "";
+    default: break;
   }
+  const std::string byName = keyFromCursesName(name);
+  return byName.empty() ? keys::extended(keys::other) : byName;
 }
 
 std::string keyFromCursesName(std::string_view name) {
@@ -32,9 +41,10 @@ std::string keyFromCursesName(std::string_view name) {
     std::string_view name;
     int scan;
   };
-  static constexpr Prefix prefixes[] = {{"kUP", keys::up},   {"kDN", keys::down}, {"kLFT", keys::left},
-                                        {"kRIT", keys::right}, {"kHOM", keys::home}, {"kEND", keys::end},
-                                        {"kIC", keys::ins},  {"kDC", keys::del}};
+  static constexpr Prefix prefixes[] = {{"kUP", keys::up},       {"kDN", keys::down},      {"kLFT", keys::left},
+                                        {"kRIT", keys::right},   {"kHOM", keys::home},     {"kEND", keys::end},
+                                        {"kIC", keys::ins},      {"kDC", keys::del},       {"kPRV", keys::pageUp},
+                                        {"kNXT", keys::pageDown}};
   for (const auto& p : prefixes) {
     if (name.size() > p.name.size() && name.substr(0, p.name.size()) == p.name) {
       const std::string_view rest = name.substr(p.name.size());
@@ -48,11 +58,19 @@ std::string keyFromCursesName(std::string_view name) {
 
 namespace {
 
+const std::string otherKey = keys::extended(keys::other);
+
+// A typed character as its code page 437 byte. A character whose glyph
+// sits at a control code (♪ at Enter, ◘ at Backspace, ← at Escape) would be
+// taken for that control key, so it is some other key, like one without a
+// byte at all.
 std::string fromUnicode(char32_t c) {
   const int b = unicodeToCp437(c);
-  return b < 0 ? std::string() : keys::plain(b);
+  return b < 32 || b == 127 ? otherKey : keys::plain(b);
 }
 
+// The key of a CSI or SS3 sequence by its final byte and first number;
+// the modifiers in the second number make no difference.
 std::string finalToKey(char final, int firstParam) {
   switch (final) {
     case 'A': return keys::extended(keys::up);
@@ -62,42 +80,67 @@ std::string finalToKey(char final, int firstParam) {
     case 'H': return keys::extended(keys::home);
     case 'F': return keys::extended(keys::end);
     case 'M': return keys::plain(keys::enter);  // keypad Enter
+    case 'P': case 'Q': case 'R': case 'S': return keys::extended(keys::function(final - 'P' + 1));
     case '~':
       switch (firstParam) {
         case 1: case 7: return keys::extended(keys::home);
         case 4: case 8: return keys::extended(keys::end);
         case 2: return keys::extended(keys::ins);
         case 3: return keys::extended(keys::del);
-        default: return "";
+        case 5: return keys::extended(keys::pageUp);
+        case 6: return keys::extended(keys::pageDown);
+        case 11: case 12: case 13: case 14: case 15: return keys::extended(keys::function(firstParam - 10));
+        case 17: case 18: case 19: case 20: case 21: return keys::extended(keys::function(firstParam - 11));
+        case 23: case 24: return keys::extended(keys::function(firstParam - 12));
+        default: return otherKey;
       }
-    default: return "";
+    default: return otherKey;
   }
 }
 
-DecodedKey decodeEscape(std::string_view b, bool final) {
-  const DecodedKey lone{keys::plain(keys::escape), 1};
-  if (b.size() == 1) return final ? lone : DecodedKey{};
-  if (b[1] == 'O') {  // SS3: ESC O letter
-    if (b.size() < 3) return final ? lone : DecodedKey{};
-    return {finalToKey(b[2], 0), 3};
-  }
-  if (b[1] != '[') return lone;  // Alt+key or a second Escape: the rest follows on its own
+// A CSI or SS3 sequence from b[start] on: parameter bytes, intermediate
+// bytes, one final byte.
+DecodedKey decodeSequence(std::string_view b, size_t start, bool final) {
   int firstParam = 0;
   bool inFirst = true;
-  for (size_t i = 2; i < b.size(); ++i) {
+  for (size_t i = start; i < b.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(b[i]);
     if (c >= '0' && c <= '9') {
       if (inFirst) firstParam = firstParam * 10 + (c - '0');
-    } else if (c == ';') {
+    } else if (c == ';' || c == ':') {
       inFirst = false;
     } else if (c >= 0x40 && c <= 0x7E) {
       return {finalToKey(static_cast<char>(c), firstParam), i + 1};
-    } else {
-      return {"", i + 1};  // not a sequence of ours; swallow what was read
+    } else if (c < 0x20 || c > 0x7E) {
+      return {otherKey, i};  // broken off; the byte that broke it is a key of its own
     }
-    if (i > 16) return {"", i + 1};
+    if (i > 16) return {otherKey, i + 1};
   }
-  return final ? DecodedKey{"", b.size()} : DecodedKey{};
+  return final ? DecodedKey{otherKey, b.size()} : DecodedKey{};
+}
+
+// afterEscape: this Escape follows another one, which is then its Alt.
+DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
+  const DecodedKey lone{keys::plain(keys::escape), 1};
+  if (b.size() == 1) return final ? lone : DecodedKey{};
+  if (b[1] == 'O') {  // SS3: ESC O letter
+    if (b.size() < 3) return final ? DecodedKey{otherKey, 2} : DecodedKey{};  // else Alt+O
+    return decodeSequence(b, 2, final);
+  }
+  if (b[1] == '[') {
+    // The Linux console's F1..F5: ESC [ [ A..E.
+    if (b.size() >= 3 && b[2] == '[') {
+      if (b.size() < 4) return final ? DecodedKey{otherKey, 3} : DecodedKey{};
+      const char f = b[3];
+      return {f >= 'A' && f <= 'E' ? keys::extended(keys::function(f - 'A' + 1)) : otherKey, 4};
+    }
+    return decodeSequence(b, 2, final);
+  }
+  if (afterEscape) return lone;
+  // Escape and another key that arrive together are Alt with that key.
+  const DecodedKey rest = b[1] == 0x1B ? decodeEscape(b.substr(1), final, true) : decodeBytes(b.substr(1), final);
+  if (rest.consumed == 0) return {};
+  return {otherKey, 1 + rest.consumed};
 }
 
 }  // namespace
@@ -105,9 +148,10 @@ DecodedKey decodeEscape(std::string_view b, bool final) {
 DecodedKey decodeBytes(std::string_view b, bool final) {
   if (b.empty()) return {};
   const unsigned char c = static_cast<unsigned char>(b[0]);
-  if (c == 0x1B) return decodeEscape(b, final);
+  if (c == 0x1B) return decodeEscape(b, final, false);
   if (c == 127 || c == 8) return {keys::plain(keys::backspace), 1};
   if (c == '\r' || c == '\n') return {keys::plain(keys::enter), 1};
+  if (c == 0) return {otherKey, 1};  // Ctrl+Space; a key whose first byte is 0 is extended
   if (c < 0x80) return {keys::plain(c), 1};
   int extra = 0;
   char32_t cp = 0;
@@ -193,78 +237,42 @@ Line lineFallback(unsigned char b) {
   }
 }
 
-std::string asciiFallback(unsigned char b) {
+char asciiFallback(unsigned char b) {
   switch (b) {
-    case 0x84: return "ae";
-    case 0x94: return "oe";
-    case 0x81: return "ue";
-    case 0x8E: return "Ae";
-    case 0x99: return "Oe";
-    case 0x9A: return "Ue";
-    case 0xE1: return "ss";
+    case 0x84: return 'a';
+    case 0x94: return 'o';
+    case 0x81: return 'u';
+    case 0x8E: return 'A';
+    case 0x99: return 'O';
+    case 0x9A: return 'U';
+    case 0xE1: return 's';
     default: break;
   }
-  if (b >= 0x20 && b < 0x7F) return std::string(1, static_cast<char>(b));
-  if (b == 0 || b == 0xFF) return " ";
+  if (b >= 0x20 && b < 0x7F) return static_cast<char>(b);
+  if (b == 0 || b == 0xFF) return ' ';
   static constexpr std::string_view accented =  // 0x80..0xA5 without their accents
       "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounN";
-  if (b >= 0x80 && b <= 0xA5) return std::string(1, accented[b - 0x80]);
+  if (b >= 0x80 && b <= 0xA5) return accented[b - 0x80];
   switch (lineFallback(b)) {
-    case Line::Horizontal: return b == 0xCD ? "=" : "-";
-    case Line::Vertical: return "|";
-    case Line::None: return "?";
-    case Line::Block: case Line::Board: case Line::Checker: return "#";
-    case Line::Bullet: return ".";
-    case Line::Degree: return "o";
-    case Line::PlusMinus: return "+";
-    case Line::Diamond: return "*";
-    default: return "+";
+    case Line::Horizontal: return b == 0xCD ? '=' : '-';
+    case Line::Vertical: return '|';
+    case Line::None: return '?';
+    case Line::Block: case Line::Board: case Line::Checker: return '#';
+    case Line::Bullet: return '.';
+    case Line::Degree: return 'o';
+    case Line::PlusMinus: return '+';
+    case Line::Diamond: return '*';
+    default: return '+';
   }
 }
 
-namespace {
-
-// Builds the row and records where each screen column went.
-std::array<FallbackCell, screenColumns> layoutRow(const std::array<Cell, screenColumns>& row, bool useLines,
-                                                   std::array<int, screenColumns + 1>* columnOf) {
-  std::array<FallbackCell, screenColumns> out{};
-  int pos = 0;  // next output cell, 0-based
-  int debt = 0; // cells the row runs ahead of the screen
-  for (int c = 0; c < screenColumns; ++c) {
-    const unsigned char b = row[static_cast<size_t>(c)].ch;
-    if (columnOf) (*columnOf)[static_cast<size_t>(c + 1)] = pos < screenColumns ? pos + 1 : screenColumns;
-    const bool blank = b == ' ' || b == 0 || b == 0xFF;
-    if (blank && debt > 0) {
-      const bool nextBlank = c + 1 >= screenColumns || row[static_cast<size_t>(c + 1)].ch == ' ';
-      if (nextBlank) {
-        --debt;
-        continue;
-      }
-    }
-    const Line line = useLines ? lineFallback(b) : Line::None;
-    const std::string text = line != Line::None ? std::string(" ") : asciiFallback(b);
-    for (char ch : text) {
-      if (pos < screenColumns) out[static_cast<size_t>(pos)] = FallbackCell{ch, line, c + 1};
-      ++pos;
-    }
-    debt += static_cast<int>(text.size()) - 1;
-  }
-  for (; pos < screenColumns; ++pos) out[static_cast<size_t>(pos)] = FallbackCell{' ', Line::None, screenColumns};
-  return out;
-}
-
-}  // namespace
-
-std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines) {
-  return layoutRow(row, useLines, nullptr);
-}
-
-int fallbackColumn(const std::array<Cell, screenColumns>& row, int column) {
-  std::array<int, screenColumns + 1> columnOf{};
-  layoutRow(row, false, &columnOf);
-  if (column < 1) return 1;
-  if (column > screenColumns) return screenColumns;
-  return columnOf[static_cast<size_t>(column)];
+FallbackCell fallbackCell(unsigned char b, bool useLines, const LocaleHas& localeHas) {
+  if ((b >= 0x20 && b < 0x7F) || b == 0 || b == 0xFF) return {static_cast<char32_t>(asciiFallback(b)), Line::None};
+  const char32_t u = cp437ToUnicode(b);
+  if (localeHas && localeHas(u)) return {u, Line::None};
+  const Line line = useLines ? lineFallback(b) : Line::None;
+  if (line != Line::None) return {U' ', line};
+  return {static_cast<char32_t>(asciiFallback(b)), Line::None};
 }
 
 Placement placeScreen(int lines, int columns) {

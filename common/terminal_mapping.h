@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,23 +18,30 @@ namespace korven::terminal {
 
 // --- keys
 
-// A curses function-key code (KEY_UP, KEY_DC, ...) in the key model; "" when
-// the game has no use for it.
-std::string keyFromCursesCode(int code);
+// Every key is a key: a wait for any key ends on it, while menus and fields
+// ignore the extended keys they do not use. Keys the game never asks for
+// get their own scan code where the key model has one (F1..F12, Page Up and
+// Down), any other keys::other.
+
+// A curses function-key code (KEY_UP, KEY_F(5), ...) in the key model;
+// codes beyond curses' own list (the terminal's extra keys) by their
+// terminfo name.
+std::string keyFromCursesCode(int code, std::string_view name);
 // Keys that curses only knows by their terminfo name (modified cursor keys
 // such as "kUP5"); "" when unknown.
 std::string keyFromCursesName(std::string_view name);
 
 struct DecodedKey {
-  std::string key;        // the key in the key model, "" when the input means nothing
+  std::string key;        // the key in the key model
   size_t consumed = 0;    // bytes used; 0 = more bytes are needed
 };
 // Decodes the first key from raw bytes (0..255) the terminal sent: Enter as
 // CR or LF, Backspace as 8 or 127, UTF-8 characters as their code page 437
-// byte (bytes that are no UTF-8 are read as Latin-1), escape sequences of
-// cursor and editing keys that curses did not recognise, and a lone Escape.
-// With final set, an unfinished sequence is decoded as far as it goes
-// instead of waiting for more.
+// byte (bytes that are no UTF-8 are read as Latin-1; characters whose glyph
+// sits at a control code are keys::other), escape sequences of
+// the keys that curses did not recognise, a lone Escape, and Escape with
+// another key as one Alt key (keys::other). With final set, an unfinished
+// sequence is decoded as far as it goes instead of waiting for more.
 DecodedKey decodeBytes(std::string_view bytes, bool final);
 
 // --- colours
@@ -66,21 +74,23 @@ enum class Line {
   TeeRight, TeeLeft, TeeDown, TeeUp, Cross, Block, Board, Checker, Bullet, Degree, PlusMinus, Diamond
 };
 Line lineFallback(unsigned char cp437);
-// ASCII for a code page 437 byte: "ae", "oe", "ue", "Ae", "Oe", "Ue", "ss",
-// accented letters without their accent, box drawing as + - | =.
-std::string asciiFallback(unsigned char cp437);
+// One ASCII character for a code page 437 byte: umlauts and accented
+// letters without their accent (ä a, ß s), box drawing as + - | =.
+char asciiFallback(unsigned char cp437);
+
+// Whether the terminal's character set can show a Unicode character in one
+// cell.
+using LocaleHas = std::function<bool(char32_t)>;
 
 struct FallbackCell {
-  char ascii = ' ';
-  Line line = Line::None;  // when set, shown instead of ascii
-  int source = 1;          // screen column whose colours the cell takes
+  char32_t ch = U' ';      // shown unless line is set
+  Line line = Line::None;
 };
-// One screen row as an ASCII terminal shows it. A two-letter fallback takes
-// two cells; the row catches up at the next pair of blanks, so frames and
-// columns further right stay in place.
-std::array<FallbackCell, screenColumns> fallbackRow(const std::array<Cell, screenColumns>& row, bool useLines);
-// Where a screen column ended up in fallbackRow's output (for the cursor).
-int fallbackColumn(const std::array<Cell, screenColumns>& row, int column);
+// How a terminal without UTF-8 shows a code page 437 byte: always in one
+// cell, so that frames and columns stay in place. The character set's own
+// character where it has one (ISO 8859-1 has ä ö ü Ä Ö Ü ß), else a
+// line-drawing character (with useLines), else one ASCII character.
+FallbackCell fallbackCell(unsigned char cp437, bool useLines, const LocaleHas& localeHas);
 
 // --- layout
 

@@ -97,6 +97,34 @@ TEST_F(KitTest, EditLineEditingKeys) {
   }
 }
 
+TEST(KitKeys, KeysTheGameNeverAsksForEndAWaitAndAreIgnoredByMenusAndFields) {
+  std::vector<std::string> unused = {keys::extended(keys::pageUp), keys::extended(keys::pageDown),
+                                     keys::extended(keys::other)};
+  for (int n = 1; n <= 12; ++n) unused.push_back(keys::extended(keys::function(n)));
+  for (const std::string& key : unused) {
+    SCOPED_TRACE(::testing::PrintToString(key));
+    MemoryConsole con;
+    Kit kit(con);
+    con.key(key);
+    kit.waitKey();
+    EXPECT_EQ(kit.lastKey, key);
+
+    kit.menuItems[1] = "ONE";
+    kit.menuItems[2] = "TWO";
+    con.key(key);
+    con.enter();
+    EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 2), 1);
+    con.key(key);
+    con.enter();
+    EXPECT_EQ(kit.menuDown(1, 5, 10, 2), 1);
+
+    for (const std::string& k : {std::string("A"), key, std::string("B")}) con.key(k);
+    con.enter();
+    EXPECT_EQ(kit.editLine(10, 20, 12, lettersSet), "AB");
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
 TEST_F(KitTest, EditLineTakesUmlautsAndShowsTheField) {
   con.typeText("Jörg");
   con.enter();

@@ -159,25 +159,22 @@ TEST(ReliabilityBadInput, TheProgramsPlayOnWithBadFiles) {
   }
 }
 
-// Whatever bytes stand in the cells, the terminal's rows contain no control
-// character: as Unicode glyphs, and in the ASCII fallback of terminals
-// without UTF-8.
+// Whatever bytes stand in the cells, the terminal's cells hold no control
+// character: as Unicode glyphs, and in the fallback of terminals without
+// UTF-8, with ASCII only or with ISO 8859-1.
 TEST(ReliabilityBadInput, NoCellReachesTheTerminalAsAControlCode) {
-  std::mt19937 rng(17);
-  for (int round = 0; round < 300; ++round) {
-    std::array<Cell, screenColumns> row{};
-    for (auto& c : row) c.ch = static_cast<unsigned char>(round < 4 ? (round * 64 + (&c - row.data())) % 256 : rng() % 256);
-    for (bool lines : {false, true}) {
-      const auto out = terminal::fallbackRow(row, lines);
-      for (int c = 0; c < screenColumns; ++c) {
-        const auto& cell = out[static_cast<size_t>(c)];
+  const terminal::LocaleHas charsets[] = {[](char32_t) { return false; },
+                                          [](char32_t c) { return c >= 0xA0 && c <= 0xFF; }};
+  for (int b = 0; b < 256; ++b) {
+    const unsigned char byte = static_cast<unsigned char>(b);
+    for (const auto& has : charsets)
+      for (bool lines : {false, true}) {
+        const terminal::FallbackCell cell = terminal::fallbackCell(byte, lines, has);
         if (cell.line != terminal::Line::None) continue;
-        EXPECT_TRUE(cell.ascii >= 0x20 && cell.ascii < 0x7F) << "round " << round << " column " << c;
-        EXPECT_TRUE(cell.source >= 1 && cell.source <= screenColumns);
+        EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || cell.ch >= 0xA0) << b;
       }
-    }
+    EXPECT_TRUE(shownSafely(std::string(1, static_cast<char>(b)))) << b;
   }
-  for (int b = 0; b < 256; ++b) EXPECT_TRUE(shownSafely(std::string(1, static_cast<char>(b)))) << b;
 }
 
 }  // namespace

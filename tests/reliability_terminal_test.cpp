@@ -1,7 +1,7 @@
 // Each of the three programs in a real terminal, stopped from outside
-// (Ctrl+C, SIGTERM, SIGHUP) or crashing: the tty modes are those from
-// before, the cursor is visible, the main screen is back, and the saved
-// game is as it was.
+// (Ctrl+C, SIGTERM, SIGHUP) or crashing, or left without a keyboard: the
+// tty modes are those from before, the cursor is visible, the main screen
+// is back, and the saved game is as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -85,6 +85,51 @@ TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
     }
   }
 }
+
+// Started without a keyboard (from a launcher without a terminal, with
+// input from /dev/null or a pipe that has ended), each program ends at its
+// first key wait instead of waiting for ever, says why, and touches nothing.
+struct NoKeyboardCase {
+  const char* name;
+  TmuxSession::Input input;
+  friend std::ostream& operator<<(std::ostream& out, const NoKeyboardCase& c) { return out << c.name; }
+};
+
+class ReliabilityNoKeyboard : public ::testing::TestWithParam<NoKeyboardCase> {};
+
+TEST_P(ReliabilityNoKeyboard, EveryProgramEndsWithAMessageAndLeavesTheGameAsItWas) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  const ProgramCase programs[] = {{"KORVEN1.EXE", 3, {}}, {"KORVEN2.QBC", 1, {}}, {"KORVEN3.QBC", 2, {}}};
+  for (const ProgramCase& p : programs) {
+    SCOPED_TRACE(p.file);
+    ScratchFolder folder;
+    SoakOptions o;
+    o.seed = 78;
+    o.players = 2;
+    o.maxHandOvers = p.handOvers;
+    ASSERT_TRUE(runSoak(o, folder.path()).failures.empty());
+    const auto saved = filesOf(folder.path());
+
+    TmuxSession::Options t;
+    t.program = std::string(KORVEN_BIN_DIR) + "/" + p.file;
+    t.folder = folder.path();
+    t.input = GetParam().input;
+    TmuxSession s(t);
+    // Waiting for ever at full speed would never get here.
+    EXPECT_EQ(s.waitForExit(), 3);
+    EXPECT_NE(s.screenText().find("Es ist keine Tastatur angeschlossen"), std::string::npos) << s.screenText();
+    EXPECT_EQ(s.modesAfter(), s.modesBefore());
+    EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
+    EXPECT_EQ(s.paneInfo("#{alternate_on}"), "0") << "still on the game's screen";
+    EXPECT_EQ(filesOf(folder.path()), saved) << "the saved game changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReliabilityNoKeyboard,
+                         ::testing::Values(NoKeyboardCase{"InputFromDevNull", TmuxSession::Input::DevNull},
+                                           NoKeyboardCase{"InputFromAnEndedPipe", TmuxSession::Input::ClosedPipe},
+                                           NoKeyboardCase{"NoTerminalAtAll", TmuxSession::Input::NoTerminal}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korven::testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 
 #include "common/cp437.h"
@@ -15,6 +16,7 @@ using keys::extended;
 using keys::plain;
 
 TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
+  const std::string other = extended(keys::other);
   const struct {
     int code;
     std::string key;
@@ -22,9 +24,22 @@ TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
       {KEY_UP, extended(72)},    {KEY_DOWN, extended(80)}, {KEY_LEFT, extended(75)}, {KEY_RIGHT, extended(77)},
       {KEY_HOME, extended(71)},  {KEY_END, extended(79)},  {KEY_IC, extended(82)},   {KEY_DC, extended(83)},
       {KEY_A1, extended(71)},    {KEY_C1, extended(79)},   {KEY_FIND, extended(71)}, {KEY_SELECT, extended(79)},
-      {KEY_BACKSPACE, plain(8)}, {KEY_ENTER, plain(13)},   {KEY_F(1), ""},           {KEY_NPAGE, ""},
+      {KEY_BACKSPACE, plain(8)}, {KEY_ENTER, plain(13)},
+      // Keys the game never asks for still end a wait for any key.
+      {KEY_F(1), extended(59)},  {KEY_F(10), extended(68)}, {KEY_F(11), extended(133)}, {KEY_F(12), extended(134)},
+      {KEY_PPAGE, extended(73)}, {KEY_NPAGE, extended(81)}, {KEY_A3, extended(73)},   {KEY_C3, extended(81)},
+      {KEY_F(13), other},        {KEY_BTAB, other},         {KEY_B2, other},          {KEY_PRINT, other},
+      // Shift with a cursor or editing key is that key.
+      {KEY_SLEFT, extended(75)}, {KEY_SRIGHT, extended(77)}, {KEY_SR, extended(72)},   {KEY_SF, extended(80)},
+      {KEY_SHOME, extended(71)}, {KEY_SEND, extended(79)},  {KEY_SIC, extended(82)},  {KEY_SDC, extended(83)},
+      {KEY_SPREVIOUS, extended(73)}, {KEY_SNEXT, extended(81)},
   };
-  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code), c.key) << keyname(c.code);
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code, ""), c.key) << keyname(c.code);
+  // Codes beyond curses' own list are the terminal's extra keys, known by name.
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), extended(keys::up));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), extended(keys::pageDown));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 22, "kxIN"), other);
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 23, ""), other);
 }
 
 TEST(TerminalKeys, ModifiedCursorKeysByName) {
@@ -36,6 +51,8 @@ TEST(TerminalKeys, ModifiedCursorKeysByName) {
   EXPECT_EQ(keyFromCursesName("kEND5"), extended(keys::end));
   EXPECT_EQ(keyFromCursesName("kDC5"), extended(keys::del));
   EXPECT_EQ(keyFromCursesName("kIC5"), extended(keys::ins));
+  EXPECT_EQ(keyFromCursesName("kPRV5"), extended(keys::pageUp));
+  EXPECT_EQ(keyFromCursesName("kNXT2"), extended(keys::pageDown));
   EXPECT_EQ(keyFromCursesName("kUP"), "");
   EXPECT_EQ(keyFromCursesName("kUPx"), "");
   EXPECT_EQ(keyFromCursesName("KEY_F(1)"), "");
@@ -58,7 +75,9 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\xC3\x96", "\x99", 2},  // Ö
       {"\xC3\x9F", "\xE1", 2},  // ß
       {"\xC3\xBCx", "\x81", 2}, // ü, the x is the next key
-      {"\xE2\x82\xAC", "", 3},  // € has no code page 437 byte: nothing
+      {"\xE2\x82\xAC", extended(keys::other), 3},  // € has no code page 437 byte: some key
+      {std::string(1, '\0'), extended(keys::other), 1},  // Ctrl+Space
+      {"\x80", extended(keys::other), 1},  // neither UTF-8 nor a Latin-1 character
       {"\xE4x", "\x84", 1},     // ä from a Latin-1 terminal
       {"\x1b[A", extended(72), 3},
       {"\x1b[B", extended(80), 3},
@@ -74,8 +93,25 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\x1b[3~", extended(83), 4},
       {"\x1b[1;5C", extended(77), 6},
       {"\x1b[3;2~", extended(83), 6},
-      {"\x1b[15~", "", 5},      // F5: swallowed whole
-      {"\x1bx", plain(27), 1},  // Alt+x: Escape, then x
+      {"\x1b[5~", extended(73), 4},   // Page Up
+      {"\x1b[6~", extended(81), 4},   // Page Down
+      {"\x1b[5;5~", extended(73), 6},
+      {"\x1bOP", extended(59), 3},    // F1..F4
+      {"\x1bOS", extended(62), 3},
+      {"\x1b[1;2P", extended(59), 6},
+      {"\x1b[11~", extended(59), 5},  // F1..F5 of older terminals
+      {"\x1b[[A", extended(59), 4},   // F1..F5 of the Linux console
+      {"\x1b[[E", extended(63), 4},
+      {"\x1b[15~", extended(63), 5},  // F5
+      {"\x1b[17~", extended(64), 5},  // F6
+      {"\x1b[21~", extended(68), 5},  // F10
+      {"\x1b[23~", extended(133), 5}, // F11
+      {"\x1b[24;2~", extended(134), 7},
+      {"\x1b[Z", extended(keys::other), 3},      // Shift+Tab
+      {"\x1b[25~", extended(keys::other), 5},    // F13
+      {"\x1b[1 q", extended(keys::other), 5},    // an intermediate byte
+      {"\x1bOq", extended(keys::other), 3},      // keypad in application mode
+      {"\x1b[\x01", extended(keys::other), 2},  // broken off: the byte after is a key of its own
   };
   for (const auto& c : cases) {
     const DecodedKey d = decodeBytes(c.bytes, false);
@@ -90,9 +126,77 @@ TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
     EXPECT_GT(decodeBytes(bytes, true).consumed, 0u) << testing::PrintToString(bytes);
   }
   EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));  // a lone Escape arrives
-  EXPECT_EQ(decodeBytes("\x1bO", true).key, plain(keys::escape));
   EXPECT_EQ(decodeBytes("\xE4", true).key, "\x84");  // no more bytes came: Latin-1 ä
-  EXPECT_EQ(decodeBytes("\xC3", true).key, "");      // Latin-1 Ã has no code page 437 byte
+  EXPECT_EQ(decodeBytes("\xC3", true).key, extended(keys::other));  // Latin-1 Ã has no code page 437 byte
+  EXPECT_EQ(decodeBytes("\x1b[1;", true).key, extended(keys::other));
+}
+
+// Code page 437 shows glyphs at the control codes (♪ at 13, ◘ at 8, ← at
+// 27); typed, such a character is no Enter, Backspace or Escape.
+TEST(TerminalKeys, CharactersWhoseGlyphSitsAtAControlCodeAreNoControlKeys) {
+  for (int b = 1; b < 256; ++b) {
+    if (b >= 32 && b != 127) continue;
+    const std::string utf8 = cp437ToUtf8(std::string(1, static_cast<char>(b)));
+    const DecodedKey d = decodeBytes(utf8, false);
+    EXPECT_EQ(d.key, extended(keys::other)) << utf8 << " (" << b << ")";
+    EXPECT_EQ(d.consumed, utf8.size()) << utf8;
+  }
+  EXPECT_EQ(decodeBytes("\xA7", true).key, extended(keys::other));  // § from a Latin-1 terminal
+  EXPECT_EQ(decodeBytes("\xB6", true).key, extended(keys::other));  // ¶
+  EXPECT_EQ(decodeBytes("\r", false).key, plain(keys::enter));        // the real keys stay
+  EXPECT_EQ(decodeBytes("\x08", false).key, plain(keys::backspace));
+  EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));
+}
+
+// Alt with a key arrives as Escape followed by that key; when both come
+// together they are one key, which fields and menus ignore.
+TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
+  const std::string alt = extended(keys::other);
+  const struct {
+    std::string bytes;
+    bool final;
+    std::string key;
+    size_t consumed;
+  } cases[] = {
+      {"\x1bx", false, alt, 2},           // Alt+x
+      {"\x1bxy", false, alt, 2},          // the y is the next key
+      {"\x1bX", true, alt, 2},
+      {"\x1b\xC3\xA4", false, alt, 3},    // Alt+ä
+      {"\x1b\xC3", false, "", 0},         // the rest of the ä is still coming
+      {"\x1b\r", false, alt, 2},          // Alt+Enter
+      {"\x1bO", true, alt, 2},            // Alt+O, no sequence follows
+      {"\x1b[", true, alt, 2},            // Alt+[
+      {"\x1b\x1b", true, alt, 2},         // Alt+Escape
+      {"\x1b\x1b", false, "", 0},         // maybe a sequence follows
+      {"\x1b\x1b[A", false, alt, 4},      // Alt+Up from terminals that put Escape before the key
+      {"\x1b\x1b\x1b", false, alt, 2},    // Escapes held down: two at a time, however many
+      {"\x1b", true, plain(keys::escape), 1},
+  };
+  for (const auto& c : cases) {
+    const DecodedKey d = decodeBytes(c.bytes, c.final);
+    EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+    EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+  }
+}
+
+// Whatever the terminal sends, each decoding step yields a key and uses
+// at least one byte once no more bytes are coming.
+TEST(TerminalKeys, AnyBytesDecodeToKeys) {
+  std::mt19937 rng(7);
+  const std::string likely = "\x1b[O;~12345ABCDPx\r\x7f\xC3\xA4\xE2\x80";
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes(1 + rng() % 12, ' ');
+    for (char& c : bytes) c = rng() % 2 ? likely[rng() % likely.size()] : static_cast<char>(rng() % 256);
+    for (std::string_view rest = bytes; !rest.empty();) {
+      const DecodedKey waiting = decodeBytes(rest, false);
+      EXPECT_TRUE(waiting.consumed == 0 || !waiting.key.empty()) << testing::PrintToString(bytes);
+      const DecodedKey d = decodeBytes(rest, true);
+      ASSERT_GT(d.consumed, 0u) << testing::PrintToString(bytes);
+      ASSERT_LE(d.consumed, rest.size()) << testing::PrintToString(bytes);
+      EXPECT_FALSE(d.key.empty()) << testing::PrintToString(bytes);
+      rest.remove_prefix(d.consumed);
+    }
+  }
 }
 
 TEST(TerminalColours, DosOrderToCursesOrder) {
@@ -158,30 +262,47 @@ TEST(TerminalColours, MonoUsesReverseAndBold) {
   EXPECT_EQ(styleFor(14, 1, ColourMode::Mono).pair, 0);
 }
 
-TEST(TerminalCharacters, UmlautsAndBoxesWithoutUtf8) {
+// The character sets of the two kinds of terminal without UTF-8.
+bool asciiHas(char32_t) { return false; }
+bool latin1Has(char32_t c) { return c >= 0xA0 && c <= 0xFF; }
+
+TEST(TerminalCharacters, OneCellPerByteWithoutUtf8) {
   const struct {
     unsigned char byte;
-    std::string ascii;
-    Line line;
+    char32_t ascii;    // a terminal with ASCII only
+    char32_t latin1;   // an ISO 8859-1 terminal
+    Line line;         // where curses' line drawing is used instead
   } cases[] = {
-      {0x84, "ae", Line::None}, {0x94, "oe", Line::None}, {0x81, "ue", Line::None},
-      {0x8E, "Ae", Line::None}, {0x99, "Oe", Line::None}, {0x9A, "Ue", Line::None},
-      {0xE1, "ss", Line::None}, {0x82, "e", Line::None},  {'K', "K", Line::None},
-      {0x00, " ", Line::None},  {0xFF, " ", Line::None},  {0xDA, "+", Line::UpperLeft},
-      {0xBF, "+", Line::UpperRight}, {0xC0, "+", Line::LowerLeft}, {0xD9, "+", Line::LowerRight},
-      {0xC4, "-", Line::Horizontal}, {0xCD, "=", Line::Horizontal}, {0xB3, "|", Line::Vertical},
-      {0xBA, "|", Line::Vertical},   {0xDB, "#", Line::Block},      {0x01, "?", Line::None},
+      {0x84, U'a', U'ä', Line::None}, {0x94, U'o', U'ö', Line::None}, {0x81, U'u', U'ü', Line::None},
+      {0x8E, U'A', U'Ä', Line::None}, {0x99, U'O', U'Ö', Line::None}, {0x9A, U'U', U'Ü', Line::None},
+      {0xE1, U's', U'ß', Line::None}, {0x82, U'e', U'é', Line::None}, {'K', U'K', U'K', Line::None},
+      {0x00, U' ', U' ', Line::None}, {0xFF, U' ', U' ', Line::None}, {0x15, U'?', U'§', Line::None},
+      {0x01, U'?', U'?', Line::None}, {0xF8, U'o', U'°', Line::Degree}, {0xE0, U'?', U'?', Line::None},
+      {0xDA, U'+', U'+', Line::UpperLeft},  {0xBF, U'+', U'+', Line::UpperRight},
+      {0xC0, U'+', U'+', Line::LowerLeft},  {0xD9, U'+', U'+', Line::LowerRight},
+      {0xC4, U'-', U'-', Line::Horizontal}, {0xCD, U'=', U'=', Line::Horizontal},
+      {0xB3, U'|', U'|', Line::Vertical},   {0xBA, U'|', U'|', Line::Vertical},
+      {0xDB, U'#', U'#', Line::Block},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(asciiFallback(c.byte), c.ascii) << int(c.byte);
-    EXPECT_EQ(lineFallback(c.byte), c.line) << int(c.byte);
+    SCOPED_TRACE(int(c.byte));
+    EXPECT_EQ(fallbackCell(c.byte, false, asciiHas).ch, c.ascii);
+    EXPECT_EQ(fallbackCell(c.byte, false, latin1Has).ch, c.latin1);
+    EXPECT_EQ(lineFallback(c.byte), c.line);
+    // The character set's own character comes before curses' lines.
+    const FallbackCell withLines = fallbackCell(c.byte, true, latin1Has);
+    EXPECT_EQ(withLines.line, latin1Has(cp437ToUnicode(c.byte)) ? Line::None : c.line);
   }
   // Nothing a file holds may come out as a control character.
-  for (int b = 0; b < 256; ++b)
-    for (char ch : asciiFallback(static_cast<unsigned char>(b))) {
-      EXPECT_GE(ch, 0x20) << b;
-      EXPECT_LT(ch, 0x7F) << b;
+  for (int b = 0; b < 256; ++b) {
+    const unsigned char byte = static_cast<unsigned char>(b);
+    EXPECT_GE(asciiFallback(byte), 0x20) << b;
+    EXPECT_LT(asciiFallback(byte), 0x7F) << b;
+    for (const LocaleHas& has : {LocaleHas(asciiHas), LocaleHas(latin1Has)}) {
+      const char32_t ch = fallbackCell(byte, false, has).ch;
+      EXPECT_TRUE((ch >= 0x20 && ch < 0x7F) || ch >= 0xA0) << b;
     }
+  }
 }
 
 std::array<Cell, screenColumns> rowOf(std::string_view utf8) {
@@ -191,36 +312,17 @@ std::array<Cell, screenColumns> rowOf(std::string_view utf8) {
   return row;
 }
 
-std::string asText(const std::array<FallbackCell, screenColumns>& cells) {
-  std::string s;
-  for (const auto& c : cells) s += c.line != Line::None ? '@' : c.ascii;
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+std::u32string shownRow(const std::array<Cell, screenColumns>& row, const LocaleHas& has) {
+  std::u32string s;
+  for (const Cell& c : row) s += fallbackCell(c.ch, false, has).ch;
+  while (!s.empty() && s.back() == U' ') s.pop_back();
   return s;
 }
 
-TEST(TerminalCharacters, FallbackRowCatchesUpAtTheNextBlanks) {
-  const auto row = rowOf("\xE2\x94\x82   Pferderennsport für vier        \xE2\x94\x82 x");
-  const auto out = fallbackRow(row, false);
-  EXPECT_EQ(asText(out), "|   Pferderennsport fuer vier       | x");
-  // The frame on the right stays in its column, and keeps its own colours.
-  EXPECT_EQ(out[36].ascii, '|');
-  EXPECT_EQ(out[36].source, 37);
-  EXPECT_EQ(asText(fallbackRow(row, true)).substr(0, 1), "@");
-}
-
-TEST(TerminalCharacters, FallbackRowNeverRunsPastTheLastColumn) {
-  std::string text(80, 'x');
-  text.replace(0, 2, "ää");
-  const auto out = fallbackRow(rowOf(text), false);
-  EXPECT_EQ(asText(out).substr(0, 6), "aeaexx");
-  EXPECT_EQ(out[79].ascii, 'x');
-}
-
-TEST(TerminalCharacters, CursorFollowsTheFallbackLayout) {
-  const auto row = rowOf("Wie soll Ihr Pferd heißen : <                    >");
-  EXPECT_EQ(fallbackColumn(row, 1), 1);
-  EXPECT_EQ(fallbackColumn(row, 30), 31);  // behind "ss", one further right
-  EXPECT_EQ(fallbackColumn(row, 80), 80);
+TEST(TerminalCharacters, EveryCellKeepsItsColumnWithoutUtf8) {
+  const auto row = rowOf("\xE2\x94\x82   Pferderennsport für vier        \xE2\x94\x82 SCHÖNHEITXI 3I");
+  EXPECT_EQ(shownRow(row, asciiHas), U"|   Pferderennsport fur vier        | SCHONHEITXI 3I");
+  EXPECT_EQ(shownRow(row, latin1Has), U"|   Pferderennsport für vier        | SCHÖNHEITXI 3I");
 }
 
 TEST(TerminalLayout, CentredFromRowOneOrTooSmall) {

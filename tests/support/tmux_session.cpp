@@ -70,13 +70,21 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
   // Inner shell: remembers its pid (the program's, after exec) and runs the
   // program in its folder; the outer one records the tty modes around it and
   // keeps the pane open so the last screen can still be read.
-  std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) +
-                            " && exec env TERM=" + quote(o.term) + " LANG=" + quote(o.locale) +
-                            " LC_ALL=" + quote(o.locale) + " " + quote(o.program);
+  std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) + " && exec " +
+                      (o.runUnder.empty() ? "" : o.runUnder + " ") + "env TERM=" + quote(o.term) +
+                      " LANG=" + quote(o.locale) + " LC_ALL=" + quote(o.locale) +
+                      (o.localePath.empty() ? "" : " LOCPATH=" + quote(o.localePath)) + " " + quote(o.program);
   for (const auto& argument : o.arguments) inner += " " + quote(argument);
   // The trap keeps the wrapper alive through the Ctrl+C meant for the program
   // (a caught signal is back to its default in the program).
-  const std::string wrapper = "trap true INT; stty -g > " + quote(d + "/before") + "; sh -c " + quote(inner) + "; echo $? > " +
+  std::string program = "sh -c " + quote(inner);
+  switch (o.input) {
+    case Input::Terminal: break;
+    case Input::DevNull: program += " < /dev/null"; break;
+    case Input::ClosedPipe: program = "true | " + program; break;
+    case Input::NoTerminal: program += " < /dev/null > /dev/null"; break;
+  }
+  const std::string wrapper = "trap true INT; stty -g > " + quote(d + "/before") + "; " + program + "; echo $? > " +
                               quote(d + "/status.tmp") + "; stty -g > " + quote(d + "/after") + "; mv " +
                               quote(d + "/status.tmp") + " " + quote(d + "/status") + "; exec sleep 3600";
   run("new-session -d -s " + session_ + " -x " + std::to_string(o.columns) + " -y " + std::to_string(o.rows) +
@@ -99,6 +107,13 @@ std::string TmuxSession::run(const std::string& args) const {
 
 void TmuxSession::sendKey(const std::string& keyName) {
   run("send-keys -t " + session_ + " " + quote(keyName));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+void TmuxSession::sendKeysTogether(const std::vector<std::string>& keyNames) {
+  std::string names;
+  for (const auto& k : keyNames) names += " " + quote(k);
+  run("send-keys -t " + session_ + names);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 

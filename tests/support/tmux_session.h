@@ -19,14 +19,24 @@ bool tmuxAvailable();
 
 class TmuxSession {
  public:
+  // Where the program's keyboard input comes from.
+  enum class Input {
+    Terminal,    // the pane
+    DevNull,     // standard input from /dev/null, the screen in the pane
+    ClosedPipe,  // a pipe whose writer has already ended, the screen in the pane
+    NoTerminal,  // standard input and output from and to /dev/null; errors still in the pane
+  };
   struct Options {
     std::string program;             // path of the executable
     std::vector<std::string> arguments;
     std::filesystem::path folder;    // its current directory
     std::string term = "xterm-256color";
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
+    std::string localePath;          // LOCPATH, for a locale built by the test
+    std::string runUnder;            // a command the program runs under (e.g. a charset converter)
     int columns = 80;
     int rows = 25;
+    Input input = Input::Terminal;
   };
   explicit TmuxSession(const Options& options);
   ~TmuxSession();  // ends the private tmux server and with it the program
@@ -36,6 +46,8 @@ class TmuxSession {
   // A tmux key name: "Enter", "Up", "Down", "Left", "Right", "Home", "End",
   // "IC", "DC", "BSpace", "Escape", "C-c".
   void sendKey(const std::string& keyName);
+  // Several keys in one go, so the terminal sends their bytes together.
+  void sendKeysTogether(const std::vector<std::string>& keyNames);
   // Each UTF-8 character a key of its own, with a short pause between.
   void type(std::string_view utf8Text);
 
