@@ -34,8 +34,9 @@ test('title, then a new game for two with German names', { timeout: 120000 }, as
     s = await waitFor(page, (x) => x.rows[9].includes('<Jürgen Weiß >'));
     assert.deepEqual(s.cursor, { row: 10, col: 44, visible: true });
     // Keys the field has no use for change nothing: a character without a
-    // code page 437 byte, Page Down, and Ctrl+A, which stays the browser's.
-    await typeGerman(page, '€');
+    // code page 437 byte, two whose glyphs sit at Enter and Backspace, Page
+    // Down, and Ctrl+A, which stays the browser's.
+    await typeGerman(page, '€♪◘');
     await press(page, 'PageDown');
     await page.keyboard.down('Control');
     await page.keyboard.press('a');
