@@ -216,7 +216,9 @@ var Module = (function () {
   });
 
   // --- the save in IndexedDB: one record per file, every write one
-  // transaction, so the stored folder changes whole or not at all.
+  // transaction, so the stored folder changes whole or not at all. (The
+  // IDBFS of this Emscripten loses the error of a refused write and never
+  // calls back, so a full quota would hang the game; hence the page's own.)
 
   let database = null;
   let storageRefused = false;
