@@ -1,6 +1,7 @@
 // The browser edition's figures: the page's size (as served and gzip
 // compressed), the time from loading to the title, and how long a race
-// step takes from the key to the drawn picture. Not a test: run it with
+// step takes from the key to the drawn picture, and the work while the
+// game waits. Not a test: run it with
 //   node web/bench.mjs        (after cmake --build --preset web)
 import { readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -38,6 +39,11 @@ try {
   const page = await b.newPage();
   await open(page, b.url);
   await waitFor(page, 'M A R V E N T A');
+  // The page's work while the game waits for a key: no polling.
+  await new Promise((r) => setTimeout(r, 1000));
+  const idleFrom = (await page.metrics()).TaskDuration;
+  await new Promise((r) => setTimeout(r, 5000));
+  console.log(`work while waiting at the title for 5 s: ${(((await page.metrics()).TaskDuration - idleFrom) * 1000).toFixed(1)} ms`);
   const save = writeSave('bench', fitStable());
   await upload(page, save.paths);
   rmSync(save.dir, { recursive: true });
