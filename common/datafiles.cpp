@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using fields::at;
+using fields::numberAt;
 using fields::wholeInRange;
 
 std::string textField(std::string_view text, int width) { return fields::text(text, static_cast<size_t>(width)); }
@@ -137,7 +138,7 @@ std::string encodePlayer(const Player& p) {
 std::string encodeHorse(const Horse& h) {
   std::string r;
   r += textField(h.name, 20);
-  r += number(h.value, 5);
+  r += number(h.value, horseValueWidth);
   r += number(h.form, 3);
   r += number(h.trueForm, 3);
   r += number(h.strength, 4);
@@ -180,10 +181,10 @@ void decodeHeader(std::string_view rec, GameState& s) {
 
 Player decodePlayer(std::string_view rec) {
   Player p;
-  p.cash = parseNumber(at(rec, 0, 10));
+  p.cash = numberAt(rec, 0, 10);
   p.groundUnits = wholeInRange(at(rec, 10, 3), 0, 10);
   p.stableUnits = wholeInRange(at(rec, 13, 3), 0, 10);
-  p.trainerValue = parseNumber(at(rec, 16, 4));
+  p.trainerValue = numberAt(rec, 16, 4);
   p.name = nameField(rec, 20);
   p.horseCount = wholeInRange(at(rec, 40, 3), 0, horsesPerPlayer);
   p.jockeyCount = wholeInRange(at(rec, 43, 2), 0, jockeysPerPlayer);
@@ -194,25 +195,25 @@ Player decodePlayer(std::string_view rec) {
 Horse decodeHorse(std::string_view rec) {
   Horse h;
   h.name = nameField(rec, 0);
-  h.value = parseNumber(at(rec, 20, 5));
-  h.form = parseNumber(at(rec, 25, 3));
-  h.trueForm = parseNumber(at(rec, 28, 3));
-  h.strength = parseNumber(at(rec, 31, 4));
-  h.condition = parseNumber(at(rec, 35, 4));
-  h.startSkill = parseNumber(at(rec, 39, 3));
-  h.sprintSkill = parseNumber(at(rec, 42, 3));
-  h.endSpurtSkill = parseNumber(at(rec, 45, 3));
-  h.health = parseNumber(at(rec, 48, 4));
-  h.pastureDays = parseNumber(at(rec, 52, 2));
-  h.racesRun = parseNumber(at(rec, 54, 3));
+  h.value = numberAt(rec, 20, horseValueWidth);
+  h.form = numberAt(rec, 25, 3);
+  h.trueForm = numberAt(rec, 28, 3);
+  h.strength = numberAt(rec, 31, 4);
+  h.condition = numberAt(rec, 35, 4);
+  h.startSkill = numberAt(rec, 39, 3);
+  h.sprintSkill = numberAt(rec, 42, 3);
+  h.endSpurtSkill = numberAt(rec, 45, 3);
+  h.health = numberAt(rec, 48, 4);
+  h.pastureDays = numberAt(rec, 52, 2);
+  h.racesRun = numberAt(rec, 54, 3);
   return h;
 }
 
 Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
   Jockey j;
-  j.value = parseNumber(at(rec, 0, 4));
-  j.form = parseNumber(at(rec, 4, 3));
-  j.trueForm = parseNumber(at(rec, 7, 3));
+  j.value = numberAt(rec, 0, 4);
+  j.form = numberAt(rec, 4, 3);
+  j.trueForm = numberAt(rec, 7, 3);
   j.rideEntry = readRideEntry ? wholeInRange(at(rec, 10, 3), 0, 8) : 0;
   return j;
 }

@@ -15,6 +15,8 @@ constexpr int headerRecordLength = 47;
 constexpr int playerRecordLength = 47;
 constexpr int horseRecordLength = 57;
 constexpr int jockeyRecordLength = 13;
+// Places of a horse's value in PFERDE.DAT: it holds at most 9999.
+constexpr int horseValueWidth = 5;
 
 inline constexpr const char* playerFileName = "SPIELER.DAT";
 inline constexpr const char* horseFileName = "PFERDE.DAT";

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -28,10 +27,15 @@ inline std::string_view at(std::string_view record, size_t offset, size_t width)
   return record.substr(offset, std::min(width, record.size() - offset));
 }
 
+// A number read from its field and held to what the field's width can be
+// written with, whatever the field holds.
+inline float numberAt(std::string_view record, size_t offset, size_t width) {
+  return holdToField(parseNumber(at(record, offset, width)), static_cast<int>(width));
+}
+
 // A count read whole and held to its range, whatever the field holds.
 inline int wholeInRange(std::string_view field, int low, int high) {
-  const double f = std::floor(static_cast<double>(parseNumber(field)));
-  return static_cast<int>(std::clamp(f, static_cast<double>(low), static_cast<double>(high)));
+  return std::clamp(floorInt(parseNumber(field)), low, high);
 }
 
 }  // namespace korven::fields

@@ -71,7 +71,18 @@ std::string numberField(float value, int width) {
     }
   }
   // The whole part is too wide: the largest value the field can hold.
-  return (value < 0 ? "-" : " ") + std::string(static_cast<size_t>(width - 1), '9');
+  return (value < 0 ? "-" : " ") + (width > 1 ? fixedDigits(fieldLimit(width), 0) : std::string());
+}
+
+double fieldLimit(int width) {
+  double limit = 1;
+  for (int i = 1; i < width; ++i) limit *= 10;
+  return limit - 1;
+}
+
+float holdToField(float value, int width) {
+  const double limit = fieldLimit(width);
+  return static_cast<float>(std::clamp(static_cast<double>(value), -limit, limit));
 }
 
 float parseNumber(std::string_view field) {

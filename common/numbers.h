@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ std::string numberText(float value);
 // number of the same size.
 std::string numberField(float value, int width);
 
+// The largest magnitude a number field of this width can be written with:
+// a sign place and width - 1 nines (9999 for a field of five places). A save
+// holds a larger value at it, and a load holds what it reads to it, so no
+// number beyond what the files can carry ever reaches the game.
+double fieldLimit(int width);
+float holdToField(float value, int width);
+
 // Reads a number field: leading blanks skipped, then an optional sign,
 // digits, a point and digits, an optional exponent; whatever follows ends it.
 // Anything that is not a number reads as 0; values beyond the single-precision
@@ -31,8 +39,17 @@ float parseNumber(std::string_view field);
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);
 
-// floor(x) for the game's draws.
-inline int floorInt(double x) { return static_cast<int>(std::floor(x)); }
+// floor(x) as a whole number, for the game's draws and every other place
+// where a value becomes a count. Beyond the range of int it stops at the
+// nearer end and NaN gives 0, so no damaged value makes the conversion
+// overflow.
+inline int floorInt(double x) {
+  const double f = std::floor(x);
+  if (f >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (f <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (std::isnan(f)) return 0;
+  return static_cast<int>(f);
+}
 
 // Prints a screen pattern: each run of "#" (commas inside a run ask for
 // thousands separators and count as positions) takes the next value, rounded

@@ -12,6 +12,7 @@ namespace korven {
 namespace {
 
 using fields::at;
+using fields::numberAt;
 using fields::text;
 using fields::wholeInRange;
 
@@ -42,18 +43,18 @@ RaceEntry decodeRaceEntry(std::string_view rec) {
   RaceEntry e;
   e.name = text(at(rec, 0, 20), 20);
   e.controlMark = text(at(rec, 20, 20), 20);
-  e.odds = parseNumber(at(rec, 40, 5));
-  e.value = parseNumber(at(rec, 45, 5));
-  e.trueForm = parseNumber(at(rec, 50, 5));
-  e.strength = parseNumber(at(rec, 55, 5));
-  e.condition = parseNumber(at(rec, 60, 5));
-  e.startSkill = parseNumber(at(rec, 65, 5));
-  e.sprintSkill = parseNumber(at(rec, 70, 5));
-  e.endSpurtSkill = parseNumber(at(rec, 75, 5));
-  e.jockeyValue = parseNumber(at(rec, 80, 5));
+  e.odds = numberAt(rec, 40, 5);
+  e.value = numberAt(rec, 45, 5);
+  e.trueForm = numberAt(rec, 50, 5);
+  e.strength = numberAt(rec, 55, 5);
+  e.condition = numberAt(rec, 60, 5);
+  e.startSkill = numberAt(rec, 65, 5);
+  e.sprintSkill = numberAt(rec, 70, 5);
+  e.endSpurtSkill = numberAt(rec, 75, 5);
+  e.jockeyValue = numberAt(rec, 80, 5);
   e.entryLetter = text(at(rec, 85, 5), 5);
-  e.jockeyTrueForm = parseNumber(at(rec, 90, 5));
-  e.present = parseNumber(at(rec, 95, 5));
+  e.jockeyTrueForm = numberAt(rec, 90, 5);
+  e.present = numberAt(rec, 95, 5);
   return e;
 }
 

@@ -15,6 +15,7 @@
 
 #include "common/cp437.h"
 #include "common/gamestate.h"
+#include "common/numbers.h"
 #include "common/racefiles.h"
 
 namespace korven::fuzz {
@@ -74,6 +75,10 @@ inline void checkShownSafely(std::string_view cp437) {
 
 inline bool finite(float v) { return std::isfinite(v); }
 
+// A number as its field of this width can write it back: nothing larger
+// reaches the game.
+inline bool fits(float v, int width) { return finite(v) && holdToField(v, width) == v; }
+
 inline void checkGame(const GameState& s) {
   check(s.raceCounter >= 0 && s.raceCounter <= 10, "raceCounter");
   check(s.playerCount >= 0 && s.playerCount <= maxPlayers, "playerCount");
@@ -81,6 +86,7 @@ inline void checkGame(const GameState& s) {
   for (int p = 1; p <= maxPlayers; ++p) {
     const Player& pl = s.player(p);
     check(finite(pl.cash) && finite(pl.trainerValue), "player numbers finite");
+    check(fits(pl.cash, 10) && fits(pl.trainerValue, 4), "player numbers within their fields");
     check(pl.groundUnits >= 0 && pl.groundUnits <= 10, "groundUnits");
     check(pl.stableUnits >= 0 && pl.stableUnits <= 10, "stableUnits");
     check(pl.horseCount >= 0 && pl.horseCount <= horsesPerPlayer, "horseCount");
@@ -96,10 +102,15 @@ inline void checkGame(const GameState& s) {
     for (float v : {h.racesRun, h.value, h.form, h.trueForm, h.strength, h.condition, h.startSkill, h.sprintSkill,
                     h.endSpurtSkill, h.health, h.pastureDays})
       check(finite(v) && !(v == 0 && std::signbit(v)), "horse number finite, no -0");
+    check(fits(h.value, 5) && fits(h.form, 3) && fits(h.trueForm, 3) && fits(h.strength, 4) && fits(h.condition, 4) &&
+              fits(h.startSkill, 3) && fits(h.sprintSkill, 3) && fits(h.endSpurtSkill, 3) && fits(h.health, 4) &&
+              fits(h.pastureDays, 2) && fits(h.racesRun, 3),
+          "horse numbers within their fields");
   }
   for (int i = 1; i <= maxPlayers * jockeysPerPlayer; ++i) {
     const Jockey& j = s.jockeys[static_cast<size_t>(i)];
     check(finite(j.value) && finite(j.form) && finite(j.trueForm), "jockey numbers finite");
+    check(fits(j.value, 4) && fits(j.form, 3) && fits(j.trueForm, 3), "jockey numbers within their fields");
     check(j.rideEntry >= 0 && j.rideEntry <= 8, "rideEntry");
   }
 }
@@ -110,7 +121,7 @@ inline void checkEntry(const RaceEntry& e) {
   checkShownSafely(e.controlMark);
   for (float v : {e.odds, e.value, e.trueForm, e.strength, e.condition, e.startSkill, e.sprintSkill, e.endSpurtSkill,
                   e.jockeyValue, e.jockeyTrueForm, e.present})
-    check(finite(v), "entry number finite");
+    check(fits(v, 5), "entry number finite and within its field");
 }
 
 inline void checkCount(const FieldCount& c) {

@@ -1,6 +1,11 @@
 // One of the three programs run on data files made of arbitrary bytes,
 // with a seeded stream of keys, until it hands over or has taken its keys:
 // whatever the files hold, no program may crash or hang on them.
+//
+// The first byte chooses the program (its remainder by 3); for the stable
+// week an odd quotient leads the first player into the auction's
+// VERSTEIGERN before the seeded keys and draws take over. Eight bytes of
+// seed follow, then the five files.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +14,7 @@
 #include "common/datafiles.h"
 #include "common/memory_console.h"
 #include "common/racefiles.h"
+#include "fuzz/auction_route.h"
 #include "fuzz/fuzz_support.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
@@ -31,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.setKeySource([&] { return monkey.next(); });
   console.setKeyLimit(1500);
   GameRandom random(seed);
-  ProgramEnv env{console, random, folder};
+  fuzz::DrawsIntoTheAuction auctionDraws(seed);
+  const bool intoTheAuction = data[0] % 3 == 0 && (data[0] / 3) % 2 == 1;
+  if (intoTheAuction)
+    for (const std::string& key : fuzz::keysIntoTheAuction(loadGameState(Program::Management, folder))) console.key(key);
+  ProgramEnv env{console, intoTheAuction ? static_cast<Random&>(auctionDraws) : random, folder};
   try {
     switch (data[0] % 3) {
       case 0: runManagement(env); break;

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/datafiles.h"
 #include "common/numbers.h"
 #include "management/context.h"
 
@@ -15,6 +16,13 @@ namespace {
 
 const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
                                            "MARVENTA"};
+
+// The property panel after the four panels were blanked: its labels come
+// back with the values, as nothing else draws them again this week.
+void showPropertyPanel(ManagementContext& ctx) {
+  drawPropertyLabels(ctx);
+  showPlayerValues(ctx);
+}
 
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
@@ -55,6 +63,7 @@ void sellAtAuction(ManagementContext& ctx) {
       kit.showMessage();
       kit.waitKey();
       kit.clearMessage();
+      showPropertyPanel(ctx);
       return;
     }
   }
@@ -63,7 +72,7 @@ void sellAtAuction(ManagementContext& ctx) {
   ctx.con.printAt(21, 33, "Preis von DM " + numberText(bid) + " versteigert.         ");
   kit.waitKey();
   pl.cash += bid;
-  showPlayerValues(ctx);
+  showPropertyPanel(ctx);
   removeHorse(ctx, k);
   showHorseList(ctx);
   kit.showMessage();
@@ -89,7 +98,10 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
                                           {offered.value, offered.strength, offered.condition, offered.health}));
     const int y = floorInt(ctx.r() * 5) + 1;
-    ctx.con.printAt(20, 33, "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?");
+    // A raise of four digits after one of five leaves no "?" behind.
+    std::string raise = "Um" + numberText(static_cast<float>(y * 3000)) + " DM erh\x94hen?";
+    raise.resize(std::max<size_t>(raise.size(), 20), ' ');
+    ctx.con.printAt(20, 33, raise);
     if (kit.askYesNo() == 2) return;
 
     bid += static_cast<float>(y * 3000);
@@ -98,6 +110,8 @@ void buyAtAuction(ManagementContext& ctx) {
       ctx.con.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet.");
       ctx.con.printAt(22, 33, 0, 3, pressKeyText);
       kit.waitKey();
+      kit.clearMessage();
+      showPropertyPanel(ctx);
       return;
     }
     // Only the player's own raise decides: a farm's bid past the ceiling
@@ -108,6 +122,7 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(20, 33, "Bitte Taste dr\x81" "cken ...           ");
     kit.waitKey();
     pl.cash -= bid;
+    showPlayerValues(ctx);
     addHorse(ctx, offered);
     return;
   }
@@ -116,15 +131,17 @@ void buyAtAuction(ManagementContext& ctx) {
 }  // namespace
 
 float auctionCeiling(ManagementContext& ctx, float value, int factor) {
+  // One draw for each step from the value down to 1, but at least one, also
+  // for a value below 1. The steps are counted as a whole number, and no
+  // more of them than a horse's value in the files can have: far above
+  // that, taking 1 off a float no longer changes it.
+  const int steps = std::clamp(floorInt(value), 1, static_cast<int>(fieldLimit(horseValueWidth)));
   float ceiling = 0;
-  // Counted down from the value to 1, but drawn at least once, also for a
-  // value below 1.
-  float i = value;
-  do {
+  for (int k = 0; k < steps; ++k) {
+    const float i = value - static_cast<float>(k);
     const float d = static_cast<float>(floorInt(ctx.r() * factor * i)) * 1000;
     ceiling = std::max(ceiling, d);
-    i -= 1;
-  } while (i >= 1);
+  }
   return ceiling;
 }
 

@@ -56,6 +56,11 @@ void drawStatusFrames(ManagementContext& ctx);
 void repaintPanels(ManagementContext& ctx);
 void paintStatusPanels(ManagementContext& ctx);
 void drawStatusLabels(ManagementContext& ctx);
+// The labels of the property panel alone (all of them, or the three jockey
+// labels), in its colours (14, 1), for a panel that was blanked or used as
+// a menu.
+void drawPropertyLabels(ManagementContext& ctx);
+void drawJockeyLabels(ManagementContext& ctx);
 void showPlayerValues(ManagementContext& ctx);
 void showHorseList(ManagementContext& ctx);
 void showPlayerName(ManagementContext& ctx);

@@ -154,6 +154,8 @@ void restartPlayer(ManagementContext& ctx) {
   nameHorse(ctx, 1, true);
   showPlayerValues(ctx);
   kit.waitKey();
+  // The name field is done with; the next main menu is shorter than it.
+  kit.clearMessage();
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ void callVet(ManagementContext& ctx) {
   pl.cash -= price;
   showLines(ctx, "Die Behandlung der Tiere kostet Sie DM " + numberText(price), pressKeyText);
   showPlayerValues(ctx);
+  // The horse list shows the health as the vet left it.
+  showHorseList(ctx);
   endWithKey(ctx);
 }
 

@@ -62,6 +62,8 @@ void dismissJockey(ManagementContext& ctx) {
   int j = 0;
   do j = kit.menuDown(1, 13, 3, 3);
   while (j > pl.jockeyCount);
+  // The choice is made: the labels are the panel's again, none highlighted.
+  drawJockeyLabels(ctx);
 
   const float severance = ctx.jockey(j).value * 1000;
   kit.clearMessageLines();

@@ -35,11 +35,12 @@ int resumeQuestion(ManagementContext& ctx) {
   return yesNoAcross(ctx, 11);
 }
 
-// JA without a saved game: there is nobody whose week could go on.
+// JA without a saved game: there is nobody whose week could go on. Said
+// below the resume box, which ends on row 13.
 void noSavedGame(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
-  kit.printAt(13, 22, 14, 0, "Es ist kein Spiel gespeichert.");
-  kit.printAt(14, 22, pressKeyText);
+  kit.printAt(15, 22, 14, 0, "Es ist kein Spiel gespeichert.");
+  kit.printAt(16, 22, pressKeyText);
   kit.waitKey();
   kit.setColor(7, 0);
 }

@@ -151,16 +151,25 @@ void paintStatusPanels(ManagementContext& ctx) {
 }
 
 void drawStatusLabels(ManagementContext& ctx) {
+  drawPropertyLabels(ctx);
+  ctx.con.printAt(5, 32, 7, 1, "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ");
+  ctx.con.setColor(7, 0);
+}
+
+void drawPropertyLabels(ManagementContext& ctx) {
   ctx.con.setColor(14, 1);
   ctx.con.printAt(5, 3, "BARVERM\x99GEN");
   ctx.con.printAt(7, 3, "TRAININGSGEL\x8ENDE");
   ctx.con.printAt(8, 3, "STALLUNGEN");
   ctx.con.printAt(10, 3, "TRAINER");
+  drawJockeyLabels(ctx);
+}
+
+void drawJockeyLabels(ManagementContext& ctx) {
+  ctx.con.setColor(14, 1);
   ctx.con.printAt(14, 3, "JOCKEY 1");
   ctx.con.printAt(15, 3, "JOCKEY 2");
   ctx.con.printAt(16, 3, "JOCKEY 3");
-  ctx.con.printAt(5, 32, 7, 1, "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ");
-  ctx.con.setColor(7, 0);
 }
 
 void showPlayerValues(ManagementContext& ctx) {

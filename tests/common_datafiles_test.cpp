@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 #include "common/datafiles.h"
+#include "common/fields.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
 
@@ -112,7 +115,7 @@ TEST(DataFiles, MissingShortAndDamagedFilesLoadWithoutCrash) {
   EXPECT_EQ(s.player(1).cash, 0);
   EXPECT_EQ(s.player(1).groundUnits, 10);
   EXPECT_EQ(s.player(1).stableUnits, 0);
-  EXPECT_EQ(s.player(1).trainerValue, 1e9f);  // a number, only not a sensible one
+  EXPECT_EQ(s.player(1).trainerValue, 999);  // " 1e9": held to the most four places can write
   EXPECT_EQ(s.player(1).horseCount, 10);
   EXPECT_EQ(s.player(1).jockeyCount, 3);
   EXPECT_GE(s.player(1).debtStatus, 0);
@@ -120,6 +123,53 @@ TEST(DataFiles, MissingShortAndDamagedFilesLoadWithoutCrash) {
   EXPECT_EQ(s.horse(1, 1).name, padName("SHORT"));
   EXPECT_EQ(s.jockey(1, 1).value, 0);
   EXPECT_EQ(s.player(3).name, std::string(20, ' '));
+}
+
+// Each number field of every record holds a value far too large for it
+// ("9e30" where " 9999" is the most the field can be written with): it loads
+// as the largest value its width can write back, of the same sign, and a
+// save writes it back unchanged.
+TEST(DataFiles, HugeNumbersLoadHeldToWhatTheirFieldCanWriteBack) {
+  struct Damage {
+    const char* what;
+    std::map<size_t, std::string> textOfWidth;
+    std::map<size_t, float> heldOfWidth;
+  };
+  const Damage damages[] = {
+      {"huge", {{2, "99"}, {3, "9e9"}, {4, "9e30"}, {5, "9e30"}, {10, "1e38"}},
+       {{2, 9}, {3, 99}, {4, 999}, {5, 9999}, {10, 999999999.0f}}},
+      {"huge below zero", {{2, "-9"}, {3, "-99"}, {4, "-9e9"}, {5, "-9e30"}, {10, "-1e38"}},
+       {{2, -9}, {3, -99}, {4, -999}, {5, -9999}, {10, -999999999.0f}}},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    auto field = [&](size_t width) { return fields::text(d.textOfWidth.at(width), width); };
+    auto held = [&](size_t width) { return d.heldOfWidth.at(width); };
+    GameFiles f;
+    f.players = "N" + field(3) + field(2) + "FJ" + field(4) + std::string(35, ' ');
+    for (int p = 1; p <= maxPlayers; ++p)
+      f.players += field(10) + field(3) + field(3) + field(4) + padName("ANNA") + field(3) + field(2) + field(2);
+    for (int i = 1; i <= 40; ++i) {
+      f.horses += padName("BLITZ") + field(5);
+      for (size_t width : {3, 3, 4, 4, 3, 3, 3, 4, 2, 3}) f.horses += field(width);
+    }
+    for (int i = 1; i <= 12; ++i) f.jockeys += field(4) + field(3) + field(3) + field(3);
+
+    const GameState s = decodeGameFiles(f, Program::RaceDay);
+    const Player& pl = s.player(4);
+    EXPECT_EQ(pl.cash, held(10));
+    EXPECT_EQ(pl.trainerValue, held(4));
+    const Horse& h = s.horse(4, 10);
+    const float horseNumbers[] = {h.value, h.form,        h.trueForm,      h.strength, h.condition, h.startSkill,
+                                  h.sprintSkill, h.endSpurtSkill, h.health, h.pastureDays, h.racesRun};
+    const size_t horseWidths[] = {5, 3, 3, 4, 4, 3, 3, 3, 4, 2, 3};
+    for (size_t i = 0; i < std::size(horseNumbers); ++i) EXPECT_EQ(horseNumbers[i], held(horseWidths[i])) << "field " << i;
+    const Jockey& j = s.jockey(4, 3);
+    EXPECT_EQ(j.value, held(4));
+    EXPECT_EQ(j.form, held(3));
+    EXPECT_EQ(j.trueForm, held(3));
+    EXPECT_EQ(decodeGameFiles(encodeGameFiles(s, Program::RaceDay), Program::RaceDay), s);
+  }
 }
 
 TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {

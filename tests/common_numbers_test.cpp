@@ -89,8 +89,25 @@ TEST(RoundHalfEven, Halves) {
   EXPECT_EQ(roundHalfEven(2.5), 2);
   EXPECT_EQ(roundHalfEven(-2.5), -2);
   EXPECT_EQ(roundHalfEven(3.7), 4);
-  EXPECT_EQ(floorInt(-0.5), -1);
-  EXPECT_EQ(floorInt(5.999), 5);
+}
+
+// A damaged value far beyond any whole number the game counts with stops at
+// the nearest end of the range instead of turning into an arbitrary number.
+TEST(FloorInt, WholeNumbersBelowAndSaturatesBeyondTheRange) {
+  constexpr int most = std::numeric_limits<int>::max();
+  constexpr int least = std::numeric_limits<int>::min();
+  const struct {
+    double x;
+    int whole;
+  } cases[] = {
+      {-0.5, -1},          {5.999, 5},           {0, 0},
+      {-7, -7},            {9e30, most},          {-9e30, least},
+      {1e38, most},        {2147483647.9, most},  {2147483648.0, most},
+      {-2147483648.0, least}, {-2147483648.5, least}, {-2147483647.5, least},
+      {std::numeric_limits<double>::infinity(), most}, {-std::numeric_limits<double>::infinity(), least},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(floorInt(c.x), c.whole) << c.x;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/datafiles.h"
+#include "common/fields.h"
 #include "common/racefiles.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
@@ -71,6 +74,22 @@ TEST(RaceFiles, RoundTripAndEmptyRecordsAfterTheField) {
   EXPECT_EQ(back[3].name, std::string(20, ' '));
   EXPECT_EQ(back[3].present, 0);
   EXPECT_EQ(back[3].odds, 0);
+}
+
+// Every number field of an entry is five places wide: a damaged "9e30" loads
+// as the 9999 that the field can write back, "-9e30" as -9999.
+TEST(RaceFiles, HugeNumbersLoadHeldToWhatTheirFieldCanWriteBack) {
+  for (const auto& [text, held] : {std::pair{"9e30", 9999.0f}, std::pair{"-9e30", -9999.0f}, std::pair{"1e38 ", 9999.0f}}) {
+    SCOPED_TRACE(text);
+    std::string numbers;
+    for (int i = 0; i < 9; ++i) numbers += fields::text(text, 5);
+    const std::string rec = padName("GRETEL") + padName("YW") + numbers + "X    " + fields::text(text, 5) + fields::text(text, 5);
+    const RaceEntry e = decodeRaceEntry(rec);
+    for (float v : {e.odds, e.value, e.trueForm, e.strength, e.condition, e.startSkill, e.sprintSkill, e.endSpurtSkill,
+                    e.jockeyValue, e.jockeyTrueForm, e.present})
+      EXPECT_EQ(v, held);
+    EXPECT_EQ(decodeRaceEntry(encodeRaceEntry(e)), e);
+  }
 }
 
 TEST(RaceFiles, MissingShortOrDamagedFilesReadAsEmpty) {

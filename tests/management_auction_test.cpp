@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ TEST_F(AuctionTest, Ceiling) {
       {0, 30, {rMax}, 0},
       {3, 30, {0.1, 0.9, 0.5}, 54000},  // 9000, 54000, 15000: the largest counts
       {2, 30, {rMax, 0}, 59000},
+      // A value no horse can have: one draw for each value step a horse's
+      // file field can hold, and no more, so the auction goes on.
+      {9e30f, 15, std::vector<double>(9999, 0.0), 0},
+      {4e7f, 30, std::vector<double>(9999, 0.0), 0},
+      {-9e30f, 30, {rMax}, 0},
   };
   for (const Case& cs : cases) {
     for (double r : cs.draws) rnd.add(r);
@@ -195,6 +201,87 @@ TEST_F(AuctionTest, RaisePastTheCeilingEndsTheSaleAndTheHorseStays) {
   EXPECT_EQ(con.text(2, 2, 27), std::string(27, ' '));
 }
 
+// A horse of a value far beyond any the game gives ("9e30" typed into a
+// file by hand): the bidders' ceiling is drawn and the auction ends.
+TEST_F(AuctionTest, SaleOfAHorseOfHugeValueEnds) {
+  horse(1).value = 9e30f;
+  for (int i = 1; i <= 9999; ++i) rnd.add(0);  // ceiling 0
+  scriptSale("");
+  rnd.add(pick(0, 5));
+  answerNo(con);  // 10000 passes the ceiling
+  anyKey(con);
+  const GameState before = ctx.state;
+  horseAuction(ctx);
+  EXPECT_EQ(ctx.state, before);
+  EXPECT_EQ(rnd.left(), 0u);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+// The three endings that blank the four panels give the property panel back
+// with its labels and the cash as it is now, and leave nothing of their
+// message under the next main menu.
+TEST_F(AuctionTest, PropertyPanelAndMessagePanelAfterTheBlankingEndings) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::string cashRow;
+  };
+  const std::vector<Case> cases{
+      {"sold at the minimum bid",
+       [&] {
+         horse(1).value = 1;
+         rnd.add(pick(7, 15));  // ceiling 7000
+         scriptSale("7000");
+         answerYes(con);
+         anyKey(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN     107,000   "},
+      {"no bidder any more",
+       [&] {
+         horse(1).value = 1;
+         rnd.add(pick(7, 15));
+         scriptSale("");
+         rnd.add(pick(0, 5));  // 10000 passes 7000
+         answerNo(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN     100,000   "},
+      {"too little cash",
+       [&] {
+         player().cash = 10000;
+         scriptOfferedHorse(5);
+         scriptStep(1, 1, 1);  // 8000, the player 11000
+         chooseAcross(con, 1);
+         answerYes(con);
+         anyKey(con);
+       },
+       " BARVERMÖGEN      10,000   "},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    newGame(1);
+    drawStatusScreen();
+    showPlayerValues(ctx);
+    cs.script();
+    horseAuction(ctx);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(con.text(5, 2, 27), cs.cashRow);
+    const std::vector<std::string> rows{
+        "                           ", " TRAININGSGELÄNDE  0       ", " STALLUNGEN        2       ",
+        "                           ", " TRAINER     10            ", "                           ",
+        "            WERT   FORM    ", "                           ", " JOCKEY 1    10     5      ",
+        " JOCKEY 2     0     0      ", " JOCKEY 3     0     0      "};
+    for (int row = 6; row <= 16; ++row) EXPECT_EQ(con.text(row, 2, 27), rows[static_cast<size_t>(row - 6)]) << "row " << row;
+    EXPECT_EQ(colours(5, 3), c(14, 1));
+    EXPECT_EQ(colours(16, 3), c(14, 1));
+    con.type("0");
+    mainMenuChoice(ctx);
+    EXPECT_EQ(con.text(19, 33, 47), "(1) TRAINING           (5) STALLUNG            ");
+    EXPECT_EQ(con.text(22, 33, 47), "(4) TRAININGSGELÄNDE   (0) KEINE AKTION        ");
+  }
+}
+
 // One bidding step for each stud farm.
 TEST_F(AuctionTest, BiddingStepScreen) {
   const std::vector<std::string> farms{"KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
@@ -247,6 +334,31 @@ TEST_F(AuctionTest, WinAtOrAboveTheCeiling) {
     EXPECT_EQ(rnd.left(), 0u);
     EXPECT_EQ(con.keysLeft(), 0u);
   }
+}
+
+// Paid after the key: the property panel shows the cash that is left while
+// the new horse is named.
+TEST_F(AuctionTest, CashAfterThePurchaseIsShown) {
+  scriptOfferedHorse(19);
+  scriptStep(1, 1, 1);  // 25000
+  chooseAcross(con, 1);
+  answerYes(con);
+  anyKey(con);
+  RUN_UNTIL_KEYS_RUN_OUT(horseAuction(ctx));
+  EXPECT_EQ(con.text(20, 33, 41), "Name des Pferdes : <                    >");
+  EXPECT_EQ(con.text(5, 16, 10), "    75,000");
+}
+
+// A shorter raise after a longer one leaves nothing of the longer line.
+TEST_F(AuctionTest, RaiseLineAfterALongerOne) {
+  scriptOfferedHorse(0);
+  scriptStep(1, 1, 5);  // 3000, the player 18000
+  scriptStep(1, 1, 1);  // 21000; the player may add 3000
+  chooseAcross(con, 1);
+  answerYes(con);
+  RUN_UNTIL_KEYS_RUN_OUT(horseAuction(ctx));
+  EXPECT_EQ(textLike(19, 33, "Gestüt KALLENBROCH bietet DM 21000"), "Gestüt KALLENBROCH bietet DM 21000");
+  EXPECT_EQ(con.text(20, 33, 47), "Um 3000 DM erhöhen?                            ");
 }
 
 TEST_F(AuctionTest, WinMessage) {

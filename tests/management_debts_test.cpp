@@ -270,6 +270,26 @@ TEST_F(DebtsTest, RestartOfAHopelesslyIndebtedPlayer) {
   EXPECT_EQ(con.text(5, 16, 10), "   100,000");
 }
 
+// The name field of the new horse is gone once its key is pressed: the
+// next player's main menu shows nothing of it.
+TEST_F(DebtsTest, NextMainMenuAfterTheRestart) {
+  player().cash = -5000;
+  removeHorseSlot(ctx.state, 1, 1);
+  player().stableUnits = 0;
+  anyKey();
+  con.typeText("neuer mut");
+  con.enter();
+  anyKey();
+  check();
+  endOfTurn(ctx);
+  ctx.week.currentPlayer = 2;
+  con.type("0");
+  mainMenuChoice(ctx);
+  EXPECT_EQ(con.text(19, 33, 47), "(1) TRAINING           (5) STALLUNG            ");
+  EXPECT_EQ(con.text(20, 33, 47), "(2) JOCKEY             (6) WEIDE               ");
+  EXPECT_EQ(con.text(21, 33, 47), "(3) TRAINER            (7) TIERARZT            ");
+}
+
 TEST_F(DebtsTest, RestartMessage) {
   player().cash = -1;
   removeHorseSlot(ctx.state, 1, 1);

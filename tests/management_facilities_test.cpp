@@ -109,7 +109,12 @@ TEST_F(FacilitiesTest, Vet) {
   third.health = 99;
   third.pastureDays = 3;
   rnd.add({0.9, 0, 0.5});
+  showHorseList(ctx);
   RUN_UNTIL_KEYS_RUN_OUT(callVet(ctx));
+  // The horse list shows the health after the treatment.
+  EXPECT_EQ(con.text(7, 32, 47), "BLITZ       0I 10I  5 I 50I 25I 0I 0I 0I 99I 0 ");
+  EXPECT_EQ(con.text(8, 32, 47), "ZWEI        0I 10I  5 I 50I 25I 0I 0I 0I 51I 0 ");
+  EXPECT_EQ(con.text(9, 32, 47), "DREI        0I 10I  5 I 50I 25I 0I 0I 0I 99I 3 ");
   EXPECT_EQ(horse(1).health, 99);
   EXPECT_EQ(horse(2).health, 51);
   EXPECT_EQ(horse(3).health, 99);

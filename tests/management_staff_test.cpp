@@ -158,6 +158,41 @@ TEST_F(StaffTest, DismissalScreens) {
   EXPECT_EQ(con.text(15, 14, 9), "  0     0");
 }
 
+// Once a jockey is chosen, the three labels the menu stood on are the
+// property panel's again: in its colours, none of them highlighted.
+TEST_F(StaffTest, JockeyLabelsAfterTheDismissalMenu) {
+  struct Case {
+    const char* what;
+    std::vector<int> picks;  // slots chosen in turn; an empty one is asked again
+    bool dismissed;
+  };
+  const std::vector<Case> cases{
+      {"jockey 1 dismissed", {1}, true},
+      {"jockey 2 kept", {2}, false},
+      {"empty slot 3, then jockey 2 dismissed", {3, 2}, true},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    newGame(1);
+    drawStatusScreen();
+    setJockeys({jockeyA, jockeyB});
+    chooseAcross(con, 2);
+    for (int slot : cs.picks) chooseDown(con, slot);
+    if (cs.dismissed) {
+      answerYes(con);
+      anyKey(con);
+    } else {
+      answerNo(con);
+    }
+    jockeyAction(ctx);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    for (int row = 14; row <= 16; ++row) {
+      EXPECT_EQ(con.text(row, 3, 8), "JOCKEY " + std::to_string(row - 13)) << row;
+      for (int col = 3; col <= 10; ++col) EXPECT_EQ(colours(row, col), c(14, 1)) << row << "," << col;
+    }
+  }
+}
+
 // An empty slot in the dismissal menu is simply asked again.
 TEST_F(StaffTest, EmptySlotIsAskedAgain) {
   setJockeys({jockeyA, jockeyB});

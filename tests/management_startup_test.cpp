@@ -129,9 +129,12 @@ TEST_F(StartUp, JaWithoutASavedGameSaysSoAndStartsANewGame) {
   con.enter();
   con.enter();  // JA
   runUntilKeysRunOut();
-  EXPECT_EQ(con.text(13, 22, 30), "Es ist kein Spiel gespeichert.");
-  EXPECT_EQ(con.text(14, 22, 23), "Bitte Taste drücken ...");
-  EXPECT_EQ(colours(13, 22), (std::pair{14, 0}));
+  // Below the resume box, whose frame stays whole.
+  EXPECT_EQ(con.text(13, 19, 42), "└────────────────────────────────────────┘");
+  EXPECT_EQ(con.text(14, 19, 42), std::string(42, ' '));
+  EXPECT_EQ(con.text(15, 22, 30), "Es ist kein Spiel gespeichert.");
+  EXPECT_EQ(con.text(16, 22, 23), "Bitte Taste drücken ...");
+  EXPECT_EQ(colours(15, 22), (std::pair{14, 0}));
 
   TestEnv env;
   ManagementContext c{env.env};

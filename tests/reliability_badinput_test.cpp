@@ -13,6 +13,8 @@
 #include "common/racefiles.h"
 #include "common/screen.h"
 #include "common/terminal_mapping.h"
+#include "fuzz/auction_route.h"
+#include "management/management.h"
 #include "support/fixtures.h"
 #include "support/soak.h"
 
@@ -156,6 +158,62 @@ TEST(ReliabilityBadInput, TheProgramsPlayOnWithBadFiles) {
       for (const auto& failure : r.failures) ADD_FAILURE() << failure << "\n" << r.lastScreen;
       ++runs;
     }
+  }
+}
+
+// The programs fuzz target leads the stable week into the auction's
+// VERSTEIGERN from every way a start can take, so that the fuzzed horses
+// meet the bidders' ceiling: here the first horse is offered at no minimum
+// bid.
+TEST(ReliabilityBadInput, FuzzRouteLeadsIntoTheAuctionSale) {
+  struct Start {
+    const char* what;
+    char flag;
+    int raceCounter;
+    int players;  // 0: no files at all
+    int horses, jockeys, pastureDays;
+    const char* firstValue;  // the first horse's value field as it stands in the file
+  };
+  const Start starts[] = {
+      {"the week goes on", 'N', 3, 2, 1, 1, 0, "   10"},
+      {"a saved game is resumed", 'J', 3, 1, 1, 1, 0, "   10"},
+      {"nothing saved: a new game", 'J', 0, 0, 0, 0, 0, ""},
+      {"taxes due first", 'N', 10, 1, 1, 1, 0, "   10"},
+      {"ten horses on long pasture, three jockeys", 'N', 3, 1, 10, 3, 9, "   10"},
+      {"a horse of value 9e30", 'N', 3, 1, 1, 1, 0, "9e30 "},
+  };
+  for (const Start& st : starts) {
+    SCOPED_TRACE(st.what);
+    ScratchFolder folder;
+    if (st.players > 0) {
+      GameState s;
+      std::array<NewPlayer, maxPlayers> names{{{"ANNA", padName("BLITZ")}, {"BERND", padName("DONNER")}}};
+      startNewGame(s, names, st.players);
+      s.continueFlag = st.flag;
+      s.raceCounter = st.raceCounter;
+      Player& pl = s.player(1);
+      pl.stableUnits = 10;
+      pl.horseCount = st.horses;
+      pl.jockeyCount = st.jockeys;
+      for (int k = 1; k <= st.horses; ++k) {
+        s.horse(1, k) = s.horse(1, 1);
+        s.horse(1, k).pastureDays = static_cast<float>(st.pastureDays);
+      }
+      for (int j = 1; j <= st.jockeys; ++j) s.jockey(1, j) = s.jockey(1, 1);
+      ASSERT_TRUE(saveGameState(s, Program::RaceDay, folder.path()));
+      std::string horses = readWholeFile(folder.path() / horseFileName);
+      horses.replace(20, 5, st.firstValue);
+      writeFile(folder.path() / horseFileName, horses);
+    }
+    MemoryConsole con;
+    for (const std::string& key : fuzz::keysIntoTheAuction(loadGameState(Program::Management, folder.path())))
+      con.key(key);
+    con.enter();  // the first horse
+    con.enter();  // no minimum bid
+    fuzz::DrawsIntoTheAuction draws(1);
+    ProgramEnv env{con, draws, folder.path()};
+    EXPECT_THROW(runManagement(env), KeyScriptExhausted);
+    EXPECT_EQ(con.text(19, 33, 38), "Das Angebot steht bei DM 0 - Annehmen?");
   }
 }
 
