@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 #include "common/decimal.h"
@@ -115,8 +117,13 @@ float parseNumber(std::string_view field) {
     while (j < field.size() && field[j] >= '0' && field[j] <= '9') { exponent += field[j++]; expDigits = true; }
     if (expDigits) text += exponent;
   }
-  const double v = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  // Read in the classic locale: strtod would take the player's decimal
+  // comma and cut every saved fraction off at the point.
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
   float f = static_cast<float>(v);
   if (f == 0.0f) f = 0.0f;  // no negative zero
   return f;

@@ -37,6 +37,9 @@ test('the title on the canvas equals the golden image', { timeout: 60000 }, asyn
 
     // A larger window: the largest whole multiple that fits, centred.
     await page.setViewport({ width: 1400, height: 1000, deviceScaleFactor: 1 });
+    // The page places the canvas on its resize event: give a busy machine time.
+    await page.waitForFunction(() => document.querySelector('#screen').getBoundingClientRect().width !== 640,
+      { timeout: 10000 }).catch(() => {});
     const placed = await page.$eval('#screen', (c) => {
       const r = c.getBoundingClientRect();
       const stage = c.parentElement.getBoundingClientRect();
