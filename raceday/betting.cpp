@@ -8,6 +8,10 @@ namespace {
 
 constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blanked with its prompt
 constexpr float maxStake = 50;  // thousand DM
+constexpr std::string_view formQuestion = "Welche Wettform m\x94" "chten Sie, ";
+// The last column the dialog writes in: the form question ends there with a
+// name of full length, beyond the stake field.
+constexpr int dialogEnd = 20 + static_cast<int>(formQuestion.size()) + nameLength - 1;
 
 void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }
 void blankOut(Kit& kit, int row, int column, int count) { say(kit, row, column, blanks(static_cast<size_t>(count))); }
@@ -15,6 +19,15 @@ void blankOut(Kit& kit, int row, int column, int count) { say(kit, row, column, 
 int pickStarter(RaceDayContext& ctx) {
   // The menu lies over the names of the odds table.
   return ctx.kit.menuDown(1, 6, 3, ctx.race.starterCount);
+}
+
+// A refused stake's message over the prompt, and nothing left beside it of
+// the prompt or of the typed stake.
+void refuseStake(Kit& kit, std::string_view message) {
+  constexpr int stakeEnd = 62 + stakeWidth;
+  say(kit, 21, 20, message);
+  const int end = 20 + static_cast<int>(message.size());
+  if (end < stakeEnd) blankOut(kit, 21, end, stakeEnd - end);
 }
 
 // Asks for the stake until one within the cash and the limit is typed; the
@@ -26,11 +39,11 @@ float askStake(RaceDayContext& ctx, int p, bool forecast) {
     say(kit, 21, 20, forecast ? "Wieviel m\x94" "chten Sie riskieren (in TDM)? -> " : "Wieviel m\x94" "chten Sie riskieren (in TDM)? ->");
     const float stake = readStake(ctx, 21, 62);
     if (stakeInDm(stake) > cash) {
-      say(kit, 21, 20, "Soviel Geld haben Sie nicht.                 ");
+      refuseStake(kit, "Soviel Geld haben Sie nicht.                 ");
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 50 : 49);
     } else if (stake > maxStake) {
-      say(kit, 21, 20, "Der H\x94" "chsteinsatz ist 50.000 DM.");
+      refuseStake(kit, "Der H\x94" "chsteinsatz ist 50.000 DM.");
       kit.waitKey();
       blankOut(kit, 21, 20, forecast ? 48 : 44);
     } else {
@@ -52,9 +65,10 @@ void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
   const float stake = askStake(ctx, p, false);
   Bet& bet = ctx.bets.at(static_cast<size_t>(p));
   bet.betForm = form;
+  bet.betStarter = ctx.race.starter(h).fieldNumber;
   bet.betHorse = ctx.race.starter(h).entry.name;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, 48);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, dialogEnd + 1 - 20);
 }
 
 void betOnForecast(RaceDayContext& ctx, int p) {
@@ -72,6 +86,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
         continue;
       }
       chosen = 1;
+      bet.forecastStarters.at(static_cast<size_t>(i)) = ctx.race.starter(h).fieldNumber;
       bet.forecastHorses.at(static_cast<size_t>(i)) = ctx.race.starter(h).entry.name;
       blankOut(kit, 20, 45, 5);
       break;
@@ -80,7 +95,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
   const float stake = askStake(ctx, p, true);
   bet.betForm = 3;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, 38);
+  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, dialogEnd + 1 - 15);
   ctx.forecastChosen.fill(0);
 }
 
@@ -88,15 +103,22 @@ void betOnForecast(RaceDayContext& ctx, int p) {
 
 void takeBets(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
+  size_t noMoneyLine = 0;  // length of the no-money line standing at (19, 10)
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     const Player& player = ctx.state.player(p);
     if (player.cash < 1000) {
       // In whatever colours the previous player left.
-      kit.printAt(19, 10, " Leider haben Sie kein Geld um zu wetten, " + player.name);
+      const std::string line = " Leider haben Sie kein Geld um zu wetten, " + player.name;
+      kit.printAt(19, 10, line);
+      noMoneyLine = line.size();
       kit.waitKey();
       continue;
     }
-    say(kit, 19, 20, "Welche Wettform m\x94" "chten Sie, " + player.name);
+    // The next question takes the no-money line away, also where the
+    // question does not cover it.
+    if (noMoneyLine > 0) blankOut(kit, 19, 10, static_cast<int>(noMoneyLine));
+    noMoneyLine = 0;
+    say(kit, 19, 20, std::string(formQuestion) + player.name);
     kit.menuItems[1] = "SIEG        ";
     kit.menuItems[2] = "PLATZ       ";
     kit.menuItems[3] = "EINLAUF     ";

@@ -20,6 +20,9 @@ constexpr int maxStarters = 8;
 // rating and odds, and its race fields.
 struct Starter {
   RaceEntry entry;
+  // Its record in the race file; it goes with the starter through the start
+  // order, so a bet finds the starter it was placed on.
+  int fieldNumber = 0;
   int rating = 0;
   // Race fields (all 0 when the race day starts).
   int startPosition = 0;
@@ -41,7 +44,11 @@ struct Starter {
 
 struct Bet {
   int betForm = 0;  // 0 none, 1 SIEG, 2 PLATZ, 3 EINLAUF
+  // The starters chosen, by their field numbers, and their names as shown:
+  // two starters may bear one name, the bet stands by the one chosen.
+  int betStarter = 0;
   std::string betHorse;
+  std::array<int, 4> forecastStarters{};        // places 1..3
   std::array<std::string, 4> forecastHorses{};  // places 1..3
   float stake = 0;  // thousands of DM as typed
 };
@@ -95,7 +102,7 @@ void takeBets(RaceDayContext& ctx);
 // The stake typed at (row, column): digits and one point, Enter ends.
 float readStake(RaceDayContext& ctx, int row, int column);
 
-// --- the race (engine.cpp, tactics.cpp, lanes.cpp, track.cpp)
+// --- the race (engine.cpp, tactics.cpp, lanes.cpp, track.cpp, racescreen.cpp)
 // Start order, start grid, race screen and all turns up to the last
 // arrival or drop-out.
 void setUpRace(RaceDayContext& ctx);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <utility>
 
 #include "common/numbers.h"
+#include "raceday/racescreen.h"
 #include "raceday/tactics.h"
 #include "raceday/track.h"
 
@@ -31,57 +31,6 @@ constexpr std::array<GridPlace, maxStarters + 1> startGrid{{
     {1, 1, 18, 32},
     {2, 2, 20, 32},
 }};
-
-std::string letterOf(const Starter& s) { return std::string(1, static_cast<char>(s.symbol)); }
-
-std::string twoWide(double value) { return formatPattern("##", {value}); }
-
-const char* const droppedText = " ausgeschieden";
-const char* const arrivedText = " im Ziel      ";
-
-void blankTableRows(RaceDayContext& ctx, int width) {
-  for (int row = 5; row <= ctx.race.starterCount + 6; ++row) ctx.con.printAt(row, 2, blanks(static_cast<size_t>(width)));
-}
-
-void showTacticTable(RaceDayContext& ctx) {
-  RaceState& race = ctx.race;
-  Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K KR KO ST SP EN");
-  for (int k = 1; k <= race.starterCount; ++k) {
-    const Starter& s = race.starter(k);
-    const RaceEntry& e = s.entry;
-    const int row = 6 + k;
-    con.printAt(row, 2, firstChars(e.name, 10));
-    con.printAt(row, 13, letterOf(s));
-    if (s.droppedOut != 0) {
-      con.printAt(row, 15, droppedText);
-    } else if (s.arrivalPlace != 0) {
-      con.printAt(row, 14, arrivedText);
-    } else {
-      con.printAt(row, 15, twoWide(e.strength));
-      con.printAt(row, 18, twoWide(e.condition));
-      con.printAt(row, 21, twoWide(e.startSkill));
-      con.printAt(row, 24, twoWide(e.sprintSkill));
-      con.printAt(row, 27, twoWide(e.endSpurtSkill));
-      drawLetter(ctx, k);
-    }
-  }
-}
-
-void showMoveTable(RaceDayContext& ctx) {
-  RaceState& race = ctx.race;
-  Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K  VORR\x9A" "CKEN");
-  for (int k = 1; k <= race.starterCount; ++k) {
-    const Starter& s = race.starter(k);
-    const int row = 6 + k;
-    con.printAt(row, 2, firstChars(s.entry.name, 10));
-    con.printAt(row, 13, letterOf(s));
-    if (s.droppedOut != 0) con.printAt(row, 14, droppedText);
-    else if (s.arrivalPlace != 0) con.printAt(row, 14, arrivedText);
-    else con.printAt(row, 20, twoWide(s.advance));
-  }
-}
 
 }  // namespace
 
@@ -128,19 +77,14 @@ void movePasses(RaceDayContext& ctx) {
   while (race.stepsLeft > 0) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
-      const int row = 6 + k;
       if (s.section == 5) {
         con.printAt(19, finishColumn, "Z");
         con.printAt(20, finishColumn, "I");
         con.printAt(21, finishColumn, "E");
         con.printAt(22, finishColumn, "L");
       }
-      if (s.droppedOut != 0) {
-        con.printAt(row, 14, droppedText);
-        continue;
-      }
-      if (s.arrivalPlace != 0) {
-        con.printAt(row, 14, arrivedText);
+      if (!s.running()) {
+        showOutOfRace(ctx, k);
         continue;
       }
       if (s.advance == 0) continue;
@@ -149,7 +93,7 @@ void movePasses(RaceDayContext& ctx) {
       raceStep(ctx, k);
       if (ctx.afterRaceStep) ctx.afterRaceStep(k);
       ctx.kit.clearRaceMessageLines();
-      con.printAt(row, 20, twoWide(s.advance));
+      showStepsLeft(ctx, k);
     }
   }
 }
@@ -195,16 +139,6 @@ void drawRaceScreen(RaceDayContext& ctx) {
   ctx.kit.drawBox(18, 1, 27, 4);
 }
 
-void drawLetter(RaceDayContext& ctx, int k) {
-  const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, letterOf(s));
-}
-
-void eraseLetter(RaceDayContext& ctx, int k) {
-  const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, " ");
-}
-
 bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   RaceState& race = ctx.race;
   Kit& kit = ctx.kit;
@@ -215,7 +149,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
 
   tacticHalf(ctx, firstTurn);
 
-  blankTableRows(ctx, 27);
+  clearTacticTable(ctx);
   race.advanceSum = 0;
   race.stepsLeft = 0;
   kit.clearRaceMessageLines();
@@ -224,33 +158,8 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   showMoveTable(ctx);
   for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft += race.starter(k).advance;
   movePasses(ctx);
-  blankTableRows(ctx, 23);
+  clearMoveTable(ctx);
   return race.arrivedCount == race.starterCount;
-}
-
-void arrive(RaceDayContext& ctx, int k) {
-  RaceState& race = ctx.race;
-  Starter& s = race.starter(k);
-  Kit& kit = ctx.kit;
-  race.arrivedCount += 1;
-  kit.clearRaceMessageLines();
-  const std::string place = numberText(static_cast<float>(race.arrivedCount));
-  kit.messageLines[1] = s.entry.name;
-  kit.messageLines[2] = "hat als " + place + ". das Ziel";
-  kit.messageLines[3] = "erreicht.";
-  kit.messageLines[4] = pressKeyShort;
-  kit.showRaceMessageLines();
-  kit.waitKey();
-  kit.clearRaceMessageLines();
-  s.finishPlace = race.arrivedCount;
-  s.arrivalPlace = race.arrivedCount;
-  race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;
-  race.finishOdds.at(static_cast<size_t>(race.arrivedCount)) = s.entry.odds;
-  ctx.con.printAt(race.arrivedCount + 7, 40, place + ". " + s.entry.name);
-  race.stepsLeft -= s.advance;
-  s.advance = 0;
-  // Far beyond every track cell, so the arrived starter blocks nobody.
-  s.cell = cellTenths(race.arrivedCount * 100 + 1000);
 }
 
 void setUpRace(RaceDayContext& ctx) {

@@ -1,5 +1,5 @@
-// The race engine: start order, start grid, race screen, the turns with
-// their tactic and move halves, and the arrivals.
+// The race engine: start order, start grid, race screen and the turns with
+// their tactic and move halves, above the track, the tactics and the lanes.
 #pragma once
 
 #include "raceday/context.h"
@@ -20,12 +20,5 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn);
 
 // One turn; returns true when the race is over after it.
 bool raceTurn(RaceDayContext& ctx, bool firstTurn);
-
-// Starter k has crossed the finish line.
-void arrive(RaceDayContext& ctx, int k);
-
-// The letter of starter k at its square, or a blank in its place.
-void drawLetter(RaceDayContext& ctx, int k);
-void eraseLetter(RaceDayContext& ctx, int k);
 
 }  // namespace korven

@@ -1,7 +1,7 @@
 #include "raceday/lanes.h"
 
 #include "common/numbers.h"
-#include "raceday/engine.h"
+#include "raceday/racescreen.h"
 
 namespace korven {
 

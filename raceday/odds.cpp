@@ -13,7 +13,10 @@ void loadRaceDay(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
   race = RaceState{};
   race.starterCount = std::clamp(ctx.fieldCount.starterCount(), 0, maxStarters);
-  for (int k = 1; k <= race.starterCount; ++k) race.starter(k).entry = field.at(static_cast<size_t>(k));
+  for (int k = 1; k <= race.starterCount; ++k) {
+    race.starter(k).entry = field.at(static_cast<size_t>(k));
+    race.starter(k).fieldNumber = k;
+  }
   race.startRule = ctx.state.startRule;
   race.advanceByChance = ctx.state.advanceByChance;
 }

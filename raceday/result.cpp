@@ -65,6 +65,33 @@ void showResultTable(RaceDayContext& ctx) {
   }
 }
 
+// The place of the entry each of the player's horses ran as, by slot; 0 for
+// a horse that did not run. Each entry of his is settled once, with a horse
+// of his that bears its name; a starter of another owner with the same name,
+// such as a computer horse, never touches his stable. Of two horses of one
+// name the entry goes to the one whose value and true form it carries, which
+// the race does not change; only where those are alike too is either taken.
+std::array<int, horsesPerPlayer + 1> placesOfStable(RaceDayContext& ctx, int p) {
+  RaceState& race = ctx.race;
+  std::array<int, horsesPerPlayer + 1> places{};
+  std::array<bool, maxStarters + 1> taken{};
+  for (const bool sameValues : {true, false}) {
+    for (int m = 1; m <= race.starterCount; ++m) {
+      const Starter* s = starterAtPlace(race, m);
+      if (taken.at(static_cast<size_t>(m)) || s == nullptr || riderOf(ctx.state, p, s->entry) == 0) continue;
+      for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
+        const Horse& horse = ctx.state.horse(p, slot);
+        if (places.at(static_cast<size_t>(slot)) != 0 || horse.name != race.finishName.at(static_cast<size_t>(m))) continue;
+        if (sameValues && (horse.value != s->entry.value || horse.trueForm != s->entry.trueForm)) continue;
+        places.at(static_cast<size_t>(slot)) = m;
+        taken.at(static_cast<size_t>(m)) = true;
+        break;
+      }
+    }
+  }
+  return places;
+}
+
 // One owner block: the prize and every change for a horse that ran as the
 // player's entry, ridden by his jockey in the given slot.
 void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s, int riderSlot) {
@@ -102,10 +129,11 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
 
   const float oldStrength = horse.strength;
   const int strengthLoss = floorInt(oldStrength - s.entry.strength);
-  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(strengthLoss)));
   // A horse that ran itself out drops out with its strength below 0; the
-  // stable takes it back at 0, never below its range.
+  // stable takes it back at 0, never below its range, and the owner is
+  // shown the loss down to that.
   horse.strength = std::clamp(s.entry.strength, 0.0f, 100.0f);
+  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(floorInt(oldStrength - horse.strength))));
   kit.printAt(19, 41, formatPattern("##", {horse.strength}));
 
   horse.condition = s.entry.condition;
@@ -172,24 +200,13 @@ void showRaceResult(RaceDayContext& ctx) {
 
   showResultTable(ctx);
 
-  // Each entry of a player is settled once, with the horse of his that
-  // bears its name; a starter of another owner with the same name, such as
-  // a computer horse, never touches his stable. A horse ran at most once, so
-  // two of his horses of one name take one entry each.
-  std::array<bool, maxStarters + 1> done{};
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    const std::array<int, horsesPerPlayer + 1> places = placesOfStable(ctx, p);
     for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
-      const std::string& horseName = ctx.state.horse(p, slot).name;
-      for (int m = 1; m <= race.starterCount; ++m) {
-        if (done.at(static_cast<size_t>(m)) || horseName != race.finishName.at(static_cast<size_t>(m))) continue;
-        const Starter* s = starterAtPlace(race, m);
-        if (s == nullptr) continue;
-        const int rider = riderOf(ctx.state, p, s->entry);
-        if (rider == 0) continue;
-        done.at(static_cast<size_t>(m)) = true;
-        processHorse(ctx, p, slot, m, *s, rider);
-        break;
-      }
+      const int m = places.at(static_cast<size_t>(slot));
+      if (m == 0) continue;
+      const Starter& s = *starterAtPlace(race, m);
+      processHorse(ctx, p, slot, m, s, riderOf(ctx.state, p, s.entry));
     }
   }
 }

@@ -8,13 +8,15 @@ namespace {
 
 std::string num(double value) { return numberText(static_cast<float>(value)); }
 
-// A place counts for a bet only when its horse ran home: a horse that
-// dropped out holds a place, but never wins anything for its backers.
-bool finishedAt(const RaceState& race, int place, const std::string& name) {
-  if (place > race.starterCount || race.finishName.at(static_cast<size_t>(place)) != name) return false;
+// True when the starter chosen in the bet menu took the place; a namesake
+// at that place does not count. A place counts for a bet only when its horse
+// ran home: a horse that dropped out holds a place, but never wins anything
+// for its backers.
+bool finishedAt(const RaceState& race, int place, int chosen) {
+  if (chosen == 0 || place > race.starterCount) return false;
   for (int k = 1; k <= race.starterCount; ++k) {
     const Starter& s = race.starter(k);
-    if (s.finishPlace == place) return s.droppedOut == 0;
+    if (s.finishPlace == place) return s.fieldNumber == chosen && s.droppedOut == 0;
   }
   return false;
 }
@@ -36,7 +38,7 @@ double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
     case 1: {
       kit.printAt(7, 46, "Wettform: SIEG");
       kit.printAt(9, 46, bet.betHorse);
-      if (!finishedAt(race, 1, bet.betHorse)) return lost;
+      if (!finishedAt(race, 1, bet.betStarter)) return lost;
       const double odds = race.finishOdds.at(1);
       const double payout = stake * odds;
       lines(kit, {won, "Bei einem Wetteinsatz von DM " + num(stake), "und einer Quote von 1:" + num(odds),
@@ -47,8 +49,8 @@ double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
       kit.printAt(7, 46, "Wettform: PLATZ");
       kit.printAt(9, 46, bet.betHorse);
       int q = 0;
-      if (finishedAt(race, 2, bet.betHorse)) q = 2;
-      else if (finishedAt(race, 3, bet.betHorse)) q = 3;
+      if (finishedAt(race, 2, bet.betStarter)) q = 2;
+      else if (finishedAt(race, 3, bet.betStarter)) q = 3;
       if (q == 0) return lost;
       const double odds = race.finishOdds.at(static_cast<size_t>(q));
       const double payout = std::floor(stake * odds / 2);
@@ -62,7 +64,7 @@ double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
       int inPlace = 0;
       int inFirstThree = 0;
       for (int i = 1; i <= 3; ++i) {
-        const std::string& horse = bet.forecastHorses.at(static_cast<size_t>(i));
+        const int horse = bet.forecastStarters.at(static_cast<size_t>(i));
         if (finishedAt(race, i, horse)) ++inPlace;
         if (finishedAt(race, 1, horse) || finishedAt(race, 2, horse) || finishedAt(race, 3, horse)) ++inFirstThree;
       }

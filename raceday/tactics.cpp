@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/numbers.h"
-#include "raceday/engine.h"
+#include "raceday/racescreen.h"
 
 namespace korven {
 

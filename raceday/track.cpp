@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "raceday/engine.h"
+#include "common/numbers.h"
 #include "raceday/lanes.h"
+#include "raceday/racescreen.h"
 
 namespace korven {
 
@@ -211,6 +212,31 @@ void applyMove(Starter& s, Move move) {
     case Move::None:
       break;
   }
+}
+
+void arrive(RaceDayContext& ctx, int k) {
+  RaceState& race = ctx.race;
+  Starter& s = race.starter(k);
+  Kit& kit = ctx.kit;
+  race.arrivedCount += 1;
+  kit.clearRaceMessageLines();
+  const std::string place = numberText(static_cast<float>(race.arrivedCount));
+  kit.messageLines[1] = s.entry.name;
+  kit.messageLines[2] = "hat als " + place + ". das Ziel";
+  kit.messageLines[3] = "erreicht.";
+  kit.messageLines[4] = pressKeyShort;
+  kit.showRaceMessageLines();
+  kit.waitKey();
+  kit.clearRaceMessageLines();
+  s.finishPlace = race.arrivedCount;
+  s.arrivalPlace = race.arrivedCount;
+  race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;
+  race.finishOdds.at(static_cast<size_t>(race.arrivedCount)) = s.entry.odds;
+  ctx.con.printAt(race.arrivedCount + 7, 40, place + ". " + s.entry.name);
+  race.stepsLeft -= s.advance;
+  s.advance = 0;
+  // Far beyond every track cell, so the arrived starter blocks nobody.
+  s.cell = cellTenths(race.arrivedCount * 100 + 1000);
 }
 
 void raceStep(RaceDayContext& ctx, int k) {

@@ -1,6 +1,6 @@
 // The race track: the drawn lattice, the numbered cells with their lanes,
-// sections and screen squares, the corner paths, the moves on the straights
-// and one step of one starter.
+// sections and screen squares, the corner paths, the moves on the straights,
+// one step of one starter and its arrival.
 #pragma once
 
 #include <utility>
@@ -56,6 +56,10 @@ bool cellTaken(const RaceState& race, int cell, int k);
 // Applies a move on a straight: cell, lane and screen square as the
 // section's move table says.
 void applyMove(Starter& s, Move move);
+
+// Starter k has crossed the finish line: the message, its place in the
+// result and the list in the infield; it leaves the track.
+void arrive(RaceDayContext& ctx, int k);
 
 // One step of starter k, whose letter the engine has just erased.
 void raceStep(RaceDayContext& ctx, int k);

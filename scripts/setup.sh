@@ -1,40 +1,73 @@
-# Shared by ./play and ./test: makes sure the tools and libraries are there
-# and builds the game in build/. Sourced, not run.
+# Shared by ./play, ./test and ./bench/run: makes sure the tools and
+# libraries are there and builds the game in build/. Sourced, not run.
+#
+#   korven_setup game    what playing needs: the three programs and the launcher
+#   korven_setup test    everything: the tests, benchmarks and their tools too
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# The Debian packages that are missing for a purpose (game or test), one a
+# line; nothing at all when everything is there.
 korven_missing_packages() {
+  local purpose=${1:-game}
   local missing=()
+  command -v g++ >/dev/null 2>&1 || missing+=(g++)
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
   command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
-  command -v g++ >/dev/null 2>&1 || missing+=(g++)
   command -v pkg-config >/dev/null 2>&1 || missing+=(pkg-config)
-  command -v tmux >/dev/null 2>&1 || missing+=(tmux)
-  command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists ncursesw 2>/dev/null; then
     missing+=(libncurses-dev)
   fi
-  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-  [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-  printf '%s\n' "${missing[@]}"
+  if [ "$purpose" = test ]; then
+    command -v tmux >/dev/null 2>&1 || missing+=(tmux)
+    [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+    [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+  fi
+  if [ "${#missing[@]}" -gt 0 ]; then
+    printf '%s\n' "${missing[@]}"
+  fi
 }
 
-korven_setup() {
-  local missing
-  mapfile -t missing < <(korven_missing_packages)
-  if [ "${#missing[@]}" -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
-      echo "Installing: ${missing[*]}"
-      DEBIAN_FRONTEND=noninteractive apt-get update
-      DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-    else
-      echo "Missing: ${missing[*]}. Please run:" >&2
-      echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+# Installs what is missing: silently nothing when all is there; as root with
+# one line naming the packages (apt-get's own output only when it fails);
+# for anybody else the one command to run, and failure.
+korven_install_missing() {
+  local missing=()
+  mapfile -t missing < <(korven_missing_packages "$1")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing: ${missing[*]}"
+    local log
+    log=$(mktemp)
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+           DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      rm -f "$log"
+      echo "Installing ${missing[*]} failed." >&2
       return 1
     fi
+    rm -f "$log"
+  else
+    echo "Missing: ${missing[*]}. Please run:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    return 1
   fi
+}
+
+korven_configure() {
   local generator=()
   [ -f "$korven_root/build/CMakeCache.txt" ] || generator=(-G Ninja)
   cmake -S "$korven_root" -B "$korven_root/build" "${generator[@]}" >/dev/null
-  cmake --build "$korven_root/build" --parallel
+}
+
+korven_setup() {
+  local purpose=${1:-game}
+  korven_install_missing "$purpose" || return 1
+  korven_configure || return 1
+  if [ "$purpose" = test ]; then
+    cmake --build "$korven_root/build" --parallel
+  else
+    # Only what the game needs; the launcher is made when configuring.
+    cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3
+  fi
 }

@@ -885,7 +885,10 @@ struct Day {
   Starter& starter(int k) { return ctx.race.starter(k); }
   void field(const std::vector<RaceEntry>& entries) {
     ctx.race.starterCount = static_cast<int>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) starter(static_cast<int>(i + 1)).entry = entries[i];
+    for (int k = 1; k <= ctx.race.starterCount; ++k) {
+      starter(k).entry = entries.at(static_cast<size_t>(k - 1));
+      starter(k).fieldNumber = k;
+    }
   }
 };
 
@@ -989,23 +992,26 @@ Numbers stake() {
   return {most};
 }
 
-// The payout of one bet of 1 TDM on the finish of the example field, which
-// came home in its order; the second horse (DONNER) had odds 7.
+// The payout of one bet of 1 TDM, placed in the bet menu (form 1..3, the
+// horses by their line), on the finish of the example field, which came home
+// in its order; the second horse (DONNER) had odds 7.
 double payout(int form, const std::vector<int>& horses) {
   Day d;
-  prepareBetting(d, 0);
+  prepareBetting(d, 1000);
+  auto choose = [&](int item) {
+    for (int i = 1; i < item; ++i) d.con.key(downKey);
+    d.con.enter();
+  };
+  choose(form);
+  for (int h : horses) choose(h);
+  d.con.type("1");
+  d.con.enter();
+  takeBets(d.ctx);
   for (int k = 1; k <= 6; ++k) {
     d.starter(k).finishPlace = k;
     d.ctx.race.finishName.at(static_cast<size_t>(k)) = d.starter(k).entry.name;
     d.ctx.race.finishOdds.at(static_cast<size_t>(k)) = k == 2 ? 7 : 5;
   }
-  Bet& bet = d.ctx.bets.at(1);
-  bet.betForm = form;
-  bet.stake = 1;
-  if (form == 3)
-    for (size_t i = 0; i < 3; ++i) bet.forecastHorses.at(i + 1) = d.starter(horses[i]).entry.name;
-  else
-    bet.betHorse = d.starter(horses[0]).entry.name;
   d.con.type(" ");
   settleBets(d.ctx);
   return d.ctx.state.player(1).cash;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
 using korven::testing::ScratchFolder;
@@ -120,10 +121,13 @@ class Install : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(installStatus_, 0) << readFile(root() / "install.log");
-    // stty and tput stand-ins record how the launcher restores the terminal.
+    // stty and tput stand-ins record how the launcher restores the terminal;
+    // stty -g hands out the settings KORVEN_TEST_MODES names (none: it fails).
     shims_ = scratch_.path() / "shims";
     for (const char* tool : {"stty", "tput"})
-      writeScript(shims_ / tool, std::string("#!/bin/sh\necho \"") + tool + " $*\" >> \"$KORVEN_TEST_LOG/restore\"\n");
+      writeScript(shims_ / tool, std::string("#!/bin/sh\necho \"") + tool + " $*\" >> \"$KORVEN_TEST_LOG/restore\"\n" +
+                                     "if [ \"$1\" = -g ]; then [ -n \"$KORVEN_TEST_MODES\" ] || exit 1; "
+                                     "echo \"$KORVEN_TEST_MODES\"; fi\n");
     home_ = scratch_.path() / "home";
     fs::create_directories(home_);
   }
@@ -147,13 +151,17 @@ class Install : public ::testing::Test {
     return bin;
   }
 
-  std::map<std::string, std::string> environment(const std::string& end = "") const {
+  std::map<std::string, std::string> environment(const std::string& end = "", const std::string& modes = playersModes) const {
     return {{"PATH", shims_.string() + ":/usr/bin:/bin"},
             {"HOME", home_.string()},
             {"TERM", "xterm"},
             {"KORVEN_TEST_LOG", scratch_.path().string()},
-            {"KORVEN_TEST_END", end}};
+            {"KORVEN_TEST_END", end},
+            {"KORVEN_TEST_MODES", modes}};
   }
+
+  // What stty -g gives in the stand-in: the player's own settings.
+  static constexpr const char* playersModes = "4500:5:bf:8a3b:3:1c:7f:15:4:0:1:0:11:13:1a:0:12:f:17:16:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0";
 
   std::string restoreLog() const { return readFile(scratch_.path() / "restore"); }
   std::string startedIn() const {
@@ -212,27 +220,35 @@ TEST_F(Install, StartsTheGameInItsSaveFolderAndCreatesIt) {
     std::vector<std::string> args = c.args;
     if (!args.empty() && args[0].rfind("ABS/", 0) == 0) args[0] = (scratch_.path() / args[0]).string();
     fs::remove(scratch_.path() / "folder");
+    fs::remove(scratch_.path() / "restore");
     const LauncherRun run = runOnTerminal(bin, args, env, work);
     EXPECT_EQ(run.status, 0) << run.output;
     const fs::path expected = scratch_.path() / c.expected;
     EXPECT_TRUE(fs::is_directory(expected));
     EXPECT_EQ(startedIn(), fs::canonical(expected).string());
-    EXPECT_EQ(restoreLog(), "") << "a normal end leaves the terminal alone";
+    EXPECT_EQ(restoreLog(), "stty -g\n") << "a normal end leaves the terminal alone";
   }
 }
 
 TEST_F(Install, GivesTheTerminalBackWhenTheRingEndsBadly) {
+  const std::string own = std::string("stty -g\nstty ") + playersModes + "\ntput sgr0\ntput cnorm\ntput rmcup\n";
+  const std::string sane = "stty -g\nstty sane\ntput sgr0\ntput cnorm\ntput rmcup\n";
   const struct {
     const char* end;
+    const char* modes;  // what stty -g gives; "" = it fails
     int status;
-  } cases[] = {{"fail", 3}, {"killed", 128 + SIGTERM}, {"interrupted", 128 + SIGINT}};
+    const std::string& restored;
+  } cases[] = {{"fail", playersModes, 3, own},
+               {"killed", playersModes, 128 + SIGTERM, own},
+               {"interrupted", playersModes, 128 + SIGINT, own},
+               {"interrupted", "", 128 + SIGINT, sane}};  // nothing saved: the fallback
   const fs::path bin = stubbedLauncher();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.end);
+    SCOPED_TRACE(std::string(c.end) + " with modes '" + c.modes + "'");
     fs::remove(scratch_.path() / "restore");
-    const LauncherRun run = runOnTerminal(bin, {}, environment(c.end), scratch_.path());
+    const LauncherRun run = runOnTerminal(bin, {}, environment(c.end, c.modes), scratch_.path());
     EXPECT_EQ(run.status, c.status) << run.output;
-    EXPECT_EQ(restoreLog(), "stty sane\ntput sgr0\ntput cnorm\ntput rmcup\n");
+    EXPECT_EQ(restoreLog(), c.restored);
   }
 }
 
@@ -261,7 +277,26 @@ TEST_F(Install, RealRingStopsOnCtrlCAndTheTerminalIsRestored) {
   const LauncherRun run = runOnTerminal(launcher(), {}, environment(), scratch_.path(), "\x03");
   EXPECT_EQ(run.status, 128 + SIGINT) << run.output;
   EXPECT_TRUE(fs::is_directory(home_ / ".local/share/korven"));
-  EXPECT_EQ(restoreLog(), "stty sane\ntput sgr0\ntput cnorm\ntput rmcup\n");
+  EXPECT_EQ(restoreLog(), std::string("stty -g\nstty ") + playersModes + "\ntput sgr0\ntput cnorm\ntput rmcup\n");
+}
+
+// In a real terminal with the real stty: after Ctrl+C in the game the
+// player's settings are exactly as before, UTF-8 line editing included.
+TEST_F(Install, CtrlCInTheGameLeavesThePlayersTerminalSettingsExactly) {
+  if (!korven::testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  korven::testing::TmuxSession::Options options;
+  options.program = launcher().string();
+  options.arguments = {(scratch_.path() / "spiel").string()};
+  options.folder = scratch_.path();
+  korven::testing::TmuxSession session(options);
+  ASSERT_TRUE(session.waitFor("M A R V E N T A")) << session.screenText();
+  session.sendKey("C-c");
+  EXPECT_EQ(session.waitForExit(), 128 + SIGINT);
+  const std::string before = session.modesBefore();
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(session.modesAfter(), before);
+  // stty -g starts with the input flags in hex; IUTF8 is 040000 octal.
+  EXPECT_NE(std::stoul(before.substr(0, before.find(':')), nullptr, 16) & 040000u, 0u) << before;
 }
 
 }  // namespace

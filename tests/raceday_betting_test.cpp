@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/raceday_field.h"
@@ -76,6 +77,7 @@ TEST_P(StakeTest, AcceptedOrAskedAgain) {
   run();
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(bet(1).betForm, 1);
+  EXPECT_EQ(bet(1).betStarter, 2);
   EXPECT_EQ(bet(1).betHorse, padName("BRAVO"));
   EXPECT_FLOAT_EQ(bet(1).stake, c.stakeKept);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, c.cashLeft);
@@ -90,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(Stakes, StakeTest,
                                            StakeCase{12345, "12.345", false, 12.345f, 0},
                                            StakeCase{10000, "1.5", false, 1.5f, 8500},
                                            StakeCase{10000, "", false, 0, 10000},       // empty entry: stake 0
-                                           StakeCase{10000, "0", false, 0, 10000}));
+                                           StakeCase{10000, "0", false, 0, 10000}),
+                         [](const auto& info) {
+                           std::string stake = info.param.typed;
+                           for (char& c : stake)
+                             if (c == '.') c = '_';
+                           return "Cash" + std::to_string(static_cast<int>(info.param.cash)) + "Stake" +
+                                  (stake.empty() ? "Empty" : stake);
+                         });
 
 TEST_F(BettingTest, TooLittleCashGetsNoDialog) {
   players({999, 5000});
@@ -121,6 +130,39 @@ TEST_F(BettingTest, NoMoneyLineAfterKeineWettteIsCyanOnBlack) {
   EXPECT_EQ(screenAt(19, 10, 42), " Leider haben Sie kein Geld um zu wetten, ");
   EXPECT_EQ(con.colours(19, 10), std::make_pair(3, 0));
 }
+
+// The next player's question takes the no-money line away: nothing of it
+// stays left of the question or beyond its end, in either of its colours.
+struct NoMoneyCase {
+  const char* label;
+  bool firstPassesBy;  // player 1 says KEINE WETTTE, player 2 has no money
+};
+
+void PrintTo(const NoMoneyCase& c, std::ostream* os) { *os << c.label; }
+
+class NoMoneyLineTest : public BettingTest, public ::testing::WithParamInterface<NoMoneyCase> {};
+
+TEST_P(NoMoneyLineTest, GoesWithTheNextQuestion) {
+  const bool passes = GetParam().firstPassesBy;
+  if (passes) players({5000, 500, 5000});
+  else players({500, 5000});
+  const int poor = passes ? 2 : 1;
+  ctx.state.player(poor).name = padName("KUNIGUNDE VON BERGEN");
+  if (passes) choose(4);
+  con.type("x");
+  atKeysEnd([&] {
+    const std::string next = "SPIELER" + std::to_string(poor + 1);
+    EXPECT_EQ(screenAt(19, 15, 65),
+              std::string(5, ' ') + "Welche Wettform möchten Sie, " + next + std::string(31 - next.size(), ' '));
+    for (int column = 15; column <= 79; ++column) EXPECT_EQ(con.colours(19, column), std::make_pair(14, 1)) << column;
+  });
+  choose(4);
+  run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, NoMoneyLineTest,
+                         ::testing::Values(NoMoneyCase{"YellowOnBlue", false}, NoMoneyCase{"CyanOnBlack", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BettingTest, FirstPlayerWithoutMoneySeesYellowOnBlue) {
   players({0});
@@ -175,7 +217,7 @@ TEST_F(BettingTest, PlaceBetScreensFromHorseToAcceptance) {
   });
   stake("55");
   atKeysEnd([&] {
-    EXPECT_EQ(screenAt(21, 20, 49), "Der Höchsteinsatz ist 50.000 DM.n TDM)? ->55     ");
+    EXPECT_EQ(screenAt(21, 20, 49), "Der Höchsteinsatz ist 50.000 DM." + std::string(17, ' '));
   });
   con.type("x");
   atKeysEnd([&] { EXPECT_EQ(screenAt(21, 20, 44), "Wieviel möchten Sie riskieren (in TDM)? ->  "); });
@@ -222,6 +264,7 @@ TEST_F(BettingTest, ForecastRefusesAHorseTwiceAndFreesAllForTheNextPlayer) {
   for (int p = 1; p <= 2; ++p) {
     EXPECT_EQ(bet(p).betForm, 3);
     EXPECT_EQ(bet(p).forecastHorses, horses);
+    EXPECT_EQ(bet(p).forecastStarters, (std::array<int, 4>{0, 2, 1, 6}));
   }
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 98000);
   EXPECT_FLOAT_EQ(ctx.state.player(2).cash, 97000);
@@ -248,6 +291,46 @@ TEST_F(BettingTest, ForecastStakeIsAskedAgainAfterEitherRefusal) {
   EXPECT_FLOAT_EQ(bet(1).stake, 5);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 55000);
 }
+
+// A refusal stands alone from column 20 to the end of the stake field: no
+// digit of the typed stake and no end of the prompt beside it.
+struct RefusalCase {
+  const char* label;
+  int form;  // 1 SIEG, 3 EINLAUF
+  const char* typed;
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+
+class StakeRefusalTest : public BettingTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StakeRefusalTest, StandsAloneOnTheStakeLine) {
+  const RefusalCase& c = GetParam();
+  choose(c.form);
+  for (int i = 0; i < (c.form == 3 ? 3 : 1); ++i) choose(i + 1);
+  stake(c.typed);
+  atKeysEnd([&] {
+    const std::string message = c.message;
+    const auto letters = std::count_if(message.begin(), message.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+    EXPECT_EQ(screenAt(21, 20, 48), message + std::string(static_cast<size_t>(48 - letters), ' '));
+    EXPECT_EQ(screenAt(21, 68, 12), std::string(12, ' '));
+    EXPECT_EQ(con.colours(21, 67), std::make_pair(14, 1));
+  });
+  con.type("x");
+  stake("1");
+  run();
+  EXPECT_FLOAT_EQ(bet(1).stake, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, StakeRefusalTest,
+    ::testing::Values(RefusalCase{"TooMuchForTheCash", 1, "9999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"TooMuchForTheCashFullField", 1, "999999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"AboveTheMaximum", 1, "50.5", "Der Höchsteinsatz ist 50.000 DM."},
+                      RefusalCase{"ForecastTooMuchForTheCash", 3, "9999", "Soviel Geld haben Sie nicht."},
+                      RefusalCase{"ForecastAboveTheMaximum", 3, "50.5", "Der Höchsteinsatz ist 50.000 DM."}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BettingTest, StakeEntryTakesDigitsAndOnePointOnly) {
   con.type("-1a.2.5");
@@ -279,5 +362,32 @@ TEST_F(BettingTest, AnAcceptedStakeOfFullWidthLeavesNothingBehind) {
   run();
   EXPECT_FLOAT_EQ(bet(1).stake, 12.345f);
 }
+// An accepted bet takes its whole dialog away: the question with a name of
+// full length, the horse or place prompt, the stake prompt and the stake.
+struct AcceptedCase {
+  const char* label;
+  int form;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.label; }
+
+class AcceptedBetTest : public BettingTest, public ::testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(AcceptedBetTest, LeavesNothingOfTheDialog) {
+  ctx.state.player(1).name = padName("KUNIGUNDE VON BERGEN");
+  choose(GetParam().form);
+  for (int i = 0; i < (GetParam().form == 3 ? 3 : 1); ++i) choose(i + 1);
+  stake("12.345");
+  run();
+  EXPECT_EQ(bet(1).betForm, GetParam().form);
+  for (int row = 19; row <= 21; ++row) EXPECT_EQ(screenAt(row, 15, 65), std::string(65, ' ')) << row;
+  EXPECT_EQ(con.colours(19, 68), std::make_pair(14, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AcceptedBetTest,
+                         ::testing::Values(AcceptedCase{"Sieg", 1}, AcceptedCase{"Platz", 2},
+                                           AcceptedCase{"Einlauf", 3}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace korven

@@ -2,6 +2,7 @@
 
 #include "common/datafiles.h"
 #include "common/racefiles.h"
+#include "raceday/engine.h"
 #include "support/raceday_field.h"
 
 namespace korven {
@@ -74,6 +75,55 @@ TEST(RaceDayAroundTheRace, BetPrizeAndChangesReachTheSavedGame) {
   EXPECT_FLOAT_EQ(saved.player(1).trainerValue, 15);  // floor(0.5 x 8 + 1) = 5
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(f.random.left(), 0u);
+}
+
+// A player's horse named like a computer horse: the bet on the player's one,
+// chosen in the bet menu, follows it through the start order and loses when
+// the computer's namesake wins.
+TEST(RaceDayAroundTheRace, BetOnANamesakeStandsByTheStarterChosen) {
+  RaceDayFixture f;
+  GameState state;
+  startNewGame(state, {NewPlayer{"ANNA", "GOOD BOY"}}, 1);
+  state.prizeUnits = 30;
+  state.startRule = 'F';
+  state.jockey(1, 1).rideEntry = 1;
+  ASSERT_TRUE(saveGameState(state, Program::RaceEntry, f.folder.path()));
+  RaceField field{};
+  field[1] = playerEntry("GOOD BOY", 1, 10, 10);
+  field[2] = computerEntry("GOOD BOY", 60, 30);  // the favourite
+  for (int k = 3; k <= 6; ++k) field[static_cast<size_t>(k)] = computerEntry("RECHNER " + std::to_string(k), 20, 30);
+  ASSERT_TRUE(writeRaceFiles(field, FieldCount{1, 5}, f.folder.path()));
+
+  RaceDayContext& ctx = f.ctx;
+  auto& con = f.console;
+  loadRaceDay(ctx);
+  computeOdds(ctx);
+  showOddsTable(ctx);
+  con.enter();  // SIEG
+  con.enter();  // the first GOOD BOY, the player's
+  con.type("5");
+  con.enter();
+  takeBets(ctx);
+  makeStartOrder(ctx.race);
+  placeOnStartGrid(ctx.race);
+  ASSERT_EQ(ctx.race.starter(1).entry.controlMark, padName(computerMark));  // the namesake starts as A
+
+  // The field comes home in start order: the computer's GOOD BOY wins.
+  for (int k = 1; k <= 6; ++k) {
+    Starter& s = ctx.race.starter(k);
+    s.finishPlace = s.arrivalPlace = k;
+    ctx.race.finishName.at(static_cast<size_t>(k)) = s.entry.name;
+    ctx.race.finishOdds.at(static_cast<size_t>(k)) = s.entry.odds;
+  }
+  con.atKeysEnd([&] {
+    EXPECT_EQ(con.text(9, 46, 20), padName("GOOD BOY"));
+    EXPECT_EQ(con.text(16, 14, 32), "Leider haben Sie nicht gewonnen.");
+  });
+  con.type("x");
+  settleBets(ctx);
+  EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 95000);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(con.checksLeft(), 0u);
 }
 
 }  // namespace

@@ -188,10 +188,8 @@ TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
   EXPECT_EQ(console.text(9, 40, 24), " 2. " + padName("WIND"));
   EXPECT_EQ(console.text(18, 78, 1), " ");
   EXPECT_EQ(testing::messageArea(console), "|||");
-  // The move table goes with 23 blanks, which leave the tail of the
-  // drop-out's text standing.
-  for (int row = 5; row <= 9; ++row) EXPECT_EQ(console.text(row, 2, 23), std::string(23, ' ')) << row;
-  EXPECT_EQ(console.text(8, 25, 3), "den");
+  // The move table goes whole, the tail of the drop-out's text with it.
+  for (int row = 5; row <= 9; ++row) EXPECT_EQ(console.text(row, 2, 27), std::string(27, ' ')) << row;
   EXPECT_EQ(random.left(), 0u);
 }
 

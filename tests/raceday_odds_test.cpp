@@ -38,6 +38,9 @@ TEST_P(OddsTest, RatingsAndOdds) {
   }
 }
 
+const char* const oddsCaseNames[] = {"WorkedExample", "EqualField", "EightStarters", "RatingAboveHalfTheSum",
+                                    "RatingZeroCountsAsOne"};
+
 INSTANTIATE_TEST_SUITE_P(
     Fields, OddsTest,
     ::testing::Values(
@@ -48,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A rating above half the sum: odds 1.
         OddsCase{{100, 10, 10, 10, 10, 10}, {100, 0, 0, 0, 0, 0}, {110, 10, 10, 10, 10, 10}, {1, 16, 16, 16, 16, 16}},
         // A rating of 0 counts as 1, so every starter still has odds.
-        OddsCase{{0, 10, 10, 10, 10, 10}, {5, 0, 0, 0, 0, 0}, {1, 10, 10, 10, 10, 10}, {51, 5, 5, 5, 5, 5}}));
+        OddsCase{{0, 10, 10, 10, 10, 10}, {5, 0, 0, 0, 0, 0}, {1, 10, 10, 10, 10, 10}, {51, 5, 5, 5, 5, 5}}),
+    [](const auto& info) { return std::string(oddsCaseNames[info.index]); });
 
 TEST(RaceDayLoad, ReadsGameAndFieldInEntryOrder) {
   RaceDayFixture f;

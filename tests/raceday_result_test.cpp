@@ -264,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ClampTest,
                                            ClampCase{69, 85, 69, 1, 0.99f, 100, 100, 100},
                                            ClampCase{3, 15, 5, 8, 0, 1, 1, 1},
                                            ClampCase{21, 21, 11, 8, 0, 1, 1, 1},
-                                           ClampCase{22, 22, 12, 8, 0, 2, 2, 2}));
+                                           ClampCase{22, 22, 12, 8, 0, 2, 2, 2}),
+                         [](const auto& info) {
+                           return "Horse" + std::to_string(static_cast<int>(info.param.horseValue)) + "Place" +
+                                  std::to_string(info.param.place);
+                         });
 
 struct TrainerCase {
   int expectedPlace;  // with place 6 of six under "F"
@@ -301,7 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TrainerCase{1, 2, 0.5, "Wertminderung: -1", "Wertsteigerung Trainer:  0", 50},
                       TrainerCase{1, 2, 0.0, "Wertminderung: -1", "Wertsteigerung Trainer:  1", 51},
                       // (0 - 4 x 9) / 10 = -4: floor(0.9 x -4 + 1) = -3
-                      TrainerCase{2, 9, 0.9, "Wertminderung: -4", "Wertminderung Trainer: -3", 47}));
+                      TrainerCase{2, 9, 0.9, "Wertminderung: -4", "Wertminderung Trainer: -3", 47}),
+    [](const auto& info) {
+      return "Place" + std::to_string(info.param.expectedPlace) + "Draw" +
+             std::to_string(static_cast<int>(info.param.draw * 100 + 0.5));
+    });
 
 TEST_F(ResultTest, StrengthGainedInTheRaceLowersTheHealthLoss) {
   state.playerCount = 1;
@@ -326,12 +334,16 @@ TEST_F(ResultTest, StrengthRunBelowZeroComesBackAsZero) {
   for (int k = 2; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 5, k - 1);
   starter(1, playerEntry("BLITZ", 1, 20, 40), 5, 6, true).entry.strength = -2;
   notices();
+  // The loss shown is the one the stable keeps, from 70 to 0; the health
+  // still pays for the race's 72: floor(72 x 50 / 70) + 10 + 3 races.
   block([&] {
-    EXPECT_EQ(ownerLine(9), "Kraftverlust:  72");
+    EXPECT_EQ(ownerLine(9), "Kraftverlust:  70");
+    EXPECT_EQ(ownerLine(10), "Gesundheit: - 64");
     EXPECT_EQ(at(19, 41, 2), " 0");
   });
   run();
   EXPECT_FLOAT_EQ(state.horse(1, 1).strength, 0);
+  EXPECT_FLOAT_EQ(state.horse(1, 1).health, 26);
 }
 
 TEST_F(ResultTest, HealthStaysWithinZeroAndHundred) {
@@ -450,6 +462,70 @@ TEST_F(ResultTest, TwoHorsesOfOneNameTakeOneEntryEach) {
   EXPECT_FLOAT_EQ(state.jockey(1, 1).value, 40);  // entry A: change 1, halved to 0
   EXPECT_FLOAT_EQ(state.jockey(1, 2).value, 41);  // entry B: change 3, halved to 1
 }
+
+TEST_F(ResultTest, TwinsThatBothRanTakeTheEntriesWithTheirValues) {
+  // Slot 1 ran as entry A and came second; slot 2 ran as entry B and won.
+  state.playerCount = 1;
+  horse(1, 1, "ZWILLING").trueForm = 5;
+  horse(1, 2, "ZWILLING").value = 30;
+  state.horse(1, 2).trueForm = 7;
+  rides(1, 1, 1);
+  rides(1, 2, 2);
+  starter(1, playerEntry("ZWILLING", 1, 20, 40), 4, 2);
+  RaceEntry second = playerEntry("ZWILLING", 2, 30, 40);
+  second.trueForm = 7;
+  starter(2, second, 7, 1);
+  for (int k = 3; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 14, k);
+  f.random.add({0.0, 0.0});
+  notices();
+  block([&] { EXPECT_EQ(ownerLine(5), "hat als 2. das Ziel erreicht."); });
+  block([&] { EXPECT_EQ(ownerLine(5), "hat als 1. das Ziel erreicht."); });
+  run();
+  EXPECT_FLOAT_EQ(state.horse(1, 1).value, 21);  // (20 - 4) / 10
+  EXPECT_FLOAT_EQ(state.horse(1, 2).value, 33);  // (25 + 7) / 10
+}
+
+// Of two horses of one name only one ran: the race's changes go to the one
+// whose value and true form the entry carries, whichever slot it stands in.
+struct TwinCase {
+  const char* label;
+  int ranSlot;
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.label; }
+
+class TwinTest : public ResultTest, public ::testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinTest, OnlyTheTwinThatRanChanges) {
+  const int ran = GetParam().ranSlot;
+  const int stayed = 3 - ran;
+  state.playerCount = 1;
+  horse(1, 1, "ZWILLING");
+  horse(1, 2, "ZWILLING");
+  state.horse(1, ran).trueForm = 5;  // as entered: value 20, true form 5
+  state.horse(1, stayed).value = 30;
+  state.horse(1, stayed).trueForm = 7;
+  const Horse atHome = state.horse(1, stayed);
+  rides(1, 1, 1);
+  starter(1, playerEntry("ZWILLING", 1, 20, 40), 4, 2);
+  for (int k = 2; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 7, k == 2 ? 1 : k);
+  f.random.add(0.0);
+  notices();
+  block([&] {
+    EXPECT_EQ(ownerLine(4), "ZWILLING");
+    EXPECT_EQ(ownerLine(8), "Wertsteigerung:  1");  // (5 x 4 - 4) / 10
+    EXPECT_EQ(at(19, 33, 4), "  21");
+  });
+  run();
+  EXPECT_EQ(state.horse(1, stayed), atHome);
+  EXPECT_FLOAT_EQ(state.horse(1, ran).value, 21);
+  EXPECT_FLOAT_EQ(state.horse(1, ran).strength, 55);
+  EXPECT_FLOAT_EQ(state.horse(1, ran).health, 67);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOfTwoEntered, TwinTest,
+                         ::testing::Values(TwinCase{"FirstRan", 1}, TwinCase{"SecondRan", 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace korven

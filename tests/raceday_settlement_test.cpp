@@ -25,6 +25,7 @@ class SettlementTest : public ::testing::Test {
       Starter& s = ctx.race.starter(k);
       s.entry = computerEntry(std::string(1, static_cast<char>('A' + k - 1)), 10, 10);
       s.entry.odds = odds[k];
+      s.fieldNumber = k;
       s.startPosition = k;
       s.finishPlace = k;
       ctx.race.finishName.at(static_cast<size_t>(k)) = s.entry.name;
@@ -37,6 +38,11 @@ class SettlementTest : public ::testing::Test {
     }
   }
   static std::string horse(char letter) { return padName(std::string(1, letter)); }
+  // Gives starter B the name of starter A, the winner.
+  void namesakeOfTheWinner() {
+    ctx.race.starter(2).entry.name = horse('A');
+    ctx.race.finishName.at(2) = horse('A');
+  }
   void dropOut(char letter) {
     Starter& s = ctx.race.starter(letter - 'A' + 1);
     s.droppedOut = 1;
@@ -48,10 +54,19 @@ class SettlementTest : public ::testing::Test {
     b.stake = stake;
     return b;
   }
-  void single(int p, int form, float stake, char letter) { bet(p, form, stake).betHorse = horse(letter); }
+  // Bets on starters by their letters, as the bet menu records them.
+  const Starter& chosen(char letter) const { return ctx.race.starter(letter - 'A' + 1); }
+  void single(int p, int form, float stake, char letter) {
+    Bet& b = bet(p, form, stake);
+    b.betStarter = chosen(letter).fieldNumber;
+    b.betHorse = chosen(letter).entry.name;
+  }
   void forecast(int p, float stake, const char* letters) {
     Bet& b = bet(p, 3, stake);
-    for (int i = 1; i <= 3; ++i) b.forecastHorses.at(static_cast<size_t>(i)) = horse(letters[i - 1]);
+    for (int i = 1; i <= 3; ++i) {
+      b.forecastStarters.at(static_cast<size_t>(i)) = chosen(letters[i - 1]).fieldNumber;
+      b.forecastHorses.at(static_cast<size_t>(i)) = chosen(letters[i - 1]).entry.name;
+    }
   }
   // The settlement screen of the next player, checked at its key wait.
   void screen(std::function<void()> check) {
@@ -177,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Gratuliere, Sie haben zwei von drei Pferden richtig",
                                     "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM  6000"},
                                    6000},
-                      ForecastCase{"ADE", lostLines, 0}));
+                      ForecastCase{"ADE", lostLines, 0}),
+    [](const auto& info) { return std::string(info.param.letters); });
 
 TEST_F(SettlementTest, StakeZeroDidNotBetWhateverTheForm) {
   ctx.state.playerCount = 3;
@@ -226,6 +242,40 @@ TEST_F(SettlementTest, DroppedOutHorseAtPlaceThreeLosesThePlaceBetAndCountsInNoF
   EXPECT_FLOAT_EQ(cash(2), 4000);
   EXPECT_FLOAT_EQ(cash(3), 11000);
 }
+
+// Starter B, second, bears the winner A's name: a bet stands by the starter
+// chosen, never by a namesake's place.
+struct NamesakeCase {
+  const char* label;
+  int form;
+  const char* letters;  // one for SIEG and PLATZ, three for EINLAUF
+  float payout;         // 0: lost
+};
+
+void PrintTo(const NamesakeCase& c, std::ostream* os) { *os << c.label; }
+
+class NamesakeTest : public SettlementTest, public ::testing::WithParamInterface<NamesakeCase> {};
+
+TEST_P(NamesakeTest, BetStandsByTheStarterChosen) {
+  const NamesakeCase& c = GetParam();
+  namesakeOfTheWinner();
+  if (c.form == 3) forecast(1, 2, c.letters);
+  else single(1, c.form, 2, c.letters[0]);
+  screen([] {});
+  run();
+  EXPECT_FLOAT_EQ(cash(1), 1000 + c.payout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondBearsTheWinnersName, NamesakeTest,
+    ::testing::Values(NamesakeCase{"WinOnTheNamesakeLoses", 1, "B", 0},
+                      NamesakeCase{"WinOnTheWinnerWins", 1, "A", 2000 * 3},
+                      NamesakeCase{"PlaceOnTheWinnerLoses", 2, "A", 0},
+                      NamesakeCase{"PlaceOnTheNamesakeWins", 2, "B", 2000 * 7 / 2},
+                      // B A C: only C in its place, all three among the first three.
+                      NamesakeCase{"ForecastSwappedIsNotInPlace", 3, "BAC", 5 * 2000},
+                      NamesakeCase{"ForecastInPlace", 3, "ABC", 20 * 2000}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace korven

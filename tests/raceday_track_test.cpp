@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "raceday/engine.h"
+#include "raceday/racescreen.h"
 #include "raceday/track.h"
 #include "support/race_field.h"
 

@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrawEnds{29, 0.0, 30, 10, 1, 40, 0, 10, 1},
         DrawEnds{50, top, 50, 44, 10, 89, 10, 99, 10},   // cap reached
         DrawEnds{100, top, 100, 94, 10, 89, 10, 99, 10}, // cap held at 50
-        DrawEnds{100, 0.0, 100, 10, 1, 40, 0, 10, 1}));
+        DrawEnds{100, 0.0, 100, 10, 1, 40, 0, 10, 1}),
+    [](const auto& info) {
+      return "Prize" + std::to_string(info.param.prizeBefore) + (info.param.r == 0.0 ? "LowestDraws" : "HighestDraws");
+    });
 
 TEST(ComputerHorseNames, AreFifteenCharactersEachAndAllDifferent) {
   std::set<std::string> names;

@@ -236,7 +236,11 @@ TEST_P(EntryLimitTest, OneHorseOrOneJockeyMeansOneEntryAndNeverMoreThanTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Stables, EntryLimitTest,
                          ::testing::Values(StableSize{2, 1, 1}, StableSize{1, 3, 1}, StableSize{1, 1, 1},
-                                           StableSize{2, 2, 2}, StableSize{10, 3, 2}));
+                                           StableSize{2, 2, 2}, StableSize{10, 3, 2}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.horses) + "Horses" + std::to_string(info.param.jockeys) +
+                                  "Jockeys";
+                         });
 
 TEST_F(EntryTest, WeiterAfterTheFirstEntryEndsThePlayersEntries) {
   play(1, 3, 3);

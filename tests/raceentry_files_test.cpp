@@ -165,7 +165,8 @@ TEST_P(FailedSaveTest, IsReportedAndTriedAgainAfterAKey) {
   EXPECT_EQ(loadGameState(Program::RaceDay, t.folder.path()).jockey(1, 1).rideEntry, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameOrRaceFiles, FailedSaveTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(GameOrRaceFiles, FailedSaveTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::string(info.param == 1 ? "GameFiles" : "RaceFiles"); });
 
 }  // namespace
 }  // namespace korven

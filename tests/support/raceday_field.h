@@ -76,7 +76,11 @@ struct RaceDayFixture {
 
   void setField(const std::vector<RaceEntry>& entries) {
     ctx.race.starterCount = static_cast<int>(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) ctx.race.starter(static_cast<int>(i + 1)).entry = entries[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Starter& s = ctx.race.starter(static_cast<int>(i + 1));
+      s.entry = entries[i];
+      s.fieldNumber = static_cast<int>(i + 1);
+    }
   }
 };
 

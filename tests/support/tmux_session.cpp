@@ -70,9 +70,10 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
   // Inner shell: remembers its pid (the program's, after exec) and runs the
   // program in its folder; the outer one records the tty modes around it and
   // keeps the pane open so the last screen can still be read.
-  const std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) +
+  std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) +
                             " && exec env TERM=" + quote(o.term) + " LANG=" + quote(o.locale) +
                             " LC_ALL=" + quote(o.locale) + " " + quote(o.program);
+  for (const auto& argument : o.arguments) inner += " " + quote(argument);
   // The trap keeps the wrapper alive through the Ctrl+C meant for the program
   // (a caught signal is back to its default in the program).
   const std::string wrapper = "trap true INT; stty -g > " + quote(d + "/before") + "; sh -c " + quote(inner) + "; echo $? > " +

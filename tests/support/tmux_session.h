@@ -21,6 +21,7 @@ class TmuxSession {
  public:
   struct Options {
     std::string program;             // path of the executable
+    std::vector<std::string> arguments;
     std::filesystem::path folder;    // its current directory
     std::string term = "xterm-256color";
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
