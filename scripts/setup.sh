@@ -22,6 +22,10 @@ korven_missing_packages() {
     command -v tmux >/dev/null 2>&1 || missing+=(tmux)
     [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+    # The Debian package's test: dpkg-shlibdeps reads its dependencies off
+    # the programs, lintian judges it.
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+    command -v lintian >/dev/null 2>&1 || missing+=(lintian)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
     printf '%s\n' "${missing[@]}"
