@@ -25,6 +25,10 @@ korven_missing_packages() {
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/png.h ] || missing+=(libpng-dev)
     command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    # The Debian package's test: dpkg-shlibdeps reads its dependencies off
+    # the programs, lintian judges it.
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+    command -v lintian >/dev/null 2>&1 || missing+=(lintian)
   fi
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
