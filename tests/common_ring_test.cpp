@@ -60,6 +60,8 @@ struct SaveCase {
   NextProgram next;
   const char* recordName;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.label; }
 
 class EverySave : public ::testing::TestWithParam<SaveCase> {};
 
@@ -107,6 +109,8 @@ struct MisfitCase {
   const char* label;
   std::function<void(const fs::path& folder)> spoil;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const MisfitCase& c, std::ostream* os) { *os << c.label; }
 
 class RecordThatDoesNotFit : public ::testing::TestWithParam<MisfitCase> {};
 

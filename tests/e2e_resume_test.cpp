@@ -37,6 +37,8 @@ struct Stop {
   const char* label;
   int signal;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const Stop& c, std::ostream* os) { *os << c.label; }
 
 using Files = std::map<std::string, std::string>;
 
@@ -117,7 +119,6 @@ class EndToEndResume : public testing::EndToEndTest, public ::testing::WithParam
     return rows;
   }
 
-  TmuxSession::Options korven1() { return options(); }
   int questions = 0;
 };
 
@@ -127,7 +128,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
 
   // The race entry's first screen.
   {
-    TmuxSession s(korven1());
+    TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, weekSave, "Bitte wählen Sie Ihr Pferd"));
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
     EXPECT_EQ(folderFiles(folder.path()), weekSave);
@@ -138,7 +139,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   Files entrySave;
   std::string odds;
   {
-    TmuxSession s(korven1());
+    TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, weekSave, "Bitte wählen Sie Ihr Pferd"));
     settled(s);
     EXPECT_EQ(s.text(5, 5, 4), "ANNA");
@@ -157,7 +158,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   // The same odds table again, the bet asked again; stopped in the middle
   // of the race.
   {
-    TmuxSession s(korven1());
+    TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
     EXPECT_EQ(oddsTable(s), odds);
     ASSERT_NO_FATAL_FAILURE(noBet(s));
@@ -170,7 +171,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   // Again from the odds table; the whole race, then stopped at the end
   // question: the race day has not saved yet.
   {
-    TmuxSession s(korven1());
+    TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
     ASSERT_NO_FATAL_FAILURE(noBet(s));
     ASSERT_NO_FATAL_FAILURE(toTheEndQuestion(s));
@@ -180,7 +181,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
 
   // Once more from the odds table. After the kill that is all: the race
   // day saving and going on is the same after either stop.
-  TmuxSession s(korven1());
+  TmuxSession s(options());
   ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
   EXPECT_EQ(oddsTable(s), odds);
   if (GetParam().signal != SIGINT) return;
@@ -197,7 +198,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   EXPECT_EQ(after.horse(1, 1).racesRun, 1) << "the race counted once";
   ASSERT_NO_FATAL_FAILURE(stopProgram(s));
 
-  TmuxSession again(korven1());
+  TmuxSession again(options());
   ASSERT_TRUE(again.waitFor("Noch 6 Tag(e) bis zum Rennen.")) << again.screenText();
   EXPECT_FALSE(has(again.screenText(), resumeText));
   EXPECT_FALSE(has(again.screenText(), "M A R V E N T A"));

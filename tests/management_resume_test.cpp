@@ -42,6 +42,8 @@ struct InterruptedCase {
   const char* label;
   NextProgram due;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const InterruptedCase& c, std::ostream* os) { *os << c.label; }
 
 class InterruptedRace : public ::testing::TestWithParam<InterruptedCase> {};
 
@@ -107,6 +109,8 @@ struct NormalStartCase {
   std::function<void(const fs::path&)> prepare;
   const char* firstScreenText;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const NormalStartCase& c, std::ostream* os) { *os << c.label; }
 
 class NormalStart : public ::testing::TestWithParam<NormalStartCase> {};
 

@@ -137,6 +137,8 @@ struct FailedStep {
   const char* label;
   int step;
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const FailedStep& c, std::ostream* os) { *os << c.label; }
 int failingStep = 0;
 bool failedOnce = false;
 bool failOnceAtStep(int step) {

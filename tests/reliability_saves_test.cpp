@@ -154,6 +154,8 @@ struct HandOverSave {
   const char* label;
   NextProgram before, after;  // what the old and the new record say
 };
+// Shown by its label in test lists and messages.
+void PrintTo(const HandOverSave& c, std::ostream* os) { *os << c.label; }
 
 class HandOverSaveStopped : public ::testing::TestWithParam<HandOverSave> {};
 
