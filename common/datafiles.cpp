@@ -79,7 +79,8 @@ bool syncFolder(const fs::path& folder) {
 
 bool renameFile(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT", "WETTE.DAT", markerName};
+const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT",
+                                  "WETTE.DAT", dueRecordFileName, markerName};
 
 }  // namespace
 

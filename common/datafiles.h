@@ -21,6 +21,9 @@ constexpr int horseValueWidth = 5;
 inline constexpr const char* playerFileName = "SPIELER.DAT";
 inline constexpr const char* horseFileName = "PFERDE.DAT";
 inline constexpr const char* jockeyFileName = "JOCKEY.DAT";
+// The game's own record of which program the last save handed over to
+// (common/ring.h); saved and recovered with the other files.
+inline constexpr const char* dueRecordFileName = "ABLAUF.DAT";
 
 // Who writes or reads; the three programs differ in small ways.
 enum class Program { Management, RaceEntry, RaceDay };

@@ -1,8 +1,8 @@
 // The end of the stable week: the race is announced with its prize, the
 // players settle the two rules of this race, the game is saved and the race
 // entry takes over.
-#include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/ring.h"
 #include "management/context.h"
 
 namespace korven {
@@ -78,7 +78,7 @@ bool announceRace(ManagementContext& ctx) {
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
   st.continueFlag = 'N';
-  while (!saveGameState(st, Program::Management, ctx.env.folder)) {
+  while (!saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.folder)) {
     if (!askToRetrySave(ctx)) return false;
     showWarmUpScreen(ctx);
   }
