@@ -7,6 +7,7 @@
 #include "common/datafiles.h"
 #include "common/program.h"
 #include "common/random.h"
+#include "common/ring.h"
 #include "management/management.h"
 #include "raceday/context.h"
 #include "raceday/raceday.h"
@@ -26,6 +27,19 @@ std::string snapshot(const fs::path& folder) {
 
 // --- the hand-over: each program's save followed by the next one's load
 
+// The save each program makes before it hands over, with the record of the
+// program that comes next (and for the race entry the race field) in the
+// same commit.
+bool programSave(const GameState& game, Program writer, const RaceField& field, const FieldCount& count,
+                 const fs::path& folder) {
+  switch (writer) {
+    case Program::Management: return saveForHandOver(game, writer, NextProgram::RaceEntry, folder);
+    case Program::RaceEntry: return saveForHandOver(game, field, count, folder);
+    case Program::RaceDay: return saveForHandOver(game, writer, NextProgram::Management, folder);
+  }
+  return false;
+}
+
 void BM_HandOver(benchmark::State& st, Program writer, Program reader) {
   ScratchFolder folder("handover");
   writeSampleFiles(folder.path());
@@ -34,8 +48,7 @@ void BM_HandOver(benchmark::State& st, Program writer, Program reader) {
   FieldCount count;
   sampleField(game, false, field, count);
   for (auto _ : st) {
-    bool ok = saveGameState(game, writer, folder.path());
-    if (writer == Program::RaceEntry) ok = writeRaceFiles(field, count, folder.path()) && ok;
+    const bool ok = programSave(game, writer, field, count, folder.path());
     GameState back = loadGameState(reader, folder.path());
     if (reader == Program::RaceDay) readRaceFiles(field, count, folder.path());
     benchmark::DoNotOptimize(back);
@@ -51,8 +64,7 @@ void BM_Save(benchmark::State& st, Program writer) {
   FieldCount count;
   sampleField(game, false, field, count);
   for (auto _ : st) {
-    bool ok = saveGameState(game, writer, folder.path());
-    if (writer == Program::RaceEntry) ok = writeRaceFiles(field, count, folder.path()) && ok;
+    const bool ok = programSave(game, writer, field, count, folder.path());
     if (!ok) st.SkipWithError("save failed");
   }
 }

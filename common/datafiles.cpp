@@ -67,17 +67,20 @@ bool writeAndSync(const fs::path& path, const std::string& bytes) {
   return ::close(fd) == 0;
 }
 
+bool (*folderSyncHook)(const fs::path&) = nullptr;
+
 bool syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
-  return ok;
+  return ok && (folderSyncHook == nullptr || folderSyncHook(folder));
 }
 
 bool renameFile(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT", "WETTE.DAT", markerName};
+const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT",
+                                  "WETTE.DAT", dueRecordFileName, markerName};
 
 }  // namespace
 
@@ -105,6 +108,8 @@ void setSaveStepHook(bool (*hook)(int)) {
   saveStepHook = hook;
   saveStep = 0;
 }
+
+void setFolderSyncHook(bool (*hook)(const fs::path&)) { folderSyncHook = hook; }
 
 std::string encodeHeader(const GameState& s, char continueFlag) {
   std::string r;

@@ -21,6 +21,9 @@ constexpr int horseValueWidth = 5;
 inline constexpr const char* playerFileName = "SPIELER.DAT";
 inline constexpr const char* horseFileName = "PFERDE.DAT";
 inline constexpr const char* jockeyFileName = "JOCKEY.DAT";
+// The game's own record of which program the last save handed over to
+// (common/ring.h); saved and recovered with the other files.
+inline constexpr const char* dueRecordFileName = "ABLAUF.DAT";
 
 // Who writes or reads; the three programs differ in small ways.
 enum class Program { Management, RaceEntry, RaceDay };
@@ -78,5 +81,10 @@ bool commitFiles(const std::filesystem::path& folder, const std::vector<FileToWr
 // with the step's number; returning false stops the save right there, as if
 // the program had been killed.
 void setSaveStepHook(bool (*hook)(int step));
+
+// For hosts whose folder lives in memory: called after each sync of a
+// save's folder, when the files must be made durable; returning false
+// makes that sync fail, and so the save.
+void setFolderSyncHook(bool (*hook)(const std::filesystem::path& folder));
 
 }  // namespace korven

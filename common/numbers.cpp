@@ -1,11 +1,14 @@
 #include "common/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <vector>
+
+#include "common/decimal.h"
 
 namespace korven {
 
@@ -23,16 +26,10 @@ std::string withSign(float value, std::string digits) {
   return (std::signbit(value) && value != 0.0f ? "-" : " ") + digits;
 }
 
-std::string shortestDigits(float magnitude) {
-  char buf[128];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
-}
+std::string shortestDigits(float magnitude) { return shortestFixedDigits(magnitude); }
 
 std::string fixedDigits(double magnitude, int decimals) {
-  char buf[128];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals);
-  std::string s(buf, res.ptr);
+  std::string s = exactFixedDigits(magnitude, decimals);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -120,8 +117,13 @@ float parseNumber(std::string_view field) {
     while (j < field.size() && field[j] >= '0' && field[j] <= '9') { exponent += field[j++]; expDigits = true; }
     if (expDigits) text += exponent;
   }
-  const double v = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  // Read in the classic locale: strtod would take the player's decimal
+  // comma and cut every saved fraction off at the point.
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (in.fail() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
   float f = static_cast<float>(v);
   if (f == 0.0f) f = 0.0f;  // no negative zero
   return f;
@@ -145,10 +147,9 @@ char* wholeDigits(double magnitude, bool commas, char* end) {
     } while (n != 0);
     return p;
   }
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+  const std::string whole = exactFixedDigits(magnitude, 0);
   int count = 0;
-  for (const char* d = res.ptr; d != buf; ++count) {
+  for (const char* d = whole.data() + whole.size(); d != whole.data(); ++count) {
     if (commas && count > 0 && count % 3 == 0) *--p = ',';
     *--p = *--d;
   }

@@ -70,10 +70,14 @@ FieldCount decodeFieldCount(std::string_view rec) {
   return c;
 }
 
-bool writeRaceFiles(const RaceField& f, const FieldCount& count, const std::filesystem::path& folder) {
+std::string encodeRaceField(const RaceField& f) {
   std::string race;
   for (int k = 1; k <= raceEntrySlots; ++k) race += encodeRaceEntry(f[static_cast<size_t>(k)]);
-  return commitFiles(folder, {{raceFileName, race}, {fieldCountFileName, encodeFieldCount(count)}});
+  return race;
+}
+
+bool writeRaceFiles(const RaceField& f, const FieldCount& count, const std::filesystem::path& folder) {
+  return commitFiles(folder, {{raceFileName, encodeRaceField(f)}, {fieldCountFileName, encodeFieldCount(count)}});
 }
 
 void readRaceFiles(RaceField& f, FieldCount& count, const std::filesystem::path& folder) {

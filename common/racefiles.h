@@ -50,6 +50,9 @@ std::string encodeFieldCount(const FieldCount& count);
 // Counts are held to 0..8 and 0..6, and their sum to at most 8.
 FieldCount decodeFieldCount(std::string_view record);
 
+// All ten records of RENNEN.DAT as the race entry writes them.
+std::string encodeRaceField(const RaceField& field);
+
 // Writes all ten records of RENNEN.DAT, then WETTE.DAT; false when the
 // files could not be written completely.
 bool writeRaceFiles(const RaceField& field, const FieldCount& count, const std::filesystem::path& folder);

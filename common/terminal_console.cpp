@@ -254,7 +254,9 @@ struct TerminalConsole::Impl {
 
 TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   Impl& t = *impl_;
-  std::setlocale(LC_ALL, "");
+  // Only the character set comes from the locale (curses needs it for the
+  // umlauts and box drawing); numbers stay in the files' own form.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   t.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   if (!t.utf8) {

@@ -2,8 +2,8 @@
 // players settle the two rules of this race, the game is saved and the race
 // entry takes over.
 #include "common/cp437.h"
-#include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/ring.h"
 #include "management/context.h"
 
 namespace korven {
@@ -79,7 +79,7 @@ bool announceRace(ManagementContext& ctx) {
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
   st.continueFlag = 'N';
-  while (!saveGameState(st, Program::Management, ctx.env.folder)) {
+  while (!saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.folder)) {
     if (!askToRetrySave(ctx)) return false;
     showWarmUpScreen(ctx);
   }

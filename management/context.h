@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "common/gamestate.h"
 #include "common/program.h"
@@ -118,6 +119,11 @@ void extendGround(ManagementContext& ctx);   // facilities.cpp
 void extendStables(ManagementContext& ctx);  // facilities.cpp
 void sendToPasture(ManagementContext& ctx);  // facilities.cpp
 void callVet(ManagementContext& ctx);        // facilities.cpp
+
+// --- an interrupted race (resume.cpp): the race entry or race day that the
+// last save handed over to, after the players have been told; nothing when
+// no race was interrupted.
+std::optional<NextProgram> resumeInterruptedRace(ManagementContext& ctx);
 
 // --- race announcement (announcement.cpp): rules, prize, save. Returns
 // false when the save failed.

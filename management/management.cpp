@@ -6,6 +6,7 @@ namespace korven {
 
 NextProgram runManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
+  if (const auto race = resumeInterruptedRace(ctx)) return *race;
   startUp(ctx);
   runWeek(ctx);
   if (!announceRace(ctx)) return NextProgram::End;

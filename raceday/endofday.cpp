@@ -1,5 +1,5 @@
 #include "common/cp437.h"
-#include "common/datafiles.h"
+#include "common/ring.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -42,7 +42,10 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
       else if (k == "N" || k == "n") answer = 'N';
     }
     ctx.state.continueFlag = answer;
-    if (!saveGameState(ctx.state, Program::RaceDay, ctx.env.folder)) {
+    // From this save on the record says that the stable week (or the end)
+    // comes next: the race that has just been run is never run again.
+    const NextProgram next = answer == 'N' ? NextProgram::Management : NextProgram::End;
+    if (!saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.folder)) {
       reportFailedSave(ctx);
       continue;
     }

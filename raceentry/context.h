@@ -57,8 +57,8 @@ const std::string& computerHorseName(int c);
 void addComputerField(RaceEntryContext& ctx);
 
 // --- save and hand-over (handover.cpp)
-// Saves the game files, then the race files; asks to try again until both
-// are written. Then the waiting message.
+// Saves the game files and the race files together; asks to try again
+// until they are written. Then the waiting message.
 void saveRaceEntry(RaceEntryContext& ctx);
 void showWaitingMessage(RaceEntryContext& ctx);
 

@@ -1,8 +1,6 @@
 // Saving the game and the race field before the race day takes over.
-#include <string>
-
 #include "common/cp437.h"
-#include "common/datafiles.h"
+#include "common/ring.h"
 #include "raceentry/context.h"
 
 namespace korven {
@@ -11,13 +9,13 @@ namespace {
 
 // The entries are made and cannot be made again, so there is no way round
 // the save: the player is asked to try again until it succeeds.
-void reportFailedSave(RaceEntryContext& ctx, const std::string& what) {
+void reportFailedSave(RaceEntryContext& ctx) {
   Kit& kit = ctx.kit;
   kit.setColor(7, 4);
   ctx.con.clearScreen();
   kit.setColor(14, 4);
   kit.drawBox(8, 19, 40, 5);
-  kit.printAt(10, 22, what);
+  kit.printAt(10, 22, "Der Spielstand");
   kit.printAt(11, 22, "konnte nicht gespeichert werden.");
   kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_cp437);
   kit.printAt(13, 22, "einmal zu versuchen.");
@@ -28,8 +26,9 @@ void reportFailedSave(RaceEntryContext& ctx, const std::string& what) {
 
 void saveRaceEntry(RaceEntryContext& ctx) {
   ctx.state.continueFlag = ' ';
-  while (!saveGameState(ctx.state, Program::RaceEntry, ctx.env.folder)) reportFailedSave(ctx, "Der Spielstand");
-  while (!writeRaceFiles(ctx.field, ctx.fieldCount(), ctx.env.folder)) reportFailedSave(ctx, "Das Starterfeld");
+  // The game and the race field in one commit: the record that the race day
+  // is due never stands without the field it is to run.
+  while (!saveForHandOver(ctx.state, ctx.field, ctx.fieldCount(), ctx.env.folder)) reportFailedSave(ctx);
 }
 
 void showWaitingMessage(RaceEntryContext& ctx) {

@@ -2,6 +2,7 @@
 # libraries are there and builds the game in build/. Sourced, not run.
 #
 #   korven_setup game    what playing needs: the three programs and the launcher
+#   korven_setup web     the browser edition: the page in build-web/site
 #   korven_setup test    everything: the tests, benchmarks and their tools too
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +23,18 @@ korven_missing_packages() {
     command -v tmux >/dev/null 2>&1 || missing+=(tmux)
     [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+    [ -f /usr/include/png.h ] || missing+=(libpng-dev)
+    command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    # The Debian package's test: dpkg-shlibdeps reads its dependencies off
+    # the programs, lintian judges it.
+    command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+    command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+  fi
+  if [ "$purpose" = web ] || [ "$purpose" = test ]; then
+    command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
+    command -v node >/dev/null 2>&1 || missing+=(nodejs)
+    command -v npm >/dev/null 2>&1 || missing+=(npm)
+    [ -f /usr/share/consolefonts/default8x16.psf.gz ] || missing+=(console-data)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
     printf '%s\n' "${missing[@]}"
@@ -54,6 +67,25 @@ korven_install_missing() {
   fi
 }
 
+# The page's npm packages (the zip library it ships, and what drives the
+# browser in the tests), as web/package-lock.json lists them.
+korven_web_packages() {
+  local web="$korven_root/web"
+  if [ -f "$web/node_modules/.package-lock.json" ] && [ ! "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    return 0
+  fi
+  echo "Installing the page's npm packages"
+  local log
+  log=$(mktemp)
+  if ! (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "npm ci in web/ failed." >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+
 korven_configure() {
   local generator=()
   [ -f "$korven_root/build/CMakeCache.txt" ] || generator=(-G Ninja)
@@ -63,6 +95,13 @@ korven_configure() {
 korven_setup() {
   local purpose=${1:-game}
   korven_install_missing "$purpose" || return 1
+  if [ "$purpose" = web ] || [ "$purpose" = test ]; then
+    korven_web_packages || return 1
+  fi
+  if [ "$purpose" = web ]; then
+    (cd "$korven_root" && cmake --preset web >/dev/null && cmake --build --preset web) || return 1
+    return 0
+  fi
   korven_configure || return 1
   if [ "$purpose" = test ]; then
     cmake --build "$korven_root/build" --parallel

@@ -206,6 +206,44 @@ TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {
   }
 }
 
+// A host that keeps the folder in memory copies it to durable storage at each
+// folder sync. Whichever sync that storage refuses, it holds a whole game,
+// the new one whenever the save said it was done.
+TEST(DataFiles, FolderSyncHookSeesEverySyncAndItsRefusalFailsTheSave) {
+  const GameState oldGame = twoPlayerGame();
+  GameState newGame = oldGame;
+  newGame.player(1).cash = 1;
+  static std::filesystem::path durable;
+  static int refuseAt = 0;
+  static int calls = 0;
+  auto copyFolder = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (const auto& e : std::filesystem::directory_iterator(to)) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(from)) std::filesystem::copy(e.path(), to / e.path().filename());
+  };
+  static void (*const copyTo)(const std::filesystem::path&, const std::filesystem::path&) = copyFolder;
+  for (refuseAt = 1; refuseAt <= 4; ++refuseAt) {
+    ScratchFolder folder;
+    ScratchFolder copy;
+    ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
+    copyFolder(folder.path(), copy.path());
+    durable = copy.path();
+    calls = 0;
+    setFolderSyncHook([](const std::filesystem::path& f) {
+      if (++calls == refuseAt) return false;
+      copyTo(f, durable);
+      return true;
+    });
+    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
+    setFolderSyncHook(nullptr);
+    const float cash = loadGameState(Program::RaceDay, copy.path()).player(1).cash;
+    EXPECT_TRUE(cash == 1.0f || cash == oldGame.player(1).cash) << "refused at sync " << refuseAt;
+    if (done) {
+      EXPECT_EQ(cash, 1.0f) << "refused at sync " << refuseAt;
+    }
+    EXPECT_EQ(done, refuseAt > 2) << "a save is done once its marker and then its files are durable";
+  }
+}
+
 TEST(DataFiles, SaveIntoAMissingFolderFailsAndSaysSo) {
   EXPECT_FALSE(saveGameState(twoPlayerGame(), Program::Management, "/nonexistent-folder-for-korven/x"));
 }

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "common/numbers.h"
+#include "support/fixtures.h"
 
 namespace korven {
 namespace {
+
+using testing::ScratchFolder;
 
 TEST(NumberText, LeadingBlankWholeNumbersAndShortestFractions) {
   struct Case {
@@ -24,6 +30,27 @@ TEST(NumberText, FractionsReadBackAsTheSameValue) {
   for (float v : {0.1f, 1.0f / 3.0f, 25000.25f, -123.456f, 99999.99f, 1e-3f}) {
     EXPECT_EQ(parseNumber(numberText(v)), v) << numberText(v);
   }
+}
+
+// A player whose language is German has a decimal comma in his locale; the
+// files are the same for everybody, so the fractions of a saved cash must
+// read back whatever the locale says.
+TEST(ParseNumber, ReadsTheSameUnderALocaleWithADecimalComma) {
+  ScratchFolder locales;
+  const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales.path() / "de_DE.UTF-8").string() +
+                            "' >/dev/null 2>&1";
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no German locale can be built here";
+  ::setenv("LOCPATH", locales.path().c_str(), 1);
+  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::strtod("0,5", nullptr) == 0.5;
+  if (german) {
+    EXPECT_EQ(parseNumber(" 25000.25"), 25000.25f);
+    EXPECT_EQ(parseNumber("-.25"), -0.25f);
+    EXPECT_EQ(parseNumber(" 1.5e3"), 1500.0f);
+    EXPECT_EQ(numberText(25000.25f), " 25000.25");
+  }
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
+  if (!german) GTEST_SKIP() << "the German locale does not take effect";
 }
 
 TEST(NumberField, TooLongGivesUpFractionDigitsThenHoldsAtTheFieldLimit) {

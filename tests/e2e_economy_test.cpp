@@ -11,6 +11,7 @@
 #include "common/datafiles.h"
 #include "common/gamestate.h"
 #include "common/numbers.h"
+#include "common/ring.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
 #include "support/e2e.h"
@@ -191,7 +192,14 @@ TEST_F(EndToEndEconomy, EveryMainMenuActionOnce) {
     EXPECT_EQ(h.strength, 55);
   }
 
-  // (7) TIERARZT on the first day of the next run, for the one horse.
+  // (7) TIERARZT on the first day of the next run, for the one horse. The
+  // race between is not this test's: the saved game goes on as the race
+  // day leaves it after "N", so KORVEN1 comes next and not the race entry.
+  {
+    GameState st = loadGameState(Program::RaceDay, folder.path());
+    st.continueFlag = 'N';
+    ASSERT_TRUE(saveForHandOver(st, Program::RaceDay, NextProgram::Management, folder.path()));
+  }
   TmuxSession s(options());
   ASSERT_TRUE(s.waitFor(dayText(6))) << s.screenText();
   const GameState before = loadGameState(Program::Management, folder.path());

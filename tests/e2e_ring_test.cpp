@@ -3,7 +3,8 @@
 // entry, a win bet, the race with every question answered, the result and
 // the settlement, "N" into the next week without the title; a second week
 // and race, "J", the shell's screen back; and a new start that resumes the
-// saved game. The data files are checked at every hand-over.
+// saved game. The data files and the record of the next program are
+// checked at every hand-over.
 //
 // The draws are the programs' own, so the test copes with whatever the days
 // and the race bring and computes what must follow from what it reads.
@@ -23,9 +24,11 @@
 #include "common/gamestate.h"
 #include "common/numbers.h"
 #include "common/racefiles.h"
+#include "common/ring.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
 #include "support/e2e.h"
+#include "support/ring_play.h"
 
 namespace korven {
 namespace {
@@ -35,7 +38,11 @@ using Clock = std::chrono::steady_clock;
 using testing::ScratchFolder;
 using testing::TmuxSession;
 
+using testing::cut;
 using testing::has;
+using testing::press;
+using testing::pressWhenSettled;
+using testing::settled;
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -59,29 +66,6 @@ long numberAfter(const std::string& screen, const std::string& text) {
   return std::atol(screen.c_str() + at + text.size());
 }
 
-// Part of a row of a captured screen, counted in characters like
-// TmuxSession::text.
-std::string cut(const std::string& screen, int row, int column, int length) {
-  size_t from = 0;
-  for (int r = 1; r < row && from != std::string::npos; ++r) {
-    from = screen.find('\n', from);
-    if (from != std::string::npos) ++from;
-  }
-  if (from == std::string::npos) return std::string(static_cast<size_t>(length), ' ');
-  std::string line = screen.substr(from, screen.find('\n', from) - from);
-  line += std::string(static_cast<size_t>(column + length), ' ');
-  auto byteOf = [&](int c) {
-    size_t i = 0;
-    for (int k = 1; k < c && i < line.size(); ++k) {
-      ++i;
-      while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-  };
-  const size_t a = byteOf(column);
-  return line.substr(a, byteOf(column + length) - a);
-}
-
 constexpr const char* playerName = "ANNA";
 constexpr const char* horseName = "BLITZ";
 // A rent above this buys too few trainings for the money of two weeks.
@@ -99,49 +83,11 @@ struct Placed {
 class EndToEndRing : public testing::EndToEndTest {
  protected:
 
-  // The screen once it has stood still for a moment: the program is then
-  // waiting for a key.
-  static std::string settled(TmuxSession& s) {
-    std::string last = s.screenText();
-    auto stableSince = Clock::now();
-    const auto end = stableSince + 10s;
-    while (Clock::now() < end) {
-      std::this_thread::sleep_for(30ms);
-      std::string now = s.screenText();
-      if (now != last) {
-        last = std::move(now);
-        stableSince = Clock::now();
-      } else if (Clock::now() - stableSince >= 120ms) {
-        break;
-      }
-    }
-    return last;
-  }
-
-  // A key wait first drops keys typed too early; so a key is sent once the
-  // screen has settled, and again if the screen has not moved on.
-  static bool pressUntil(TmuxSession& s, const std::string& key, const std::function<bool(const std::string&)>& done,
-                         bool isSettled = false) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-      if (attempt > 0 || !isSettled) settled(s);
-      s.sendKey(key);
-      const auto end = Clock::now() + 2s;
-      while (Clock::now() < end) {
-        if (done(s.screenText())) return true;
-        std::this_thread::sleep_for(20ms);
-      }
-    }
-    return false;
-  }
-  // The key for a screen that has just settled: done when the screen moves.
-  static bool press(TmuxSession& s, const std::string& key, const std::string& before) {
-    return pressUntil(s, key, [&](const std::string& now) { return now != before; }, true);
-  }
   static bool pressUntilShown(TmuxSession& s, const std::string& key, const std::string& text) {
-    return pressUntil(s, key, [&](const std::string& now) { return has(now, text); });
+    return pressWhenSettled(s, key, [&](const std::string& now) { return has(now, text); });
   }
   static bool pressUntilGone(TmuxSession& s, const std::string& key, const std::string& text) {
-    return pressUntil(s, key, [&](const std::string& now) { return !has(now, text); });
+    return pressWhenSettled(s, key, [&](const std::string& now) { return !has(now, text); });
   }
 
   // The property panel's cash, when the status screen shows it.
@@ -311,36 +257,7 @@ class EndToEndRing : public testing::EndToEndTest {
 
   // The race up to "RENNEN BEENDET", every question answered.
   void race(TmuxSession& s, std::vector<std::string>& arrived) {
-    const auto deadline = Clock::now() + 60s;
-    std::string unknown;
-    auto unknownSince = Clock::now();
-    for (;;) {
-      ASSERT_LT(Clock::now(), deadline) << s.screenText();
-      const std::string screen = settled(s);
-      std::string lines;
-      for (int row = 19; row <= 22; ++row) lines += cut(screen, row, 2, 27) + "\n";
-      if (has(lines, "RENNEN BEENDET")) break;
-      std::string key;
-      if (has(lines, "verbessern (j)a (n)ein ?")) key = "n";        // start
-      else if (has(lines, "einen Spurt einlegen?")) key = "n";      // spurt
-      else if (has(lines, "einsetzen (j)a (n)ein ?")) key = "n";    // whip
-      else if (has(lines, "(B)eidem oder (N)ormal")) key = "n";     // home straight
-      else if (has(lines, "(V)orrücken")) key = "v";      // lanes
-      else if (has(lines, "nach (I)nnen wechseln")) key = "i";
-      else if (has(lines, "nach (A)ußen wechseln")) key = "a";
-      else if (has(lines, "Bitte Taste drücken") || has(lines, "und scheidet aus.")) key = "Space";
-      if (!key.empty()) {
-        if (key != "Space") ++questionsAnswered;
-        ASSERT_TRUE(press(s, key, screen)) << s.screenText();
-        unknown.clear();
-        continue;
-      }
-      if (screen != unknown) {
-        unknown = screen;
-        unknownSince = Clock::now();
-      }
-      ASSERT_LT(Clock::now() - unknownSince, 5s) << "unexpected screen\n" << screen;
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::playRace(s, 0, questionsAnswered));
     // The result list in the infield: " 1. " and the name, one row a place.
     for (int row = 8; row <= 15; ++row) {
       const std::string line = s.text(row, 40, 24);
@@ -441,6 +358,7 @@ class EndToEndRing : public testing::EndToEndTest {
     EXPECT_EQ(players[0], 'N');
     const GameState afterWeek = loadGameState(Program::Management, folder.path());
     EXPECT_EQ(afterWeek.continueFlag, 'N');
+    EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceEntry);
     EXPECT_EQ(afterWeek.raceCounter, week);
     EXPECT_EQ(afterWeek.playerCount, 1);
     EXPECT_EQ(afterWeek.startRule, favourites ? 'F' : 'A');
@@ -454,6 +372,7 @@ class EndToEndRing : public testing::EndToEndTest {
 
     // Hand-over 2: the race entry's save and the race files.
     EXPECT_EQ(readWholeFile(folder.path() / playerFileName).substr(0, 1), " ");
+    EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceDay);
     const GameState afterEntry = loadGameState(Program::RaceDay, folder.path());
     EXPECT_EQ(afterEntry.raceCounter, week);
     EXPECT_EQ(afterEntry.jockey(1, 1).rideEntry, fit ? 1 : 0);
@@ -491,6 +410,8 @@ class EndToEndRing : public testing::EndToEndTest {
     EXPECT_EQ(players[0], flag);
     const GameState st = loadGameState(Program::Management, folder.path());
     EXPECT_EQ(st.continueFlag, flag);
+    // The race that was run is never due again.
+    EXPECT_EQ(dueProgram(folder.path()), flag == 'N' ? NextProgram::Management : NextProgram::End);
     EXPECT_EQ(st.raceCounter, week);
     EXPECT_EQ(st.player(1).cash, cash);
     EXPECT_EQ(st.player(1).name, padName(playerName));

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +261,38 @@ TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
   const LauncherRun run = runOnTerminal(link, {}, environment(), scratch_.path());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(startedIn(), fs::canonical(home_ / ".local/share/korven").string());
+}
+
+// --help and --version answer without starting the game; anything else that
+// looks like an option is a mistake, shown with the synopsis.
+TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
+  const std::string synopsis =
+      "Aufruf: korven [ORDNER]\n"
+      "       korven --help | --version\n"
+      "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
+      "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string output;
+  } cases[] = {
+      {{"--help"}, 0, synopsis},
+      {{"-h"}, 0, synopsis},
+      {{"--version"}, 0, std::string("korven ") + KORVEN_VERSION + "\n"},
+      {{"-x"}, 2, synopsis},
+      {{"eins", "zwei"}, 2, synopsis},
+  };
+  const fs::path bin = stubbedLauncher();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    fs::remove(scratch_.path() / "folder");
+    const LauncherRun run = runOnTerminal(bin, c.args, environment(), scratch_.path());
+    std::string output = run.output;
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(output, c.output);
+    EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
+  }
 }
 
 TEST_F(Install, RefusesAFolderThatCannotBeMade) {

@@ -4,6 +4,7 @@
 
 #include "common/datafiles.h"
 #include "common/racefiles.h"
+#include "common/ring.h"
 #include "raceentry/raceentry.h"
 #include "support/raceentry_setup.h"
 
@@ -129,16 +130,24 @@ TEST_F(RaceEntryRunTest, TheWaitingMessageIsOnScreenWhenTheRaceDayStarts) {
   EXPECT_EQ(t.console.colours(1, 1), std::pair(4, 1));
 }
 
-// Lets the save with the given number (counted over the run) fail once at its first step.
-int failingSave = 0;
-int savesStarted = 0;
-bool failOneSave(int step) {
-  if (step != 1) return true;
-  ++savesStarted;
-  return savesStarted != failingSave;
+// Lets the save fail once at the given step: the game files, the race field
+// and the record go in one commit, so a failure anywhere before it leaves
+// the old save.
+struct FailedStep {
+  const char* label;
+  int step;
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const FailedStep& c, std::ostream* os) { *os << c.label; }
+int failingStep = 0;
+bool failedOnce = false;
+bool failOnceAtStep(int step) {
+  if (failedOnce || step != failingStep) return true;
+  failedOnce = true;
+  return false;
 }
 
-class FailedSaveTest : public RaceEntryRunTest, public ::testing::WithParamInterface<int> {
+class FailedSaveTest : public RaceEntryRunTest, public ::testing::WithParamInterface<FailedStep> {
  protected:
   void TearDown() override { setSaveStepHook(nullptr); }
 };
@@ -147,26 +156,30 @@ TEST_P(FailedSaveTest, IsReportedAndTriedAgainAfterAKey) {
   prepare(testing::announcedGame(1, 1, 1, 20));
   tape.add(enter).add(enter).add(" ");
   fiveComputerHorses();
-  failingSave = GetParam();
-  savesStarted = 0;
-  setSaveStepHook(failOneSave);
+  failingStep = GetParam().step;
+  failedOnce = false;
+  setSaveStepHook(failOnceAtStep);
   EXPECT_EQ(runRaceEntry(t.env), NextProgram::RaceDay);
   setSaveStepHook(nullptr);
 
   EXPECT_EQ(tape.left(), 0u);
   ASSERT_EQ(tape.seen.size(), 3u);
   const ScreenBuffer& message = tape.seen[2];
-  EXPECT_EQ(testing::textOf(message, 10, 22, 15), GetParam() == 1 ? "Der Spielstand " : "Das Starterfeld");
+  EXPECT_TRUE(failedOnce);
+  EXPECT_EQ(testing::textOf(message, 10, 22, 15), "Der Spielstand ");
   EXPECT_EQ(testing::textOf(message, 11, 22, 32), "konnte nicht gespeichert werden.");
   // In the end everything is saved as if nothing had happened.
   EXPECT_EQ(file(playerFileName)[0], ' ');
   EXPECT_EQ(file(fieldCountFileName), " 1    5   ");
   EXPECT_EQ(file(raceFileName).size(), 1000u);
   EXPECT_EQ(loadGameState(Program::RaceDay, t.folder.path()).jockey(1, 1).rideEntry, 1);
+  EXPECT_EQ(dueProgram(t.folder.path()), NextProgram::RaceDay);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameOrRaceFiles, FailedSaveTest, ::testing::Values(1, 2),
-                         [](const auto& info) { return std::string(info.param == 1 ? "GameFiles" : "RaceFiles"); });
+INSTANTIATE_TEST_SUITE_P(GameOrRaceFiles, FailedSaveTest,
+                         ::testing::Values(FailedStep{"BeforeTheGameFiles", 1}, FailedStep{"BeforeTheRaceField", 4},
+                                           FailedStep{"BeforeTheRecord", 6}),
+                         [](const ::testing::TestParamInfo<FailedStep>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace korven

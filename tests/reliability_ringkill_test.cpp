@@ -1,7 +1,8 @@
 // The three programs' logic and their saves in a real process, killed with
 // SIGKILL at random moments just after a save has begun, and started again
-// as the players would (KORVEN1 first). After every kill the saved game is
-// wholly the one from before that save or wholly the one it was writing.
+// as the players would (KORVEN1 first). After every kill the saved game and
+// the record of the program that comes next are wholly the ones from before
+// that save or wholly the ones it was writing, never one without the other.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,10 +15,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <set>
+#include <algorithm>
+#include <map>
+#include <vector>
 #include <thread>
 
 #include "common/datafiles.h"
+#include "common/ring.h"
 #include "support/fixtures.h"
 #include "support/soak.h"
 
@@ -26,34 +30,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Triple {
-  std::string players, horses, jockeys;
-  auto operator<=>(const Triple&) const = default;
-};
-
-Triple triple(const fs::path& folder, const std::string& suffix = "") {
-  return {readWholeFile(folder / (std::string(playerFileName) + suffix)),
-          readWholeFile(folder / (std::string(horseFileName) + suffix)),
-          readWholeFile(folder / (std::string(jockeyFileName) + suffix))};
-}
+using Files = std::map<std::string, std::string>;
 
 // The child's save hook: tells the parent that a save has begun, and keeps
-// a copy of the three game files of a save once they are all written (the
-// step before the commit marker), so the parent knows what "new" means.
+// a copy of the files of a save once they are all written (the record is
+// the last of them; the commit marker follows), so the parent knows what
+// "new" means.
 int notifyFd = -1;
 fs::path gameFolder, copiesFolder;
 int copies = 0;
+const std::string recordTemp = std::string(dueRecordFileName) + ".NEU";
 
 bool childHook(int step) {
   if (step == 1) (void)!::write(notifyFd, "s", 1);
-  if (step == 4 && fs::exists(gameFolder / "JOCKEY.DAT.NEU") && !fs::exists(gameFolder / "SPEICHER.MRK.NEU")) {
+  if (fs::exists(gameFolder / recordTemp) && !fs::exists(gameFolder / "SPEICHER.MRK.NEU") &&
+      !fs::exists(gameFolder / "SPEICHER.MRK")) {
     const fs::path tmp = copiesFolder / ("tmp" + std::to_string(copies));
     fs::create_directories(tmp);
-    for (const char* name : {playerFileName, horseFileName, jockeyFileName})
-      fs::copy_file(gameFolder / (std::string(name) + ".NEU"), tmp / name);
+    for (const auto& e : fs::directory_iterator(gameFolder)) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".NEU")
+        fs::copy_file(e.path(), tmp / name.substr(0, name.size() - 4));
+    }
     fs::rename(tmp, copiesFolder / ("save" + std::to_string(copies++)));
   }
   return true;
+}
+
+// A folder after a save of the given files over it.
+Files savedOver(Files files, const fs::path& save) {
+  for (const auto& [name, bytes] : folderFiles(save)) files[name] = bytes;
+  return files;
 }
 
 TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
@@ -64,7 +71,7 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     ScratchFolder timing;
     return 2 * saveMicroseconds(timing.path());
   }();
-  Triple before = triple(folder.path());  // nothing yet: an empty folder
+  Files before;  // nothing yet: an empty folder
   int stillOld = 0, nowNew = 0;
   for (int k = 0; k < kills; ++k) {
     int fds[2];
@@ -96,18 +103,25 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     ::close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run stopped by itself with " << WEXITSTATUS(status);
 
-    // The next start recovers first; then the game must be one whole save.
+    // The next start recovers first; then the folder must be one whole
+    // save: the one before, or one of those begun since, each over the last.
     recoverInterruptedSave(folder.path());
-    const Triple now = triple(folder.path());
-    std::set<Triple> written;
-    for (const auto& e : fs::directory_iterator(copies.path()))
-      if (e.path().filename().string().rfind("save", 0) == 0) written.insert(triple(e.path()));
+    const Files now = folderFiles(folder.path());
+    std::vector<Files> written;
+    Files state = before;
+    for (int c = 0; fs::exists(copies.path() / ("save" + std::to_string(c))); ++c)
+      written.push_back(state = savedOver(state, copies.path() / ("save" + std::to_string(c))));
     SCOPED_TRACE(::testing::Message() << "kill " << k);
     if (now == before) {
       ++stillOld;
     } else {
-      EXPECT_TRUE(written.count(now) == 1) << "the saved game is neither the old nor a new one";
+      EXPECT_NE(std::find(written.begin(), written.end(), now), written.end())
+          << "the saved game is neither the old nor a new one";
       ++nowNew;
+    }
+    // Once anything is saved, the record is there and fits the files.
+    if (!now.empty()) {
+      EXPECT_TRUE(dueProgram(folder.path()).has_value()) << "a save without its record, or a record without its save";
     }
     for (const auto& e : fs::directory_iterator(folder.path())) EXPECT_EQ(e.path().extension(), ".DAT") << e.path();
     fs::remove_all(copies.path());

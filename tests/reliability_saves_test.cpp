@@ -9,11 +9,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <random>
 #include <thread>
 
 #include "common/datafiles.h"
 #include "common/racefiles.h"
+#include "common/ring.h"
 #include "common/screen.h"
 #include "support/fixtures.h"
 #include "support/soak.h"
@@ -142,6 +145,104 @@ TEST(ReliabilitySaves, RaceFilesStoppedAtEveryStep) {
     }
   }
 }
+
+// Each program's save before its hand-over, stopped before every one of its
+// steps, with or without a torn temporary: after the recovery of the next
+// start the folder is wholly the old save with its record or wholly the new
+// one with its record, and the record names the program of that save.
+struct HandOverSave {
+  const char* label;
+  NextProgram before, after;  // what the old and the new record say
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const HandOverSave& c, std::ostream* os) { *os << c.label; }
+
+class HandOverSaveStopped : public ::testing::TestWithParam<HandOverSave> {};
+
+void saveAs(const fs::path& folder, NextProgram next, int g, bool* done = nullptr) {
+  GameState s = generation(g);
+  bool ok = false;
+  switch (next) {
+    case NextProgram::RaceEntry:
+      ok = saveForHandOver(s, Program::Management, next, folder);
+      break;
+    case NextProgram::RaceDay: {
+      RaceField field{};
+      field[1].name = padName("RENNER " + std::to_string(g));
+      field[1].present = 1;
+      ok = saveForHandOver(s, field, {1, 5}, folder);
+      break;
+    }
+    default:
+      s.continueFlag = next == NextProgram::End ? 'J' : 'N';
+      ok = saveForHandOver(s, Program::RaceDay, next, folder);
+      break;
+  }
+  if (done != nullptr) *done = ok;
+}
+
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
+}
+
+TEST_P(HandOverSaveStopped, LeavesTheOldOrTheNewSaveEachWithItsRecord) {
+  const HandOverSave& c = GetParam();
+  // Both folders hold a race field from before, as a game after its first race does.
+  ScratchFolder oldFolder, newFolder;
+  saveAs(oldFolder.path(), NextProgram::RaceDay, 7);
+  saveAs(newFolder.path(), NextProgram::RaceDay, 7);
+  saveAs(oldFolder.path(), c.before, 1);
+  saveAs(newFolder.path(), c.before, 1);
+  saveAs(newFolder.path(), c.after, 202);
+  const auto oldFiles = filesIn(oldFolder.path());
+  const auto newFiles = filesIn(newFolder.path());
+  ASSERT_NE(oldFiles, newFiles);
+  int stoppedOld = 0, stoppedNew = 0;
+  for (tearFile = false;; tearFile = true) {
+    for (stopAt = 1; stopAt <= 16; ++stopAt) {
+      SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt << (tearFile ? ", torn" : ""));
+      ScratchFolder folder;
+      for (const auto& [name, bytes] : oldFiles) writeFile(folder.path() / name, bytes);
+      hookFolder = folder.path();
+      // The temporary being written when the save stops: the files in the
+      // order of the save, the record last, then the commit marker.
+      std::vector<std::string> temps = {"SPIELER.DAT.NEU", "PFERDE.DAT.NEU", "JOCKEY.DAT.NEU"};
+      if (c.after == NextProgram::RaceDay) temps.insert(temps.end(), {"RENNEN.DAT.NEU", "WETTE.DAT.NEU"});
+      temps.insert(temps.end(), {std::string(dueRecordFileName) + ".NEU", "SPEICHER.MRK.NEU"});
+      tornName = stopAt <= static_cast<int>(temps.size()) ? temps[static_cast<size_t>(stopAt - 1)].c_str() : nullptr;
+      bool done = false;
+      setSaveStepHook(stopHook);
+      saveAs(folder.path(), c.after, 202, &done);
+      setSaveStepHook(nullptr);
+
+      recoverInterruptedSave(folder.path());
+      const auto now = filesIn(folder.path());
+      if (now == oldFiles) {
+        EXPECT_FALSE(done);
+        EXPECT_EQ(dueProgram(folder.path()), c.before);
+        ++stoppedOld;
+      } else {
+        EXPECT_EQ(now, newFiles) << "neither the old save nor the new one";
+        EXPECT_EQ(dueProgram(folder.path()), c.after);
+        ++stoppedNew;
+      }
+    }
+    if (tearFile) break;
+  }
+  // The stops fell on both sides of the commit.
+  EXPECT_GT(stoppedOld, 4);
+  EXPECT_GT(stoppedNew, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReliabilitySaves, HandOverSaveStopped,
+    ::testing::Values(HandOverSave{"StableWeek", NextProgram::Management, NextProgram::RaceEntry},
+                      HandOverSave{"RaceEntry", NextProgram::RaceEntry, NextProgram::RaceDay},
+                      HandOverSave{"RaceDayGoesOn", NextProgram::RaceDay, NextProgram::Management},
+                      HandOverSave{"RaceDayStops", NextProgram::RaceDay, NextProgram::End}),
+    [](const ::testing::TestParamInfo<HandOverSave>& info) { return std::string(info.param.label); });
 
 // A save that failed half-way (the program lives on) followed by the next
 // save in the same folder, as the race entry writes the race files right

@@ -52,6 +52,21 @@ TEST(ReliabilitySoak, ShortRunsForOneToFourPlayers) {
   }
 }
 
+// Programs stopped at random keys, as by Ctrl+C, and KORVEN1 started again:
+// every stopped race entry and race day is taken up where its last save left
+// it, and no race is taken up that was not stopped.
+TEST(ReliabilitySoak, StoppedProgramsAreTakenUpAgain) {
+  SoakOptions o;
+  o.seed = envNumber("KORVEN_SOAK_SEED", 1717);
+  o.players = 2;
+  o.weeks = 40;
+  o.interruptPerMille = 400;
+  const SoakReport r = soak(o);
+  EXPECT_EQ(r.weeks, 40);
+  std::printf("%d runs stopped, %d races taken up again\n", r.interruptions, r.resumed);
+  EXPECT_GE(r.resumed, 10);
+}
+
 // A failing seed is only worth printing when it plays the same game again.
 TEST(ReliabilitySoak, TheSameSeedPlaysTheSameGame) {
   SoakOptions o;

@@ -62,7 +62,7 @@ constexpr const char* systemPath = "/usr/local/bin:/usr/bin:/bin";
 
 TEST_F(SetupScript, EverythingThereMeansSilentSuccessForAnyUser) {
   // This machine has what the tests need (they are running).
-  for (const char* purpose : {"game", "test"}) {
+  for (const char* purpose : {"game", "web", "test"}) {
     SCOPED_TRACE(purpose);
     const CheckRun run = missingCheck(purpose, systemPath);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -82,7 +82,7 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
       fs::create_symlink(entry.path(), bin / name, ec);
     }
   }
-  for (const char* purpose : {"game", "test"}) {
+  for (const char* purpose : {"game", "web", "test"}) {
     SCOPED_TRACE(purpose);
     const CheckRun run = missingCheck(purpose, bin.string());
     EXPECT_EQ(run.status, 1);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +27,7 @@
 #include "common/program.h"
 #include "common/racefiles.h"
 #include "common/random.h"
+#include "common/ring.h"
 #include "common/screen.h"
 #include "management/management.h"
 #include "raceday/context.h"
@@ -45,12 +48,17 @@ struct SoakOptions {
   NextProgram start = NextProgram::Management;  // with players 0: the files already in the folder
   int maxHandOvers = 0;  // > 0: stop after that many program runs (to prepare a folder for one program)
   std::filesystem::path dumpFolder;  // when set, a copy of the files now and then, for the fuzz corpus
+  // Chance in a thousand that a program run is stopped at one of its first
+  // keys, as by Ctrl+C; the players then start KORVEN1 again.
+  int interruptPerMille = 0;
 };
 
 struct SoakReport {
   int weeks = 0;      // race days finished
   int handOvers = 0;  // program runs checked
   int stops = 0;      // race days ended with "stop"; the game is started again
+  int interruptions = 0;  // program runs stopped half-way (interruptPerMille)
+  int resumed = 0;        // race entries and race days taken up again after one
   long keys = 0;
   std::vector<std::string> failures;  // empty when every check held
   std::string lastScreen;
@@ -63,6 +71,9 @@ namespace soak_detail {
 struct Trap : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// A program run stopped from outside, before it could save.
+struct Interrupted {};
 
 inline bool whole(float v) { return std::isfinite(v) && v == std::floor(v); }
 
@@ -265,6 +276,13 @@ inline std::string checkRaceField(const GameState& s, const RaceField& field, co
   return p.text();
 }
 
+// Every file of a folder by name, with its bytes.
+inline std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
+}
+
 // How long one save of the three game files takes here, in microseconds
 // (a sanitizer build or a busy machine is slower): kill tests spread their
 // kills over twice that.
@@ -286,7 +304,11 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
   MemoryConsole console;
   long stall = 0;
   std::size_t lastHash = 0;
+  // Its own draws, so that runs without interruptions play as they always did.
+  std::mt19937_64 interruptions(o.seed ^ 0x5DEECE66Dull);
+  long interruptAtKey = 0;  // keysRead() at which this run is stopped, 0 for none
   console.setKeySource([&] {
+    if (interruptAtKey > 0 && console.keysRead() >= interruptAtKey) throw Interrupted{};
     const std::size_t h = screenHash(console);
     stall = h == lastHash ? stall + 1 : 0;
     lastHash = h;
@@ -300,11 +322,16 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
     for (int pl = 0; pl < maxPlayers; ++pl)
       names[static_cast<size_t>(pl)] = {padName("SPIELER " + std::to_string(pl + 1)), padName("PFERD " + std::to_string(pl + 1))};
     startNewGame(s, names, o.players);
-    saveGameState(s, Program::Management, folder);  // "N": straight into the first week
+    saveForHandOver(s, Program::Management, NextProgram::Management, folder);  // "N": straight into the first week
   }
 
   ProgramEnv env{console, random, folder};
   NextProgram next = o.start;
+  // What KORVEN1 must hand over to when it starts: the race program stopped
+  // last, until KORVEN1 has taken it up, else the week (Management). A
+  // folder taken as it is may come from a stopped one.
+  NextProgram dueAtStart =
+      o.players == 0 ? interruptedRaceProgram(folder).value_or(NextProgram::Management) : NextProgram::Management;
   std::string where;
   auto fail = [&](const std::string& what) {
     std::ostringstream m;
@@ -316,43 +343,71 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       console.setKeyLimit(console.keysRead() + o.keysPerProgram);
       Problems raceProblems;
       const NextProgram running = next;
-      switch (running) {
-        case NextProgram::Management:
-          where = "KORVEN1";
-          next = runManagement(env);
-          break;
-        case NextProgram::RaceEntry:
-          where = "KORVEN2";
-          next = runRaceEntry(env);
-          break;
-        case NextProgram::RaceDay:
-          where = "KORVEN3";
-          next = runRaceDayWatched(env, raceProblems);
-          ++report.weeks;
-          break;
-        case NextProgram::End:
-          break;
+      // KORVEN1 on a folder whose last save handed over to the race entry
+      // or the race day: it only tells the players and hands over to it.
+      const auto interrupted = running == NextProgram::Management ? interruptedRaceProgram(folder) : std::nullopt;
+      if (running == NextProgram::Management && interrupted.value_or(NextProgram::Management) != dueAtStart)
+        fail(interrupted ? "a race is taken up that was not stopped" : "the stopped race is not taken up");
+      const auto filesBefore = interrupted || o.interruptPerMille > 0 ? folderFiles(folder)
+                                                                      : std::map<std::string, std::string>{};
+      interruptAtKey = 0;
+      if (std::uniform_int_distribution<int>(0, 999)(interruptions) < o.interruptPerMille)
+        interruptAtKey = console.keysRead() + std::uniform_int_distribution<long>(1, 60)(interruptions);
+      try {
+        switch (running) {
+          case NextProgram::Management:
+            where = "KORVEN1";
+            next = runManagement(env);
+            break;
+          case NextProgram::RaceEntry:
+            where = "KORVEN2";
+            next = runRaceEntry(env);
+            break;
+          case NextProgram::RaceDay:
+            where = "KORVEN3";
+            next = runRaceDayWatched(env, raceProblems);
+            ++report.weeks;
+            break;
+          case NextProgram::End:
+            break;
+        }
+      } catch (const Interrupted&) {
+        // Every program saves after its last key, so nothing was written;
+        // the players start KORVEN1, which must take up a stopped race.
+        ++report.interruptions;
+        if (folderFiles(folder) != filesBefore) fail("an interrupted program changed the files");
+        if (running != NextProgram::Management) dueAtStart = running;
+        next = NextProgram::Management;
+        continue;
       }
+      interruptAtKey = 0;
+      if (interrupted) ++report.resumed;
+      if (running == NextProgram::Management) dueAtStart = NextProgram::Management;
       ++report.handOvers;
       if (o.checkInvariants && !raceProblems.text().empty()) fail("race: " + raceProblems.text());
 
       // What the next program will find.
-      const NextProgram expected = running == NextProgram::Management  ? NextProgram::RaceEntry
-                                   : running == NextProgram::RaceEntry ? NextProgram::RaceDay
-                                                                       : NextProgram::Management;
+      const NextProgram expected = interrupted                          ? *interrupted
+                                   : running == NextProgram::Management ? NextProgram::RaceEntry
+                                   : running == NextProgram::RaceEntry  ? NextProgram::RaceDay
+                                                                        : NextProgram::Management;
       if (next != expected && !(running == NextProgram::RaceDay && next == NextProgram::End))
         fail("hands over to the wrong program");
-      const Program reader = running == NextProgram::Management ? Program::RaceEntry
-                             : running == NextProgram::RaceEntry ? Program::RaceDay
-                                                                 : Program::Management;
+      if (interrupted && folderFiles(folder) != filesBefore) fail("changed the files of the interrupted race");
+      // The record and the files were saved together: it names the program
+      // that comes next and fits what that program reads.
+      if (dueProgram(folder) != std::optional(next)) fail("the record does not name the next program");
+      const Program reader = next == NextProgram::RaceEntry ? Program::RaceEntry
+                             : next == NextProgram::RaceDay ? Program::RaceDay
+                                                            : Program::Management;
       for (const auto& e : fs::directory_iterator(folder))
         if (e.path().extension() != ".DAT") fail("left " + e.path().filename().string());
       const GameState s = loadGameState(reader, folder);
       const std::string problems = o.checkInvariants ? checkGameInvariants(s) : "";
       if (!problems.empty()) fail(problems);
       const char flag = s.continueFlag;
-      if (running == NextProgram::Management && flag != 'N') fail("flag after the week is not N");
-      if (running == NextProgram::RaceEntry) {
+      if (next == NextProgram::RaceEntry && flag != 'N') fail("flag after the week is not N");
+      if (next == NextProgram::RaceDay) {
         if (flag != ' ') fail("flag after the race entry is not blank");
         RaceField field{};
         FieldCount count;

@@ -1,0 +1,84 @@
+#include "common/render.h"
+
+#include <cstring>
+
+#include "common/cp437.h"
+
+namespace korven {
+
+const std::array<std::uint32_t, 16> vgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+std::optional<Font> fontFromPsf(std::string_view bytes) {
+  // Header: magic 36 04, mode, bytes per glyph; mode bit 0: 512 glyphs,
+  // bit 1 (or 2): a Unicode table follows the glyphs.
+  if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0x36 || static_cast<unsigned char>(bytes[1]) != 0x04)
+    return std::nullopt;
+  const unsigned mode = static_cast<unsigned char>(bytes[2]);
+  const size_t height = static_cast<unsigned char>(bytes[3]);
+  const size_t count = (mode & 1) != 0 ? 512 : 256;
+  if (height != glyphHeight || (mode & 6) == 0 || bytes.size() < 4 + count * height) return std::nullopt;
+
+  // The table lists for each glyph its Unicode characters (16 bits, low
+  // byte first), then FFFF; FFFE starts sequences, which are not needed.
+  std::vector<std::vector<char32_t>> chars(count);
+  size_t glyph = 0;
+  bool inSequence = false;
+  for (size_t i = 4 + count * height; i + 1 < bytes.size() && glyph < count; i += 2) {
+    const char32_t u = static_cast<unsigned char>(bytes[i]) | static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (u == 0xFFFF) {
+      ++glyph;
+      inSequence = false;
+    } else if (u == 0xFFFE) {
+      inSequence = true;
+    } else if (!inSequence) {
+      chars[glyph].push_back(u);
+    }
+  }
+
+  Font font;
+  for (int b = 0; b < 256; ++b) {
+    const char32_t wanted = cp437ToUnicode(static_cast<unsigned char>(b));
+    auto carries = [&](size_t g) {
+      for (char32_t u : chars[g])
+        if (u == wanted) return true;
+      return false;
+    };
+    // The glyph at the byte's own place wins when several carry the character.
+    std::optional<size_t> found;
+    if (carries(static_cast<size_t>(b))) found = static_cast<size_t>(b);
+    for (size_t g = 0; g < count && !found; ++g)
+      if (carries(g)) found = g;
+    if (!found) return std::nullopt;
+    std::memcpy(&font.rows[static_cast<size_t>(b) * glyphHeight], bytes.data() + 4 + *found * height, glyphHeight);
+  }
+  return font;
+}
+
+void renderScreen(const ScreenBuffer& screen, const Font& font, Picture& picture) {
+  std::uint8_t* const out = picture.rgba.data();
+  auto rgba = [](int colour) {
+    const std::uint32_t c = vgaPalette[static_cast<size_t>(colour & 15)];
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                       static_cast<std::uint8_t>(c), 255};
+  };
+  const bool cursor = screen.cursorVisible;
+  for (int r = 1; r <= screenRows; ++r) {
+    for (int c = 1; c <= screenColumns; ++c) {
+      const Cell& cell = screen.at(r, c);
+      const auto fg = rgba(cell.fg);
+      const auto bg = rgba(cell.bg);
+      const std::uint8_t* glyph = &font.rows[static_cast<size_t>(cell.ch) * glyphHeight];
+      const bool cursorHere = cursor && r == screen.row && c == screen.column;
+      for (int y = 0; y < glyphHeight; ++y) {
+        const unsigned bits = cursorHere && y >= glyphHeight - 2 ? 0xFFu : glyph[y];
+        std::uint8_t* p = out + ((static_cast<size_t>((r - 1) * glyphHeight + y) * pictureWidth) + static_cast<size_t>((c - 1) * glyphWidth)) * 4;
+        for (int x = 0; x < glyphWidth; ++x, p += 4) std::memcpy(p, ((bits >> (7 - x)) & 1u) != 0 ? fg.data() : bg.data(), 4);
+      }
+    }
+  }
+}
+
+}  // namespace korven

@@ -1,0 +1,241 @@
+// The record of which program comes next: written with every save before a
+// hand-over, the five files untouched by it, and followed only while it
+// fits the files it was saved with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "common/datafiles.h"
+#include "common/racefiles.h"
+#include "common/ring.h"
+#include "common/screen.h"
+#include "support/fixtures.h"
+
+namespace korven {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::writeFile;
+
+GameState game(float cash) {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{};
+  names[0] = {padName("ANNA"), padName("BLITZ")};
+  names[1] = {padName("J\x94RG"), padName("DONNER")};
+  startNewGame(s, names, 2);
+  s.raceCounter = 3;
+  s.startRule = 'A';
+  s.advanceByChance = 'J';
+  s.prizeUnits = 40;
+  s.player(1).cash = cash;
+  s.jockey(1, 1).rideEntry = 1;
+  return s;
+}
+
+RaceField field(const char* firstName) {
+  RaceField f{};
+  f[1].name = padName(firstName);
+  f[1].controlMark = f[1].name;
+  f[1].present = 1;
+  return f;
+}
+
+std::string read(const fs::path& folder, const char* name) { return readWholeFile(folder / name); }
+
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
+}
+
+// Each program's save as it hands over: what the record then says, and the
+// five files exactly as they were always written.
+struct SaveCase {
+  const char* label;
+  Program writer;
+  NextProgram next;
+  const char* recordName;
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.label; }
+
+class EverySave : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(EverySave, RecordsTheNextProgramBesideTheUnchangedFiles) {
+  const SaveCase& c = GetParam();
+  ScratchFolder withRecord, plain;
+  GameState s = game(5000);
+  s.continueFlag = c.next == NextProgram::End ? 'J' : 'N';
+  const RaceField f = field("RENNER");
+  const FieldCount count{1, 5};
+  if (c.writer == Program::RaceEntry) {
+    ASSERT_TRUE(saveForHandOver(s, f, count, withRecord.path()));
+    ASSERT_TRUE(writeRaceFiles(f, count, plain.path()));
+  } else {
+    ASSERT_TRUE(saveForHandOver(s, c.writer, c.next, withRecord.path()));
+  }
+  ASSERT_TRUE(saveGameState(s, c.writer, plain.path()));
+
+  std::map<std::string, std::string> files = folderFiles(withRecord.path());
+  const std::string record = files[dueRecordFileName];
+  files.erase(dueRecordFileName);
+  EXPECT_EQ(files, folderFiles(plain.path()));
+  // One line: the program's file name, a blank, sixteen hexadecimal digits.
+  ASSERT_EQ(record.size(), std::string(c.recordName).size() + 18) << record;
+  EXPECT_EQ(record.substr(0, record.find(' ')), c.recordName);
+  EXPECT_EQ(record.substr(record.size() - 17).find_first_not_of("0123456789abcdef"), 16u) << record;
+  EXPECT_EQ(record.back(), '\n');
+
+  EXPECT_EQ(dueProgram(withRecord.path()), c.next);
+  const bool race = c.next == NextProgram::RaceEntry || c.next == NextProgram::RaceDay;
+  EXPECT_EQ(interruptedRaceProgram(withRecord.path()), race ? std::optional(c.next) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ring, EverySave,
+    ::testing::Values(SaveCase{"StableWeekToRaceEntry", Program::Management, NextProgram::RaceEntry, "KORVEN2.QBC"},
+                      SaveCase{"RaceEntryToRaceDay", Program::RaceEntry, NextProgram::RaceDay, "KORVEN3.QBC"},
+                      SaveCase{"RaceDayGoesOn", Program::RaceDay, NextProgram::Management, "KORVEN1.EXE"},
+                      SaveCase{"RaceDayStops", Program::RaceDay, NextProgram::End, "ENDE"}),
+    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.label); });
+
+// Anything that makes the record not fit the files is ignored, never
+// followed and never a crash: the start goes on as without a record.
+struct MisfitCase {
+  const char* label;
+  std::function<void(const fs::path& folder)> spoil;
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const MisfitCase& c, std::ostream* os) { *os << c.label; }
+
+class RecordThatDoesNotFit : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(RecordThatDoesNotFit, IsNotFollowed) {
+  for (const bool raceDay : {false, true}) {
+    SCOPED_TRACE(raceDay ? "race day due" : "race entry due");
+    ScratchFolder folder;
+    if (raceDay) {
+      ASSERT_TRUE(saveForHandOver(game(5000), field("RENNER"), {1, 5}, folder.path()));
+    } else {
+      ASSERT_TRUE(saveForHandOver(game(5000), Program::Management, NextProgram::RaceEntry, folder.path()));
+    }
+    ASSERT_TRUE(interruptedRaceProgram(folder.path()).has_value());
+    GetParam().spoil(folder.path());
+    EXPECT_EQ(interruptedRaceProgram(folder.path()), std::nullopt);
+    EXPECT_EQ(dueProgram(folder.path()), std::nullopt);
+  }
+}
+
+void replaceRecord(const fs::path& folder, const std::string& text) { writeFile(folder / dueRecordFileName, text); }
+
+// The record with its first character after the blank changed.
+void otherFingerprint(const fs::path& folder) {
+  std::string r = read(folder, dueRecordFileName);
+  const size_t at = r.find(' ') + 1;
+  r[at] = r[at] == '0' ? '1' : '0';
+  replaceRecord(folder, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ring, RecordThatDoesNotFit,
+    ::testing::Values(
+        MisfitCase{"Missing", [](const fs::path& f) { fs::remove(f / dueRecordFileName); }},
+        MisfitCase{"Empty", [](const fs::path& f) { replaceRecord(f, ""); }},
+        MisfitCase{"Garbage", [](const fs::path& f) { replaceRecord(f, std::string("\0\xff KORVEN2.QBC \n\n", 17)); }},
+        MisfitCase{"OnlyTheProgramName", [](const fs::path& f) { replaceRecord(f, "KORVEN3.QBC\n"); }},
+        MisfitCase{"UnknownProgram",
+                   [](const fs::path& f) {
+                     std::string r = read(f, dueRecordFileName);
+                     replaceRecord(f, "KORVEN4.QBC" + r.substr(r.find(' ')));
+                   }},
+        MisfitCase{"CutShort",
+                   [](const fs::path& f) {
+                     const std::string r = read(f, dueRecordFileName);
+                     replaceRecord(f, r.substr(0, r.size() - 3));
+                   }},
+        MisfitCase{"WithoutItsLineEnd",
+                   [](const fs::path& f) {
+                     const std::string r = read(f, dueRecordFileName);
+                     replaceRecord(f, r.substr(0, r.size() - 1));
+                   }},
+        MisfitCase{"MoreThanOneLine",
+                   [](const fs::path& f) { replaceRecord(f, read(f, dueRecordFileName) + "KORVEN1.EXE\n"); }},
+        MisfitCase{"CapitalDigits",
+                   [](const fs::path& f) {
+                     std::string r = read(f, dueRecordFileName);
+                     for (char& c : r)
+                       if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+                     ASSERT_NE(r.find_first_of("ABCDEF"), std::string::npos) << "no letter to raise";
+                     replaceRecord(f, r);
+                   }},
+        MisfitCase{"AnotherFingerprint", otherFingerprint},
+        MisfitCase{"GameFilesSavedWithoutIt",
+                   [](const fs::path& f) { ASSERT_TRUE(saveGameState(game(6000), Program::RaceEntry, f)); }},
+        MisfitCase{"OneByteOfTheHorsesChanged",
+                   [](const fs::path& f) {
+                     std::string h = read(f, horseFileName);
+                     h[30] = h[30] == '9' ? '8' : '9';
+                     writeFile(f / horseFileName, h);
+                   }},
+        MisfitCase{"JockeysCutShort",
+                   [](const fs::path& f) {
+                     const std::string j = read(f, jockeyFileName);
+                     writeFile(f / jockeyFileName, j.substr(0, j.size() - 1));
+                   }},
+        MisfitCase{"GameFilesRemoved",
+                   [](const fs::path& f) {
+                     for (const char* name : {playerFileName, horseFileName, jockeyFileName}) fs::remove(f / name);
+                   }},
+        MisfitCase{"RecordCopiedInFromAnotherGame",
+                   [](const fs::path& f) {
+                     ScratchFolder other;
+                     ASSERT_TRUE(saveForHandOver(game(7000), field("ANDERER"), {1, 5}, other.path()));
+                     fs::copy_file(other.path() / dueRecordFileName, f / dueRecordFileName,
+                                   fs::copy_options::overwrite_existing);
+                   }}),
+    [](const ::testing::TestParamInfo<MisfitCase>& info) { return std::string(info.param.label); });
+
+TEST(Ring, TheRaceDayRecordAlsoCoversTheRaceField) {
+  for (const char* name : {raceFileName, fieldCountFileName}) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    ASSERT_TRUE(saveForHandOver(game(5000), field("RENNER"), {1, 5}, folder.path()));
+    std::string bytes = read(folder.path(), name);
+    bytes[1] = bytes[1] == '7' ? '6' : '7';
+    writeFile(folder.path() / name, bytes);
+    EXPECT_EQ(interruptedRaceProgram(folder.path()), std::nullopt);
+  }
+  // The race entry's record does not: the old race field is still lying
+  // there and is written anew by the race entry.
+  ScratchFolder folder;
+  ASSERT_TRUE(saveForHandOver(game(5000), Program::Management, NextProgram::RaceEntry, folder.path()));
+  ASSERT_TRUE(writeRaceFiles(field("VON FRUEHER"), {1, 5}, folder.path()));
+  EXPECT_EQ(interruptedRaceProgram(folder.path()), NextProgram::RaceEntry);
+}
+
+TEST(Ring, AWholeFolderCopiedElsewhereIsTheSameGameAndGoesOn) {
+  ScratchFolder folder, copy;
+  ASSERT_TRUE(saveForHandOver(game(5000), field("RENNER"), {1, 5}, folder.path()));
+  for (const auto& e : fs::directory_iterator(folder.path())) fs::copy_file(e.path(), copy.path() / e.path().filename());
+  EXPECT_EQ(interruptedRaceProgram(copy.path()), NextProgram::RaceDay);
+}
+
+TEST(Ring, TheNextSaveReplacesTheRecord) {
+  ScratchFolder folder;
+  ASSERT_TRUE(saveForHandOver(game(5000), Program::Management, NextProgram::RaceEntry, folder.path()));
+  ASSERT_TRUE(saveForHandOver(game(5000), field("RENNER"), {1, 5}, folder.path()));
+  EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceDay);
+  GameState s = game(9000);
+  s.continueFlag = 'N';
+  ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::Management, folder.path()));
+  // Once the race day has saved, no race is due any more.
+  EXPECT_EQ(dueProgram(folder.path()), NextProgram::Management);
+  EXPECT_EQ(interruptedRaceProgram(folder.path()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace korven

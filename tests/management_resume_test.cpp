@@ -1,0 +1,157 @@
+// KORVEN1 started on a folder whose last save handed over to the race
+// entry or the race day: it says that the race goes on and hands over to
+// that program, changing nothing. Every other folder starts as before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "common/datafiles.h"
+#include "common/racefiles.h"
+#include "common/ring.h"
+#include "common/screen.h"
+#include "management/management.h"
+#include "support/fixtures.h"
+
+namespace korven {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestEnv;
+
+GameState announcedGame() {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
+  startNewGame(s, names, 1);
+  s.raceCounter = 4;
+  s.startRule = 'F';
+  s.advanceByChance = 'N';
+  s.prizeUnits = 30;
+  return s;
+}
+
+std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
+}
+
+struct InterruptedCase {
+  const char* label;
+  NextProgram due;
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const InterruptedCase& c, std::ostream* os) { *os << c.label; }
+
+class InterruptedRace : public ::testing::TestWithParam<InterruptedCase> {};
+
+void saveInterrupted(NextProgram due, const fs::path& folder) {
+  const GameState s = announcedGame();
+  if (due == NextProgram::RaceEntry) {
+    ASSERT_TRUE(saveForHandOver(s, Program::Management, NextProgram::RaceEntry, folder));
+  } else {
+    RaceField field{};
+    field[1].name = padName("BLITZ");
+    field[1].controlMark = field[1].name;
+    field[1].present = 1;
+    ASSERT_TRUE(saveForHandOver(s, field, {1, 5}, folder));
+  }
+}
+
+TEST_P(InterruptedRace, IsAnnouncedOnItsOwnScreen) {
+  TestEnv t;
+  saveInterrupted(GetParam().due, t.env.folder);
+  EXPECT_THROW(runManagement(t.env), KeyScriptExhausted);
+  EXPECT_EQ(t.console.rowsText(1, 4), "\n\n\n");
+  EXPECT_EQ(t.console.rowsText(5, 11),
+            "        ┌─────────────────────────────────────────────────────────────┐\n"
+            "        │                                                             │\n"
+            "        │  Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.  │\n"
+            "        │                                                             │\n"
+            "        │  Bitte Taste drücken ...                                    │\n"
+            "        │                                                             │\n"
+            "        └─────────────────────────────────────────────────────────────┘");
+  EXPECT_EQ(t.console.rowsText(12, 25), std::string(13, '\n'));
+  EXPECT_EQ(t.console.colours(1, 1), std::pair(0, 3));
+  EXPECT_EQ(t.console.colours(25, 80), std::pair(0, 3));
+  EXPECT_EQ(t.console.colours(5, 9), std::pair(1, 7));
+  EXPECT_EQ(t.console.colours(7, 12), std::pair(1, 7));
+  EXPECT_EQ(t.console.colours(9, 12), std::pair(1, 7));
+}
+
+TEST_P(InterruptedRace, HandsOverAfterAKeyWithTheFilesUntouched) {
+  TestEnv t;
+  saveInterrupted(GetParam().due, t.env.folder);
+  const auto before = folderFiles(t.env.folder);
+  // A key typed before the message does not answer it.
+  t.console.typeAhead(" ");
+  t.console.type("x");
+  EXPECT_EQ(runManagement(t.env), GetParam().due);
+  EXPECT_EQ(t.console.keysLeft(), 0u);
+  EXPECT_EQ(t.console.keysRead(), 1);
+  EXPECT_EQ(t.random.left(), 0u);
+  EXPECT_EQ(folderFiles(t.env.folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resume, InterruptedRace,
+                         ::testing::Values(InterruptedCase{"RaceEntry", NextProgram::RaceEntry},
+                                           InterruptedCase{"RaceDay", NextProgram::RaceDay}),
+                         [](const ::testing::TestParamInfo<InterruptedCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// Folders on which KORVEN1 starts as it always did: straight into the week
+// after "N", the title after "J" or with a record that does not fit.
+struct NormalStartCase {
+  const char* label;
+  std::function<void(const fs::path&)> prepare;
+  const char* firstScreenText;
+};
+// Shown by its label in test lists and messages.
+void PrintTo(const NormalStartCase& c, std::ostream* os) { *os << c.label; }
+
+class NormalStart : public ::testing::TestWithParam<NormalStartCase> {};
+
+TEST_P(NormalStart, ShowsWhatItAlwaysShowed) {
+  TestEnv t;
+  GameRandom random(7);  // the week's first day draws before its first screen
+  ProgramEnv env{t.console, random, t.env.folder};
+  GetParam().prepare(env.folder);
+  EXPECT_THROW(runManagement(env), KeyScriptExhausted);
+  const std::string screen = t.console.screenText();
+  EXPECT_NE(screen.find(GetParam().firstScreenText), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("unterbrochen"), std::string::npos) << screen;
+}
+
+void raceDaySaved(const fs::path& folder, char flag) {
+  GameState s = announcedGame();
+  s.continueFlag = flag;
+  ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, flag == 'N' ? NextProgram::Management : NextProgram::End, folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resume, NormalStart,
+    ::testing::Values(
+        NormalStartCase{"AfterTheRaceDayGoesOn", [](const fs::path& f) { raceDaySaved(f, 'N'); }, "BARVERM"},
+        NormalStartCase{"AfterTheRaceDayStops", [](const fs::path& f) { raceDaySaved(f, 'J'); }, "M A R V E N T A"},
+        NormalStartCase{"EmptyFolder", [](const fs::path&) {}, "M A R V E N T A"},
+        NormalStartCase{"RaceEntryDueButTheFilesChanged",
+                        [](const fs::path& f) {
+                          ASSERT_TRUE(saveForHandOver(announcedGame(), Program::Management, NextProgram::RaceEntry, f));
+                          GameState other = announcedGame();
+                          other.player(1).cash = 1;
+                          ASSERT_TRUE(saveGameState(other, Program::Management, f));
+                        },
+                        "BARVERM"},
+        NormalStartCase{"DamagedRecord",
+                        [](const fs::path& f) {
+                          ASSERT_TRUE(saveForHandOver(announcedGame(), Program::Management, NextProgram::RaceEntry, f));
+                          testing::writeFile(f / dueRecordFileName, "KORVEN2.QBC \xff\xfe\n");
+                        },
+                        "BARVERM"}),
+    [](const ::testing::TestParamInfo<NormalStartCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace korven

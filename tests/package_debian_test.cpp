@@ -1,0 +1,243 @@
+// The Debian package as a player gets it: built from this source with
+// cpack in a build of its own laid out as Debian lays out games, and looked
+// at without ever installing it – its files, its dependencies, lintian's
+// verdict, and the launcher unpacked into a scratch folder and started in a
+// real terminal up to the title.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/tmux_session.h"
+
+namespace fs = std::filesystem;
+using korven::testing::ScratchFolder;
+using korven::testing::TmuxSession;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Outcome run(const std::string& command) {
+  Outcome r;
+  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+  const int status = ::pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool have(const char* tool) { return run(std::string("command -v ") + tool).status == 0; }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream ss(text);
+  for (std::string line; std::getline(ss, line);) out.push_back(line);
+  return out;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// The package, built once for all tests of a run. The build below the main
+// one is kept, so later runs only build what changed; a lock keeps parallel
+// test processes from building it at the same time.
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* tool : {"dpkg", "dpkg-deb", "dpkg-shlibdeps"})
+      if (!have(tool)) {
+        missing_ = std::string(tool) + " is missing (dpkg-dev)";
+        return;
+      }
+    arch_ = trimmed(run("dpkg --print-architecture").output);
+    const fs::path dir = fs::path(KORVEN_BUILD_DIR) / "package";
+    fs::create_directories(dir);
+    const int lock = ::open((dir / ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    ::flock(lock, LOCK_EX);
+    deb_ = dir / ("korven_" + std::string(KORVEN_VERSION) + "_" + arch_ + ".deb");
+    fs::remove(deb_);
+    const std::string source = KORVEN_SOURCE_DIR;
+    const Outcome built = run(quote(KORVEN_CMAKE_COMMAND) + " -S " + quote(source) + " -B " + quote(dir.string()) +
+                          " -G " + quote(KORVEN_CMAKE_GENERATOR) + " -C " +
+                          quote(source + "/packaging/debian.cmake") + " && " + quote(KORVEN_CMAKE_COMMAND) +
+                          " --build " + quote(dir.string()) + " && cd " + quote(dir.string()) + " && " +
+                          quote(KORVEN_CPACK_COMMAND) + " -G DEB");
+    buildLog_ = built.output;
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+
+  void SetUp() override {
+    if (!missing_.empty()) GTEST_SKIP() << missing_;
+    ASSERT_TRUE(fs::is_regular_file(deb_)) << buildLog_;
+  }
+
+  static inline std::string missing_;
+  static inline std::string arch_;
+  static inline fs::path deb_;
+  static inline std::string buildLog_;
+};
+
+TEST_F(DebianPackage, IsNamedByVersionAndArchitectureAndDescribesAGame) {
+  const Outcome fields = run("dpkg-deb --field " + quote(deb_.string()) + " Package Version Architecture Section Priority");
+  EXPECT_EQ(fields.output, std::string("Package: korven\nVersion: ") + KORVEN_VERSION + "\nArchitecture: " + arch_ +
+                               "\nSection: games\nPriority: optional\n");
+}
+
+// Everything where Debian puts a game's files, and nothing else; the
+// programs and the launcher executable, all the rest plain files, all owned
+// by root.
+TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
+  const std::set<std::string> executables = {
+      "./usr/games/korven",
+      "./usr/lib/games/korven/KORVEN1.EXE",
+      "./usr/lib/games/korven/KORVEN2.QBC",
+      "./usr/lib/games/korven/KORVEN3.QBC",
+  };
+  const std::set<std::string> files = {
+      "./usr/share/applications/korven.desktop",
+      "./usr/share/doc/korven/ANLEITUNG.md",
+      "./usr/share/doc/korven/MANUAL.md",
+      "./usr/share/doc/korven/changelog.gz",
+      "./usr/share/doc/korven/copyright",
+      "./usr/share/icons/hicolor/scalable/apps/korven.svg",
+      "./usr/share/man/de/man6/korven.6.gz",
+      "./usr/share/man/man6/korven.6.gz",
+  };
+  std::set<std::string> seenExecutables, seenFiles;
+  const Outcome contents = run("dpkg-deb --contents " + quote(deb_.string()));
+  ASSERT_EQ(contents.status, 0) << contents.output;
+  for (const std::string& line : lines(contents.output)) {
+    std::stringstream ss(line);
+    std::string mode, owner, size, day, time, path;
+    ss >> mode >> owner >> size >> day >> time >> path;
+    SCOPED_TRACE(path);
+    EXPECT_EQ(owner, "root/root");
+    if (mode[0] == 'd') {
+      EXPECT_EQ(mode, "drwxr-xr-x");
+    } else if (mode == "-rwxr-xr-x") {
+      seenExecutables.insert(path);
+    } else {
+      EXPECT_EQ(mode, "-rw-r--r--");
+      seenFiles.insert(path);
+    }
+  }
+  EXPECT_EQ(seenExecutables, executables);
+  EXPECT_EQ(seenFiles, files);
+}
+
+// Depends names, each with the least version it needs, exactly the packages
+// that hold the libraries the unpacked programs load.
+TEST_F(DebianPackage, DependsOnThePackagesOfTheProgramsLibraries) {
+  ScratchFolder scratch;
+  ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(scratch.path().string())).status, 0);
+  std::set<std::string> libraries, needed;
+  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"}) {
+    const fs::path path = scratch.path() / "usr/lib/games/korven" / program;
+    const Outcome ldd = run("ldd " + quote(path.string()));
+    ASSERT_EQ(ldd.status, 0) << ldd.output;
+    for (const std::string& line : lines(ldd.output)) {
+      // "	libncursesw.so.6 => /lib/x86_64-linux-gnu/libncursesw.so.6 (0x...)" or the loader itself.
+      std::stringstream ss(line);
+      std::string name, arrow, file;
+      ss >> name >> arrow >> file;
+      if (arrow != "=>") file = name;
+      if (!file.empty() && file[0] == '/') libraries.insert(file);  // not the kernel's vdso
+    }
+  }
+  for (const std::string& file : libraries) {
+    // "libc6:amd64: /lib/x86_64-linux-gnu/libc.so.6": the owners of this very file.
+    const Outcome owners = run("dpkg -S " + quote("*/" + fs::path(file).filename().string()));
+    ASSERT_EQ(owners.status, 0) << owners.output;
+    bool found = false;
+    for (const std::string& owner : lines(owners.output)) {
+      const size_t colon = owner.find(": /");
+      std::error_code ec;
+      if (colon == std::string::npos || !fs::equivalent(owner.substr(colon + 2), file, ec)) continue;
+      std::stringstream packages(owner.substr(0, colon));
+      for (std::string package; std::getline(packages, package, ',');) {
+        package.erase(0, package.find_first_not_of(' '));
+        needed.insert(package.substr(0, package.find(':')));
+      }
+      found = true;
+    }
+    EXPECT_TRUE(found) << file << " belongs to no package:\n" << owners.output;
+  }
+  const std::string depends = trimmed(run("dpkg-deb --field " + quote(deb_.string()) + " Depends").output);
+  std::set<std::string> named;
+  std::stringstream ss(depends);
+  for (std::string entry; std::getline(ss, entry, ',');) {
+    entry.erase(0, entry.find_first_not_of(' '));
+    const size_t blank = entry.find(' ');
+    named.insert(entry.substr(0, blank));
+    EXPECT_NE(entry.find(" (>= "), std::string::npos) << "no least version: " << entry;
+  }
+  EXPECT_EQ(named, needed) << depends;
+  EXPECT_TRUE(named.count("libncursesw6")) << depends;
+}
+
+TEST_F(DebianPackage, LintianFindsNoErrorsAndNoWarnings) {
+  if (!have("lintian")) GTEST_SKIP() << "lintian is missing";
+  const Outcome lintian = run("lintian --fail-on error,warning " + quote(deb_.string()));
+  EXPECT_EQ(lintian.status, 0) << lintian.output;
+}
+
+// The launcher found where dpkg -x put it starts the game from there, with
+// the programs beside it, and makes the save folder in the player's data
+// folder; the title with its five frames comes up.
+TEST_F(DebianPackage, UnpackedLauncherStartsTheGameUpToTheTitle) {
+  if (!korven::testing::tmuxAvailable()) GTEST_SKIP() << "tmux is missing";
+  ScratchFolder scratch;
+  const fs::path unpacked = scratch.path() / "unpacked";
+  ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(unpacked.string())).status, 0);
+  const fs::path launcher = unpacked / "usr/games/korven";
+  EXPECT_EQ(run(quote(launcher.string()) + " --version").output, std::string("korven ") + KORVEN_VERSION + "\n");
+
+  const fs::path home = scratch.path() / "home";
+  fs::create_directories(home);
+  const fs::path start = scratch.path() / "start";
+  std::ofstream(start) << "#!/bin/sh\nexec env -u XDG_DATA_HOME HOME=" << quote(home.string()) << " "
+                       << quote(launcher.string()) << "\n";
+  fs::permissions(start, fs::perms::owner_all);
+
+  TmuxSession::Options options;
+  options.program = start.string();
+  options.folder = scratch.path();
+  TmuxSession session(options);
+  ASSERT_TRUE(session.waitFor("Version 1.2")) << session.screenText();
+  // The corners of the outermost and the innermost frame.
+  EXPECT_EQ(session.text(5, 20, 1), "┌");
+  EXPECT_EQ(session.text(9, 24, 1), "┌");
+  EXPECT_EQ(session.text(16, 57, 1), "┘");
+  EXPECT_TRUE(fs::is_directory(home / ".local/share/korven"));
+  session.sendKey("C-c");
+  EXPECT_EQ(session.waitForExit(), 130);
+}
+
+}  // namespace

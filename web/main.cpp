@@ -1,0 +1,65 @@
+// The browser edition: the three programs of the ring one after another in
+// one page, in the order their logic hands over, each starting from the
+// saved files as after a fresh start. The save folder lives in the page's
+// memory and is copied to the browser's storage at every folder sync of a
+// save; the game goes on only once the browser has stored it.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "common/datafiles.h"
+#include "common/program.h"
+#include "common/random.h"
+#include "common/render.h"
+#include "management/management.h"
+#include "raceday/raceday.h"
+#include "raceentry/raceentry.h"
+#include "web/web_console.h"
+
+namespace korven::web {
+
+namespace {
+
+// The page has put the font and the stored save there before main().
+constexpr const char* fontFile = "/font.psf";
+constexpr const char* saveFolder = "/save";
+
+EM_ASYNC_JS(int, korven_store_folder, (const char* folder), { return await Module.korvenHost.storeFolder(UTF8ToString(folder)); });
+EM_JS(void, korven_fail, (const char* message), { Module.korvenHost.fail(UTF8ToString(message)); });
+
+bool storeFolder(const std::filesystem::path& folder) { return korven_store_folder(folder.c_str()) != 0; }
+
+ProgramLogic logicOf(NextProgram program) {
+  switch (program) {
+    case NextProgram::RaceEntry: return runRaceEntry;
+    case NextProgram::RaceDay: return runRaceDay;
+    case NextProgram::Management:
+    case NextProgram::End: break;
+  }
+  return runManagement;
+}
+
+}  // namespace
+
+int run() {
+  const std::optional<Font> font = fontFromPsf(readWholeFile(fontFile));
+  if (!font) {
+    korven_fail("Die Schrift des Spiels fehlt oder ist besch\xC3\xA4" "digt.");
+    return 1;
+  }
+  setFolderSyncHook(storeFolder);
+  // Stopping after a race leads back to the title, which offers to resume.
+  NextProgram next = NextProgram::Management;
+  for (;;) {
+    WebConsole console(*font);
+    GameRandom random;
+    ProgramEnv env{console, random, saveFolder};
+    next = logicOf(next)(env);
+    if (next == NextProgram::End) next = NextProgram::Management;
+  }
+}
+
+}  // namespace korven::web
+
+int main() { return korven::web::run(); }

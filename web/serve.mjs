@@ -1,0 +1,56 @@
+// A plain static file server for the page in build-web/site, on this
+// machine only: node web/serve.mjs [--port N] [FOLDER]. Any other static
+// server does as well; the page needs no special headers.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.psf': 'application/octet-stream',
+};
+
+// Serves `root` on 127.0.0.1; port 0 takes a free one. Resolves to the
+// server and its address.
+export function serve(root, port = 0) {
+  const base = resolve(root);
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
+    if (!file.startsWith(base)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      response.end(body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Nicht gefunden');
+    }
+  });
+  return new Promise((resolveServer, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => resolveServer({ server, url: `http://127.0.0.1:${server.address().port}/` }));
+  });
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  let port = 8080;
+  let root = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site');
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--port') port = Number(args[++i]);
+    else root = args[i];
+  }
+  serve(root, port).then(
+    ({ url }) => console.log(`Das Spiel läuft unter ${url} (Ende mit Strg+C).`),
+    (e) => {
+      console.error(`Der Server konnte nicht starten: ${e.message}`);
+      process.exit(1);
+    },
+  );
+}

@@ -1,0 +1,167 @@
+// Plays the game through any screen: the page in the browser or the
+// terminal edition in tmux. A driver has settled() (the screen text once
+// the game waits for a key) and press(key) with the key names Enter, Space,
+// ArrowLeft, ArrowRight, ArrowDown or a character. The draws are the game's
+// own, so each step copes with whatever the day or the race brings.
+import assert from 'node:assert/strict';
+
+const has = (screen, t) => screen.includes(t);
+export const rowOf = (screen, row) => screen.split('\n')[row - 1] || '';
+export const cut = (screen, row, column, length) => Array.from(rowOf(screen, row)).slice(column - 1, column - 1 + length).join('');
+
+// The property panel's cash on the status screen, in DM.
+export function cashOn(screen) {
+  if (!has(screen, 'BARVERMÖGEN')) return null;
+  return Number(cut(screen, 5, 16, 10).replace(/[ ,]/g, ''));
+}
+
+// Presses the key until the screen passes the check (a text it shows, or a
+// function of the screen text), not at all when it passes already; a
+// screen that moves on without passing gets the key again.
+export async function pressUntil(d, key, done, tries = 8) {
+  const test = typeof done === 'string' ? (s) => has(s, done) : done;
+  const seen = [];
+  for (let i = 0; i < tries; ++i) {
+    const before = await d.settled();
+    if (test(before)) return before;
+    await d.press(key);
+    const end = Date.now() + 3000;
+    while (Date.now() < end) {
+      const now = await d.settled();
+      if (test(now)) return now;
+      if (now !== before) {
+        seen.push(now);
+        break;
+      }
+    }
+  }
+  throw new Error(`pressing ${key} never led to ${done}; the screens on the way:\n${seen.join('\n----\n')}`);
+}
+
+
+// A screen that differs from `before`: the game took the key.
+async function pressAway(d, key, before) {
+  return pressUntil(d, key, (s) => s !== before);
+}
+
+// Six days with no action but what the days bring (charges, a market or
+// an auction left at once); ends at the race announcement. Returns the cash
+// last shown on the status screen.
+export async function playWeek(d) {
+  let cash = null;
+  const end = Date.now() + 60000;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the week takes too long');
+    const screen = await d.settled();
+    const c = cashOn(screen);
+    if (c !== null) cash = c;
+    if (has(screen, 'P F E R D E R E N N E N')) return cash;
+    assert.ok(!has(screen, 'Was möchten Sie verkaufen?'), 'no forced sale in the first weeks');
+    if (has(screen, 'BITTE WÄHLEN') && has(screen, '(0) KEINE AKTION')) {
+      await pressAway(d, '0', screen);
+    } else if ((has(screen, 'P F E R D E M A R K T') || has(screen, 'P F E R D E A U K T I O N')) && has(screen, 'ZURÜCK')) {
+      await d.press('ArrowLeft');
+      await pressAway(d, 'Enter', screen);
+    } else if (has(screen, 'Bitte Taste drücken')) {
+      await pressAway(d, 'Space', screen);
+    } else {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+}
+
+// The announcement with outsiders first and by value; ends on the race
+// entry's first screen, after the week's save. Returns the prize in DM.
+export async function announce(d) {
+  let screen = await pressUntil(d, 'Space', 'GROSSEN PREIS der ORMINA');
+  const prize = Number(/ist mit DM\s*(\d+)/.exec(screen)[1]);
+  await pressUntil(d, 'Space', 'Startpositionen bekommen ?');
+  await pressUntil(d, 'Enter', 'entscheident sein?');
+  await d.press('Enter');
+  await pressUntil(d, 'Space', 'Bitte wählen Sie Ihr Pferd');
+  return prize;
+}
+
+// The first horse with its first jockey, or WEITER when it may not run;
+// ends at the first bet question. Returns whether the horse runs.
+export async function enterRace(d) {
+  const screen = await pressUntil(d, 'Enter', (s) => has(s, 'Bitte wählen Sie den Jockey') || has(s, 'Das Pferd ist für das Ren-'));
+  if (has(screen, 'Bitte wählen Sie den Jockey')) {
+    await pressUntil(d, 'Enter', 'Welche Wettform möchten Sie');
+    return true;
+  }
+  await pressUntil(d, 'Space', (s) => !has(s, 'Das Pferd ist für das Ren-'));
+  await d.press('ArrowDown');
+  await pressUntil(d, 'Enter', 'Welche Wettform möchten Sie');
+  return false;
+}
+
+// SIEG, 1 TDM on the first starter; ends at the race screen. Returns the
+// name of the horse bet on.
+export async function bet(d) {
+  await pressUntil(d, 'Enter', 'Auf welches Pferd setzen Sie?');
+  const screen = await pressUntil(d, 'Enter', 'riskieren (in TDM)? ->');
+  await d.press('1');
+  await pressUntil(d, 'Enter', 'PFERD      K KR KO ST SP EN');
+  return screen;
+}
+
+// The race to its end, every question answered; returns how many were.
+export async function race(d) {
+  let questions = 0;
+  const end = Date.now() + 90000;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the race takes too long');
+    const screen = await d.settled();
+    let lines = '';
+    for (let row = 19; row <= 22; ++row) lines += cut(screen, row, 2, 27) + '\n';
+    if (has(lines, 'RENNEN BEENDET')) return questions;
+    let key = null;
+    if (has(lines, 'verbessern (j)a (n)ein ?')) key = 'n';
+    else if (has(lines, 'einen Spurt einlegen?')) key = 'j';
+    else if (has(lines, 'einsetzen (j)a (n)ein ?')) key = 'n';
+    else if (has(lines, '(B)eidem oder (N)ormal')) key = 'n';
+    else if (has(lines, '(V)orrücken')) key = 'v';
+    else if (has(lines, 'nach (I)nnen wechseln')) key = 'i';
+    else if (has(lines, 'nach (A)ußen wechseln')) key = 'a';
+    else if (has(lines, 'Bitte Taste drücken') || has(lines, 'und scheidet aus.')) key = 'Space';
+    if (key === null) {
+      await new Promise((r) => setTimeout(r, 50));
+      continue;
+    }
+    if (key !== 'Space') ++questions;
+    await pressAway(d, key, screen);
+  }
+}
+
+// Result, owner block and settlement up to the end-of-day question; returns
+// the prize and the payout the screens announce.
+export async function resultAndSettlement(d, ran) {
+  await pressUntil(d, 'Space', 'Alle Pferde haben das Rennen beendet.');
+  let screen = await pressUntil(d, 'Space', 'Platz                      Gewinn    Quote');
+  let prize = 0;
+  if (ran) {
+    screen = await pressUntil(d, 'Space', 'Besitzer:');
+    const won = /von DM (\d+)/.exec(screen);
+    if (won && has(screen, 'das Ziel erreicht.')) prize = Number(won[1]);
+  }
+  screen = await pressUntil(d, 'Space', 'Wetteinsatz:  1000 DM');
+  assert.ok(has(screen, 'Wettform: SIEG'), screen);
+  const paid = /bekommen Sie DM (\d+) ausgezahlt/.exec(screen);
+  const payout = paid ? Number(paid[1]) : 0;
+  assert.ok(paid ? has(screen, 'Gratuliere') : has(screen, 'Leider haben Sie nicht gewonnen.'), screen);
+  await pressUntil(d, 'Space', 'Stelle beenden? (J)a (N)ein');
+  return { prize, payout };
+}
+
+// A whole week and race day up to the end-of-day question; returns the cash
+// the players must have after it.
+export async function weekAndRace(d) {
+  const cash = await playWeek(d);
+  await announce(d);
+  const ran = await enterRace(d);
+  await bet(d);
+  const questions = await race(d);
+  const { prize, payout } = await resultAndSettlement(d, ran);
+  return { cash: cash - 1000 + prize + payout, questions, ran };
+}

@@ -1,0 +1,109 @@
+// Uploads that are no save are refused with a German note, and the stored
+// save stays as it was: after each, a reload resumes it and its download
+// holds the same bytes. A browser that refuses to store makes the save
+// fail with the game's own message, never pass as saved.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { unzipSync, zipSync } from 'fflate';
+import { start, open, waitFor, text, upload, writeSave, scratchDir, noteText } from './harness.mjs';
+import { fitStable } from './fixture.mjs';
+import { cashOn, playWeek, pressUntil } from './play.mjs';
+import { pageDriver } from './harness.mjs';
+
+const good = fitStable({ cash: 77777 });
+const entries = (save) => Object.fromEntries(save);
+
+function damagedZip() {
+  const zip = zipSync(entries(good), { level: 0 });
+  zip[200] ^= 0xff;  // inside the stored SPIELER.DAT
+  return zip;
+}
+
+const cases = [
+  { label: 'a damaged zip', file: 'spielstand.zip', bytes: damagedZip, note: 'beschädigt' },
+  { label: 'a cut-off zip', file: 'spielstand.zip', bytes: () => zipSync(entries(good), { level: 6 }).subarray(0, 300), note: 'beschädigt' },
+  { label: 'a zip of something else', file: 'fotos.zip', bytes: () => zipSync({ 'urlaub.txt': new Uint8Array(10) }), note: 'urlaub.txt gehört nicht zu einem Spielstand' },
+  { label: 'an incomplete save', file: 'halb.zip', bytes: () => zipSync({ 'SPIELER.DAT': good.get('SPIELER.DAT') }), note: 'Es fehlt PFERDE.DAT' },
+  { label: 'a file of the wrong length', file: 'kurz.zip', bytes: () => zipSync({ ...entries(good), 'JOCKEY.DAT': new Uint8Array(12) }), note: 'JOCKEY.DAT hat nicht die Länge' },
+  { label: 'no game in it', file: 'leer.zip', bytes: () => zipSync({ ...entries(good), 'SPIELER.DAT': new Uint8Array(235).fill(32) }), note: 'SPIELER.DAT enthält kein Spiel' },
+];
+
+test('bad uploads are refused and the save is kept', { timeout: 120000 }, async () => {
+  const b = await start('refused');
+  const dir = scratchDir('uploads');
+  try {
+    const page = await b.newPage();
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const save = writeSave('refused', good);
+    await upload(page, save.paths);
+    rmSync(save.dir, { recursive: true });
+    await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
+
+    for (const c of cases) {
+      const file = join(dir, c.file);
+      writeFileSync(file, c.bytes());
+      await upload(page, [file], false);
+      await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Nicht geladen'), { timeout: 5000 });
+      const note = await noteText(page);
+      assert.ok(note.includes(c.note) && note.includes('Der bisherige Spielstand bleibt.'), `${c.label}: ${note}`);
+    }
+
+    await page.reload({ waitUntil: 'load' });
+    assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 77777);
+    const cdp = await b.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    await page.click('#download');
+    let zip = null;
+    for (let i = 0; i < 200 && !zip; ++i) {
+      zip = readdirSync(dir).find((f) => f === 'korven-spielstand.zip');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const back = unzipSync(readFileSync(join(dir, zip)));
+    for (const [name, bytes] of good) assert.deepEqual(Buffer.from(back[name]), Buffer.from(bytes), name);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('storage refused: the save fails with the game\'s message and the old save stays', { timeout: 120000 }, async () => {
+  const b = await start('quota');
+  try {
+    const page = await b.newPage();
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const save = writeSave('quota', good);
+    await upload(page, save.paths);
+    rmSync(save.dir, { recursive: true });
+    await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
+
+    // From now on every write is refused, as when the quota is used up.
+    await page.evaluateOnNewDocument(() => {
+      const open = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (names, mode, options) {
+        if (mode === 'readwrite') throw new DOMException('Kein Platz', 'QuotaExceededError');
+        return open.call(this, names, mode, options);
+      };
+    });
+    await page.reload({ waitUntil: 'load' });
+    const d = pageDriver(page);
+    await playWeek(d);
+    await pressUntil(d, 'Space', 'Startpositionen bekommen ?');
+    await pressUntil(d, 'Enter', 'entscheident sein?');
+    await d.press('Enter');
+    const screen = await pressUntil(d, 'Space', 'Das Spiel konnte nicht gespeichert');
+    assert.ok(screen.includes('Noch einmal versuchen?'), screen);
+    assert.ok((await noteText(page)).includes('der Spielstand ist nicht gespeichert'));
+
+    const fresh = await b.newPage();
+    await page.close();
+    await open(fresh, b.url);
+    assert.equal(cashOn(text(await waitFor(fresh, 'Noch 6 Tag(e) bis zum Rennen.'))), 77777, 'the week before, as stored');
+  } finally {
+    await b.close();
+  }
+});
