@@ -45,7 +45,7 @@ ProgramLogic logicOf(NextProgram program) {
 int run() {
   const std::optional<Font> font = fontFromPsf(readWholeFile(fontFile));
   if (!font) {
-    korven_fail("Die Schrift des Spiels fehlt oder ist besch\xC3\xA4" "digt.");
+    korven_fail("Die Schrift des Spiels fehlt oder ist beschädigt.");
     return 1;
   }
   setFolderSyncHook(storeFolder);
