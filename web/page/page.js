@@ -358,6 +358,9 @@ var Module = (function () {
     note('Der Spielstand wurde heruntergeladen.');
   });
 
+  // The handbooks open beside the game, which keeps the keys.
+  for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => canvas.focus());
+
   const upload = $('upload');
   $('load').addEventListener('click', () => upload.click());
 
