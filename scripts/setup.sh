@@ -67,8 +67,9 @@ korven_install_missing() {
   fi
 }
 
-# The page's npm packages (the zip library it ships, and what drives the
-# browser in the tests), as web/package-lock.json lists them.
+# The page's npm packages (the zip library it ships, the Markdown converter
+# that makes the handbooks' pages, and what drives the browser in the
+# tests), as web/package-lock.json lists them.
 korven_web_packages() {
   local web="$korven_root/web"
   if [ -f "$web/node_modules/.package-lock.json" ] && [ ! "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/shell.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -27,28 +28,11 @@ using korven::testing::TmuxSession;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
+using Outcome = korven::testing::ShellRun;
 
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+std::string quote(const std::string& s) { return korven::testing::shellQuote(s); }
 
-Outcome run(const std::string& command) {
-  Outcome r;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-  const int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Outcome run(const std::string& command) { return korven::testing::runShell(command); }
 
 bool have(const char* tool) { return run(std::string("command -v ") + tool).status == 0; }
 

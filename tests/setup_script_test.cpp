@@ -2,30 +2,22 @@
 // silent when everything is there, and the one command to run, naming
 // exactly what is missing, when something is not.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/fixtures.h"
+#include "support/shell.h"
 
 namespace fs = std::filesystem;
 using korven::testing::ScratchFolder;
 
 namespace {
 
-struct CheckRun {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-std::string quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using korven::testing::runShell;
+using korven::testing::shellQuote;
+using korven::testing::ShellRun;
 
 class SetupScript : public ::testing::Test {
  protected:
@@ -39,20 +31,12 @@ class SetupScript : public ::testing::Test {
 
   // Runs the package check of a purpose as a user who is not root (root
   // turns into nobody) with the given PATH.
-  CheckRun missingCheck(const std::string& purpose, const std::string& path) {
-    const std::string script = "source " + quote((scratch_.path() / "scripts" / "setup.sh").string()) +
+  ShellRun missingCheck(const std::string& purpose, const std::string& path) {
+    const std::string script = "source " + shellQuote((scratch_.path() / "scripts" / "setup.sh").string()) +
                                " && korven_install_missing " + purpose;
-    std::string command = "env -i PATH=" + quote(path) + " bash -c " + quote(script);
+    std::string command = "env -i PATH=" + shellQuote(path) + " bash -c " + shellQuote(script);
     if (::geteuid() == 0) command = "setpriv --reuid=nobody --regid=nogroup --clear-groups " + command;
-    CheckRun run;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (p == nullptr) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) run.output.append(buffer, n);
-    const int status = ::pclose(p);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runShell(command);
   }
 
   ScratchFolder scratch_;
@@ -64,7 +48,7 @@ TEST_F(SetupScript, EverythingThereMeansSilentSuccessForAnyUser) {
   // This machine has what the tests need (they are running).
   for (const char* purpose : {"game", "web", "test"}) {
     SCOPED_TRACE(purpose);
-    const CheckRun run = missingCheck(purpose, systemPath);
+    const ShellRun run = missingCheck(purpose, systemPath);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
   }
@@ -84,7 +68,7 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
   }
   for (const char* purpose : {"game", "web", "test"}) {
     SCOPED_TRACE(purpose);
-    const CheckRun run = missingCheck(purpose, bin.string());
+    const ShellRun run = missingCheck(purpose, bin.string());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output,
               "Missing: ninja-build. Please run:\n"

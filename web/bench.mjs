@@ -17,7 +17,7 @@ for (const name of readdirSync(siteDir)) {
   if (!statSync(join(siteDir, name)).isFile()) continue;
   total += bytes.length;
   compressed += gzipSync(bytes, { level: 9 }).length;
-  console.log(`  ${name.padEnd(12)} ${String(bytes.length).padStart(8)} bytes`);
+  console.log(`  ${name.padEnd(14)} ${String(bytes.length).padStart(8)} bytes`);
 }
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 console.log(`page files: ${kb(total)} (target <= 1536 KB), gzip: ${kb(compressed)} (target <= 600 KB)`);

@@ -10,18 +10,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/shell.h"
+
 namespace korven::testing {
 
 namespace {
 
-std::string quote(std::string_view s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
-  }
-  return out + "'";
-}
+std::string quote(std::string_view s) { return shellQuote(s); }
 
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -32,16 +27,8 @@ std::string readFile(const std::filesystem::path& p) {
   return s;
 }
 
-std::string shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+// The command's output; it sends its own complaints elsewhere itself.
+std::string shell(const std::string& command) { return runShell("(" + command + ")").output; }
 
 // Counts UTF-8 characters up to a byte position.
 size_t byteOfColumn(const std::string& line, int column) {

@@ -13,15 +13,19 @@ var Module = (function () {
   const SAVE_FOLDER = '/save';
   const NO_KEY = 0x7fffffff;
 
-  // The five files of a saved game with their lengths (fixed records), the
-  // three game files always, the race files together or not at all.
+  // The six files of a saved game: the three game files always, the race
+  // files together or not at all, each of fixed records and so of one
+  // length; and the game's own line naming the program that comes next,
+  // which the game passes over when it does not fit the other files.
   const SAVE_FILES = [
     { name: 'SPIELER.DAT', length: 5 * 47, needed: true },
     { name: 'PFERDE.DAT', length: 40 * 57, needed: true },
     { name: 'JOCKEY.DAT', length: 12 * 13, needed: true },
     { name: 'RENNEN.DAT', length: 10 * 100, needed: false },
     { name: 'WETTE.DAT', length: 10, needed: false },
+    { name: 'ABLAUF.DAT', line: true, needed: false },
   ];
+  const LINE_LENGTH = 80;
   const MARKER = 'SPEICHER.MRK';
   const TEMP_SUFFIX = '.NEU';
 
@@ -354,6 +358,9 @@ var Module = (function () {
     note('Der Spielstand wurde heruntergeladen.');
   });
 
+  // The handbooks open beside the game, which keeps the keys.
+  for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => canvas.focus());
+
   const upload = $('upload');
   $('load').addEventListener('click', () => upload.click());
 
@@ -385,6 +392,13 @@ var Module = (function () {
     let c = 0xffffffff;
     for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
     return (c ^ 0xffffffff) >>> 0;
+  }
+
+  // One short line of plain text, as the game writes its record of the
+  // program that comes next (a line end from another system included).
+  function shortLine(bytes) {
+    if (bytes.length === 0 || bytes.length > LINE_LENGTH) return false;
+    return /^[ -~]+(\r?\n)?$/.test(String.fromCharCode(...bytes));
   }
 
   // The files of an upload by name, or a German reason why it is no save.
@@ -427,7 +441,11 @@ var Module = (function () {
         if (f.needed) return { error: 'Es fehlt ' + f.name + '.' };
         continue;
       }
-      if (bytes.length !== f.length) return { error: f.name + ' hat nicht die Länge eines Spielstands.' };
+      if (f.line) {
+        if (!shortLine(bytes)) return { error: f.name + ' ist keine Zeile eines Spielstands.' };
+      } else if (bytes.length !== f.length) {
+        return { error: f.name + ' hat nicht die Länge eines Spielstands.' };
+      }
     }
     if (found.has('RENNEN.DAT') !== found.has('WETTE.DAT')) return { error: 'RENNEN.DAT und WETTE.DAT gehören zusammen.' };
     const players = Number(String.fromCharCode(found.get('SPIELER.DAT')[4], found.get('SPIELER.DAT')[5]).trim());

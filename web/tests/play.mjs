@@ -107,7 +107,8 @@ export async function bet(d) {
 }
 
 // The race to its end, every question answered; returns how many were.
-export async function race(d) {
+// With `stopAfter`, it stops in the middle, once that many were answered.
+export async function race(d, stopAfter = Infinity) {
   let questions = 0;
   const end = Date.now() + 90000;
   for (;;) {
@@ -115,7 +116,7 @@ export async function race(d) {
     const screen = await d.settled();
     let lines = '';
     for (let row = 19; row <= 22; ++row) lines += cut(screen, row, 2, 27) + '\n';
-    if (has(lines, 'RENNEN BEENDET')) return questions;
+    if (has(lines, 'RENNEN BEENDET') || questions >= stopAfter) return questions;
     let key = null;
     if (has(lines, 'verbessern (j)a (n)ein ?')) key = 'n';
     else if (has(lines, 'einen Spurt einlegen?')) key = 'j';
@@ -154,14 +155,6 @@ export async function resultAndSettlement(d, ran) {
   return { prize, payout };
 }
 
-// A whole week and race day up to the end-of-day question; returns the cash
-// the players must have after it.
-export async function weekAndRace(d) {
-  const cash = await playWeek(d);
-  await announce(d);
-  const ran = await enterRace(d);
-  await bet(d);
-  const questions = await race(d);
-  const { prize, payout } = await resultAndSettlement(d, ran);
-  return { cash: cash - 1000 + prize + payout, questions, ran };
-}
+// The cash after a race day: the week's cash less the one stake of the
+// bet above, with the prize and payout the screens announced.
+export const cashAfterRace = (weekCash, { prize, payout }) => weekCash - 1000 + prize + payout;

@@ -1,17 +1,29 @@
 // The whole ring in one page, from a loaded save whose horse can run: a
-// week, the race entry, a bet, the race with its questions, the result and
-// the settlement, "N" into the next week without the title; a reload in
-// mid-week comes back into the saved week; a second race, "J", the title
-// again with its resume question; and a reload that resumes the saved game
-// after JA.
+// week, the race entry, a bet, the race with its questions, a reload in
+// the middle of the race that comes back to the odds table with the bets
+// asked again, the result and the settlement, "N" into the next week
+// without the title; a reload in mid-week comes back into the saved week;
+// a second race with a reload at the race entry, "J", the title again with
+// its resume question; and a reload that resumes the saved game after JA.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
-import { weekAndRace, cashOn, pressUntil } from './play.mjs';
+import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 
-test('two weeks and races in one page, reloads in mid-week and after the end', { timeout: 240000 }, async () => {
+const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
+
+// A reload: the page starts again as a new start of KORVEN1.EXE, which
+// says that the race was stopped and, after a key, takes it up again.
+async function reloadAndResume(page, check) {
+  await page.reload({ waitUntil: 'load' });
+  const told = text(await waitFor(page, interrupted));
+  assert.ok(!told.includes('M A R V E N T A'), told);
+  return text(await pressPageUntil(page, 'Space', check));
+}
+
+test('two weeks and races in one page, reloads in the race, in mid-week and after the end', { timeout: 240000 }, async () => {
   const b = await start('ring');
   try {
     const page = await b.newPage();
@@ -24,30 +36,49 @@ test('two weeks and races in one page, reloads in mid-week and after the end', {
     assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 100000);
     const d = pageDriver(page);
 
-    const first = await weekAndRace(d);
-    assert.ok(first.ran, 'the horse ran');
-    assert.ok(first.questions > 0, 'the race asked its questions');
-    let screen = await pressUntil(d, 'n', 'Noch 6 Tag(e) bis zum Rennen.');
+    const weekCash = await playWeek(d);
+    await announce(d);
+    const ran = await enterRace(d);
+    assert.ok(ran, 'the horse runs');
+    await bet(d);
+    assert.equal(await race(d, 1), 1, 'the race asked a question');
+    // The race day again from its start: the odds, then the bets once more.
+    let screen = await reloadAndResume(page, 'Welche Wettform möchten Sie');
+    assert.ok(screen.includes('W E T T Q U O T E N'), screen);
+    await bet(d);
+    const questions = await race(d);
+    assert.ok(questions > 0, 'the race asked its questions');
+    const first = await resultAndSettlement(d, ran);
+    screen = await pressUntil(d, 'n', 'Noch 6 Tag(e) bis zum Rennen.');
     assert.ok(!screen.includes('M A R V E N T A'));
-    assert.equal(cashOn(screen), first.cash, 'prize and payout, less the stake');
+    const firstCash = cashAfterRace(weekCash, first);
+    assert.equal(cashOn(screen), firstCash, 'prize and payout, less the one stake');
 
     // Two days into the week, then a reload: straight into the saved week.
     await pressUntil(d, '0', (s) => s.includes('Noch 5 Tag(e)') || !s.includes('Noch 6 Tag(e)'));
     await page.reload({ waitUntil: 'load' });
     screen = text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'));
-    assert.equal(cashOn(screen), first.cash);
+    assert.equal(cashOn(screen), firstCash);
 
-    const second = await weekAndRace(d);
+    // A reload at the race entry: the entries again from the first player.
+    const secondWeekCash = await playWeek(d);
+    await announce(d);
+    await reloadAndResume(page, 'Bitte wählen Sie Ihr Pferd');
+    const ranAgain = await enterRace(d);
+    await bet(d);
+    await race(d);
+    const second = await resultAndSettlement(d, ranAgain);
+    const secondCash = cashAfterRace(secondWeekCash, second);
     await pressUntil(d, 'j', 'M A R V E N T A');
     await pressPageUntil(page, 'Enter', 'wieder aufnehmen ?');
     await pressPageUntil(page, 'Enter', 'Noch 6 Tag(e) bis zum Rennen.');
-    assert.equal(cashOn(text(await waitFor(page, 'BARVERMÖGEN'))), second.cash);
+    assert.equal(cashOn(text(await waitFor(page, 'BARVERMÖGEN'))), secondCash);
 
     await page.reload({ waitUntil: 'load' });
     await waitFor(page, 'M A R V E N T A');
     await pressPageUntil(page, 'Enter', 'wieder aufnehmen ?');
     screen = text(await pressPageUntil(page, 'Enter', 'Noch 6 Tag(e) bis zum Rennen.'));
-    assert.equal(cashOn(screen), second.cash);
+    assert.equal(cashOn(screen), secondCash);
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
