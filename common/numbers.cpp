@@ -1,11 +1,12 @@
 #include "common/numbers.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <vector>
 
 #include "common/decimal.h"
@@ -117,13 +118,11 @@ float parseNumber(std::string_view field) {
     while (j < field.size() && field[j] >= '0' && field[j] <= '9') { exponent += field[j++]; expDigits = true; }
     if (expDigits) text += exponent;
   }
-  // Read in the classic locale: strtod would take the player's decimal
-  // comma and cut every saved fraction off at the point.
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double v = 0;
-  in >> v;
-  if (in.fail() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
+  // Read in the C locale: under the player's own one strtod would take a
+  // decimal comma and cut every saved fraction off at the point.
+  static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const double v = ::strtod_l(text.c_str(), nullptr, classic);
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
   float f = static_cast<float>(v);
   if (f == 0.0f) f = 0.0f;  // no negative zero
   return f;
