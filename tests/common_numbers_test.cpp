@@ -37,9 +37,7 @@ TEST(NumberText, FractionsReadBackAsTheSameValue) {
 // read back whatever the locale says.
 TEST(ParseNumber, ReadsTheSameUnderALocaleWithADecimalComma) {
   ScratchFolder locales;
-  const std::string build = "localedef -i de_DE -f UTF-8 '" + (locales.path() / "de_DE.UTF-8").string() +
-                            "' >/dev/null 2>&1";
-  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no German locale can be built here";
+  if (!testing::buildGermanLocale(locales.path(), "UTF-8")) GTEST_SKIP() << "no German locale can be built here";
   ::setenv("LOCPATH", locales.path().c_str(), 1);
   const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::strtod("0,5", nullptr) == 0.5;
   if (german) {

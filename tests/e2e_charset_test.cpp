@@ -85,8 +85,7 @@ TEST_F(EndToEndCharset, Latin1ShowsTheUmlautsThemselvesInTheirColumns) {
   if (std::system("command -v luit >/dev/null 2>&1") != 0) GTEST_SKIP() << "luit is not installed";
   ScratchFolder localeFolder;
   const std::string locales = localeFolder.path().string();
-  const std::string build = "localedef -i de_DE -f ISO-8859-1 '" + locales + "/de_DE.ISO-8859-1' >/dev/null 2>&1";
-  if (std::system(build.c_str()) != 0)
+  if (!buildGermanLocale(localeFolder.path(), "ISO-8859-1"))
     GTEST_SKIP() << "no ISO 8859-1 locale can be built here";
   TmuxSession::Options o = options();
   o.locale = "de_DE.ISO-8859-1";

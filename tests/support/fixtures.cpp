@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 
 namespace korven::testing {
@@ -18,6 +19,12 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+bool buildGermanLocale(const std::filesystem::path& folder, const std::string& charset) {
+  const std::string command = "localedef -i de_DE -f " + charset + " '" + (folder / ("de_DE." + charset)).string() +
+                              "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -29,6 +29,10 @@ struct TestEnv {
   ProgramEnv env{console, random, folder.path()};
 };
 
+// Builds the German locale of the given character set ("UTF-8",
+// "ISO-8859-1") into a folder, for LOCPATH; false where this machine cannot.
+bool buildGermanLocale(const std::filesystem::path& folder, const std::string& charset);
+
 // Writes bytes to a file (for prepared data files).
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
