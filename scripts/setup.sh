@@ -29,6 +29,9 @@ korven_missing_packages() {
     # the programs, lintian judges it.
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
     command -v lintian >/dev/null 2>&1 || missing+=(lintian)
+    # German locales, built by the tests that read numbers and show umlauts
+    # the way a German player's terminal does.
+    [ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
   fi
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
