@@ -51,6 +51,22 @@ std::vector<std::u32string> stableScreen(TmuxSession::Options o) {
   return rows;
 }
 
+// Every cell whose character in the reference the test looks at stands in
+// the same row and column, with the same character.
+void expectSameCells(const std::vector<std::u32string>& shown, const std::vector<std::u32string>& reference,
+                     bool (*looksAt)(char32_t)) {
+  ASSERT_EQ(shown.size(), reference.size());
+  for (size_t r = 0; r < shown.size(); ++r) {
+    SCOPED_TRACE(::testing::Message() << "row " << r + 1);
+    ASSERT_EQ(shown[r].size(), reference[r].size());
+    for (size_t c = 0; c < shown[r].size(); ++c) {
+      if (looksAt(reference[r][c])) {
+        EXPECT_EQ(shown[r][c], reference[r][c]) << "column " << c + 1;
+      }
+    }
+  }
+}
+
 class EndToEndCharset : public EndToEndTest {
  protected:
   std::vector<std::u32string> utf8Screen() {
@@ -64,16 +80,7 @@ TEST_F(EndToEndCharset, AsciiOnlyShowsOneLetterPerCellInItsColumn) {
   o.locale = "C";
   const auto shown = stableScreen(o);
   const auto reference = utf8Screen();
-  ASSERT_EQ(shown.size(), reference.size());
-  for (size_t r = 0; r < shown.size(); ++r) {
-    SCOPED_TRACE(::testing::Message() << "row " << r + 1);
-    ASSERT_EQ(shown[r].size(), reference[r].size());
-    for (size_t c = 0; c < shown[r].size(); ++c) {
-      if (reference[r][c] < 0x80) {
-        EXPECT_EQ(shown[r][c], reference[r][c]) << "column " << c + 1;
-      }
-    }
-  }
+  expectSameCells(shown, reference, [](char32_t c) { return c < 0x80; });
   EXPECT_EQ(shown[4].substr(0, 14), U"x BARVERMOGEN ");
   EXPECT_EQ(shown[6].substr(30, 8), U"xBLaTZ  ");
   EXPECT_EQ(shown[21].substr(30, 28), U"x (4) TRAININGSGELANDE   (0)");
@@ -93,16 +100,7 @@ TEST_F(EndToEndCharset, Latin1ShowsTheUmlautsThemselvesInTheirColumns) {
   o.runUnder = "luit -encoding ISO8859-1 --";
   const auto shown = stableScreen(o);
   const auto reference = utf8Screen();
-  ASSERT_EQ(shown.size(), reference.size());
-  for (size_t r = 0; r < shown.size(); ++r) {
-    SCOPED_TRACE(::testing::Message() << "row " << r + 1);
-    ASSERT_EQ(shown[r].size(), reference[r].size());
-    for (size_t c = 0; c < shown[r].size(); ++c) {
-      if (!isBoxDrawing(reference[r][c])) {
-        EXPECT_EQ(shown[r][c], reference[r][c]) << "column " << c + 1;
-      }
-    }
-  }
+  expectSameCells(shown, reference, [](char32_t c) { return !isBoxDrawing(c); });
   EXPECT_EQ(shown[4].substr(0, 14), U"x BARVERMÖGEN ");
   EXPECT_EQ(shown[1].substr(12, 4), U"JöRG");
 }

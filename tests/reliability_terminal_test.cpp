@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <thread>
 
@@ -31,6 +32,23 @@ std::map<std::string, std::string> filesOf(const fs::path& folder) {
   return files;
 }
 
+// Plays a two-player game with the soak up to where the program starts;
+// false when the soak found a fault on the way.
+bool playedUpTo(const ProgramCase& p, std::uint64_t seed, const fs::path& folder) {
+  SoakOptions o;
+  o.seed = seed;
+  o.players = 2;
+  o.maxHandOvers = p.handOvers;
+  return runSoak(o, folder).failures.empty();
+}
+
+TmuxSession::Options programIn(const ProgramCase& p, const fs::path& folder) {
+  TmuxSession::Options t;
+  t.program = std::string(KORVEN_BIN_DIR) + "/" + p.file;
+  t.folder = folder;
+  return t;
+}
+
 TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const ProgramCase programs[] = {
@@ -46,17 +64,9 @@ TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
     for (const auto& stop : stops) {
       SCOPED_TRACE(::testing::Message() << p.file << ", " << stop.what);
       ScratchFolder folder;
-      SoakOptions o;
-      o.seed = 77;
-      o.players = 2;
-      o.maxHandOvers = p.handOvers;
-      ASSERT_TRUE(runSoak(o, folder.path()).failures.empty());
+      ASSERT_TRUE(playedUpTo(p, 77, folder.path()));
       const auto saved = filesOf(folder.path());
-
-      TmuxSession::Options t;
-      t.program = std::string(KORVEN_BIN_DIR) + "/" + p.file;
-      t.folder = folder.path();
-      TmuxSession s(t);
+      TmuxSession s(programIn(p, folder.path()));
       bool shown = false;
       for (int i = 0; i < 250 && !shown; ++i) {
         const std::string screen = s.screenText();
@@ -103,16 +113,9 @@ TEST_P(ReliabilityNoKeyboard, EveryProgramEndsWithAMessageAndLeavesTheGameAsItWa
   for (const ProgramCase& p : programs) {
     SCOPED_TRACE(p.file);
     ScratchFolder folder;
-    SoakOptions o;
-    o.seed = 78;
-    o.players = 2;
-    o.maxHandOvers = p.handOvers;
-    ASSERT_TRUE(runSoak(o, folder.path()).failures.empty());
+    ASSERT_TRUE(playedUpTo(p, 78, folder.path()));
     const auto saved = filesOf(folder.path());
-
-    TmuxSession::Options t;
-    t.program = std::string(KORVEN_BIN_DIR) + "/" + p.file;
-    t.folder = folder.path();
+    TmuxSession::Options t = programIn(p, folder.path());
     t.input = GetParam().input;
     TmuxSession s(t);
     // Waiting for ever at full speed would never get here.
