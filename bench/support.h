@@ -15,7 +15,7 @@
 
 #include "common/console.h"
 #include "common/gamestate.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/racefiles.h"
 
 namespace korven::bench {

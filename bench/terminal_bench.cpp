@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/support.h"
-#include "common/terminal_console.h"
+#include "hosts/terminal/terminal_console.h"
 #include "raceday/context.h"
 #include "raceday/raceday.h"
 

@@ -1,5 +1,7 @@
 // What every program of the ring gets to run with, and how it says which
-// program comes next. Only main() performs the hand-over.
+// program comes next. Only the host acts on it: the terminal starts the
+// next program in place of the running one, the in-process hosts run it
+// next (common/inprocess_ring.h).
 #pragma once
 
 #include <filesystem>
@@ -22,17 +24,5 @@ struct ProgramEnv {
 };
 
 using ProgramLogic = NextProgram (*)(ProgramEnv&);
-
-// The folder of the running executable, where the other programs are.
-std::filesystem::path ownProgramFolder();
-
-// Replaces this process by the program with the given file name from the
-// folder of the running executable (never from the current directory, never
-// through PATH). Returns only when that failed.
-void execProgram(const std::string& fileName);
-
-// main() of each program: terminal, clock-seeded random source, the logic,
-// then the hand-over. Implemented with the terminal back end.
-int programMain(ProgramLogic logic);
 
 }  // namespace korven

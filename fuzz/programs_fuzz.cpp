@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "common/datafiles.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/racefiles.h"
 #include "fuzz/auction_route.h"
 #include "fuzz/fuzz_support.h"

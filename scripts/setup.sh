@@ -72,9 +72,9 @@ korven_install_missing() {
 
 # The page's npm packages (the zip library it ships, the Markdown converter
 # that makes the handbooks' pages, and what drives the browser in the
-# tests), as web/package-lock.json lists them.
+# tests), as hosts/web/package-lock.json lists them.
 korven_web_packages() {
-  local web="$korven_root/web"
+  local web="$korven_root/hosts/web"
   if [ -f "$web/node_modules/.package-lock.json" ] && [ ! "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     return 0
   fi
@@ -84,7 +84,7 @@ korven_web_packages() {
   if ! (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
-    echo "npm ci in web/ failed." >&2
+    echo "npm ci in hosts/web/ failed." >&2
     return 1
   fi
   rm -f "$log"

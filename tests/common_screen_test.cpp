@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp437.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/screen.h"
 
 namespace korven {

@@ -12,7 +12,7 @@
 #include "common/numbers.h"
 #include "common/racefiles.h"
 #include "common/screen.h"
-#include "common/terminal_mapping.h"
+#include "hosts/terminal/terminal_mapping.h"
 #include "fuzz/auction_route.h"
 #include "management/management.h"
 #include "support/fixtures.h"

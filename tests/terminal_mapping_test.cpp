@@ -1,4 +1,4 @@
-#include "common/terminal_mapping.h"
+#include "hosts/terminal/terminal_mapping.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

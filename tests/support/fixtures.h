@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/program.h"
 #include "common/random.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/console.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 
 namespace korven::testing {
 

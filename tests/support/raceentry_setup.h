@@ -9,7 +9,7 @@
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/numbers.h"
 #include "common/racefiles.h"
 #include "raceentry/context.h"

@@ -23,7 +23,7 @@
 #include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/gamestate.h"
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 #include "common/program.h"
 #include "common/racefiles.h"
 #include "common/random.h"

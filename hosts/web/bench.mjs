@@ -2,7 +2,7 @@
 // compressed), the time from loading to the title, and how long a race
 // step takes from the key to the drawn picture, and the work while the
 // game waits. Not a test: run it with
-//   node web/bench.mjs        (after cmake --build --preset web)
+//   node hosts/web/bench.mjs        (after cmake --build --preset web)
 import { readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';

@@ -1,4 +1,4 @@
-#include "web/web_console.h"
+#include "hosts/web/web_console.h"
 
 #include <emscripten.h>
 

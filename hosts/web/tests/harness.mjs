@@ -9,7 +9,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-export const sourceDir = resolve(here, '..', '..');
+export const sourceDir = resolve(here, '..', '..', '..');
 export const siteDir = process.env.KORVEN_SITE_DIR || join(sourceDir, 'build-web', 'site');
 
 function chromiumOnPath() {

@@ -3,7 +3,7 @@
 // small stylesheet (handbook.css), so the page links them without loading
 // anything from elsewhere. The contents links keep working, as the headings
 // get the same anchors as where the handbooks are read as Markdown.
-//   node web/handbooks.mjs DOCS_FOLDER SITE_FOLDER
+//   node hosts/web/handbooks.mjs DOCS_FOLDER SITE_FOLDER
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Marked } from 'marked';

@@ -1,5 +1,5 @@
 // A plain static file server for the page in build-web/site, on this
-// machine only: node web/serve.mjs [--port N] [FOLDER]. Any other static
+// machine only: node hosts/web/serve.mjs [--port N] [FOLDER]. Any other static
 // server does as well; the page needs no special headers.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -42,7 +42,7 @@ export function serve(root, port = 0) {
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   let port = 8080;
-  let root = join(dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site');
+  let root = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build-web', 'site');
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--port') port = Number(args[++i]);
     else root = args[i];

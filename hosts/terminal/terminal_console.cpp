@@ -1,4 +1,4 @@
-#include "common/terminal_console.h"
+#include "hosts/terminal/terminal_console.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -18,8 +18,8 @@
 #include <stdexcept>
 
 #include "common/cp437.h"
-#include "common/terminal_mapping.h"
-#include "common/terminal_signals.h"
+#include "hosts/terminal/terminal_mapping.h"
+#include "hosts/terminal/terminal_signals.h"
 
 namespace korven {
 

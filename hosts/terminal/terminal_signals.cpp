@@ -1,4 +1,4 @@
-#include "common/terminal_signals.h"
+#include "hosts/terminal/terminal_signals.h"
 
 #include <curses.h>
 #include <signal.h>

@@ -1,21 +1,19 @@
-// The browser edition: the three programs of the ring one after another in
-// one page, in the order their logic hands over, each starting from the
-// saved files as after a fresh start. The save folder lives in the page's
-// memory and is copied to the browser's storage at every folder sync of a
-// save; the game goes on only once the browser has stored it.
+// The browser edition: the ring in one page (common/inprocess_ring.h). The
+// save folder lives in the page's memory and is copied to the browser's
+// storage at every folder sync of a save; the game goes on only once the
+// browser has stored it.
 #include <emscripten.h>
 
-#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "common/datafiles.h"
-#include "common/program.h"
-#include "common/random.h"
+#include "common/inprocess_ring.h"
 #include "common/render.h"
+#include "hosts/web/web_console.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
 #include "raceentry/raceentry.h"
-#include "web/web_console.h"
 
 namespace korven::web {
 
@@ -30,16 +28,6 @@ EM_JS(void, korven_fail, (const char* message), { Module.korvenHost.fail(UTF8ToS
 
 bool storeFolder(const std::filesystem::path& folder) { return korven_store_folder(folder.c_str()) != 0; }
 
-ProgramLogic logicOf(NextProgram program) {
-  switch (program) {
-    case NextProgram::RaceEntry: return runRaceEntry;
-    case NextProgram::RaceDay: return runRaceDay;
-    case NextProgram::Management:
-    case NextProgram::End: break;
-  }
-  return runManagement;
-}
-
 }  // namespace
 
 int run() {
@@ -50,14 +38,9 @@ int run() {
   }
   setFolderSyncHook(storeFolder);
   // Stopping after a race leads back to the title, which offers to resume.
-  NextProgram next = NextProgram::Management;
-  for (;;) {
-    WebConsole console(*font);
-    GameRandom random;
-    ProgramEnv env{console, random, saveFolder};
-    next = logicOf(next)(env);
-    if (next == NextProgram::End) next = NextProgram::Management;
-  }
+  runInProcess({runManagement, runRaceEntry, runRaceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
+               saveFolder, AfterStop::BackToTitle);
+  return 0;
 }
 
 }  // namespace korven::web

@@ -1,10 +1,29 @@
+#include "hosts/terminal/terminal_main.h"
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <system_error>
 
-#include "common/program.h"
-#include "common/terminal_console.h"
+#include "hosts/terminal/terminal_console.h"
 
 namespace korven {
+
+std::filesystem::path ownProgramFolder() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return self.parent_path();
+}
+
+void execProgram(const std::string& fileName) {
+  const auto folder = ownProgramFolder();
+  if (folder.empty() || fileName.empty()) return;
+  const std::string path = (folder / fileName).string();
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  ::execv(path.c_str(), argv);
+}
 
 int programMain(ProgramLogic logic) {
   NextProgram next = NextProgram::End;

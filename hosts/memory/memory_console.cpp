@@ -1,4 +1,4 @@
-#include "common/memory_console.h"
+#include "hosts/memory/memory_console.h"
 
 #include "common/cp437.h"
 

@@ -1,0 +1,36 @@
+#include "common/inprocess_ring.h"
+
+namespace korven {
+
+namespace {
+
+ProgramLogic logicOf(const RingPrograms& programs, NextProgram program) {
+  switch (program) {
+    case NextProgram::RaceEntry: return programs.raceEntry;
+    case NextProgram::RaceDay: return programs.raceDay;
+    case NextProgram::Management:
+    case NextProgram::End: break;
+  }
+  return programs.management;
+}
+
+}  // namespace
+
+void runInProcess(const RingPrograms& programs, const std::function<std::unique_ptr<Console>()>& newConsole,
+                  const std::filesystem::path& folder, AfterStop afterStop) {
+  NextProgram next = NextProgram::Management;
+  for (;;) {
+    {
+      const std::unique_ptr<Console> console = newConsole();
+      GameRandom random;
+      ProgramEnv env{*console, random, folder};
+      next = logicOf(programs, next)(env);
+    }
+    if (next == NextProgram::End) {
+      if (afterStop == AfterStop::Return) return;
+      next = NextProgram::Management;
+    }
+  }
+}
+
+}  // namespace korven
