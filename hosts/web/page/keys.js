@@ -149,6 +149,7 @@ export function showTouchKeys(on) {
 export function placeKeys() {
   const side = touchShown() && window.innerWidth > window.innerHeight && window.innerHeight < 600;
   document.body.classList.toggle('side', side);
+  document.body.classList.toggle('upright', touchShown() && window.innerHeight > window.innerWidth * 1.2);
   document.body.classList.toggle('compact', window.innerWidth < 760 || window.innerHeight < 500);
   layout();
 }

@@ -40,6 +40,7 @@ export async function start(label) {
   const errors = [];
   return {
     url,
+    server,
     browser,
     errors,
     async newPage() {
