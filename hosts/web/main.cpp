@@ -4,6 +4,7 @@
 // browser has stored it. The page asks the module, through the functions
 // exported below, whatever concerns the game's keys and files.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -93,9 +94,7 @@ EMSCRIPTEN_KEEPALIVE void korven_upload_add(const char* name, const std::uint8_t
 EMSCRIPTEN_KEEPALIVE const char* korven_upload_check(const char* folder) {
   answer = uploadRefusal(upload);
   if (answer.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
+    ::mkdir(folder, 0755);  // the page has emptied it
     for (const UploadedFile& f : upload) {
       FILE* out = std::fopen((std::filesystem::path(folder) / f.name).c_str(), "wb");
       if (out == nullptr || std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size()) answer = "Der Spielstand konnte nicht gelesen werden.";

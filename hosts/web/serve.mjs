@@ -5,6 +5,7 @@
 // 304s instead of the files again.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { extname, join, normalize, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -17,6 +18,18 @@ const types = {
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
+
+// Files that shrink when compressed, sent brotli or gzip compressed where the
+// browser takes it; each compressed once per version of the file.
+const compressible = new Set(['.html', '.js', '.css', '.wasm', '.psf', '.webmanifest']);
+const compressed = new Map();
+function encoded(file, tag, body, accepted) {
+  const encoding = /\bbr\b/.test(accepted) ? 'br' : /\bgzip\b/.test(accepted) ? 'gzip' : null;
+  if (!encoding || !compressible.has(extname(file))) return { body };
+  const key = `${file} ${tag} ${encoding}`;
+  if (!compressed.has(key)) compressed.set(key, encoding === 'br' ? brotliCompressSync(body) : gzipSync(body));
+  return { body: compressed.get(key), encoding };
+}
 
 // Serves `root` on 127.0.0.1; port 0 takes a free one. Resolves to the
 // server and its address.
@@ -47,7 +60,9 @@ export function serve(root, port = 0) {
         response.writeHead(304, headers).end();
         return;
       }
-      const body = await readFile(file);
+      const { body, encoding } = encoded(file, tag, await readFile(file), request.headers['accept-encoding'] || '');
+      if (encoding) headers['Content-Encoding'] = encoding;
+      headers.Vary = 'Accept-Encoding';
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {

@@ -1,8 +1,10 @@
 #include "hosts/web/transfer.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <map>
-#include <optional>
+#include <iterator>
 #include <string_view>
 
 #include "common/datafiles.h"
@@ -62,37 +64,48 @@ bool holdsAGame(std::string_view players) {
 }  // namespace
 
 std::string uploadRefusal(std::vector<UploadedFile>& files) {
-  std::map<std::string, const UploadedFile*> found;
+  // The upload's file of each kind of save file.
+  const UploadedFile* found[std::size(saveFiles)] = {};
   for (const UploadedFile& f : files) {
     const std::string name = upper(f.name);
-    if (kindOf(name) == nullptr) return "Die Datei " + f.name + " gehört nicht zu einem Spielstand.";
-    if (!found.emplace(name, &f).second) return name + " ist doppelt dabei.";
+    const SaveFileKind* k = kindOf(name);
+    if (k == nullptr) return "Die Datei " + f.name + " gehört nicht zu einem Spielstand.";
+    const UploadedFile*& slot = found[static_cast<size_t>(k - saveFiles)];
+    if (slot != nullptr) return name + " ist doppelt dabei.";
+    slot = &f;
   }
+  auto fileOf = [&](const char* name) { return found[static_cast<size_t>(kindOf(name) - saveFiles)]; };
   for (const SaveFileKind& k : saveFiles) {
-    const auto f = found.find(k.name);
-    if (f == found.end()) {
+    const UploadedFile* f = found[static_cast<size_t>(&k - saveFiles)];
+    if (f == nullptr) {
       if (k.needed) return std::string("Es fehlt ") + k.name + ".";
       continue;
     }
-    const std::string& b = f->second->bytes;
+    const std::string& b = f->bytes;
     if (k.length == 0 ? !oneShortLine(b) : b.size() != k.length)
       return std::string(k.name) + (k.length == 0 ? " ist keine Zeile eines Spielstands." : " hat nicht die Länge eines Spielstands.");
   }
-  if (found.count(raceFileName) != found.count(fieldCountFileName))
+  if ((fileOf(raceFileName) == nullptr) != (fileOf(fieldCountFileName) == nullptr))
     return std::string(raceFileName) + " und " + fieldCountFileName + " gehören zusammen.";
-  if (!holdsAGame(found.at(playerFileName)->bytes)) return std::string(playerFileName) + " enthält kein Spiel.";
+  if (!holdsAGame(fileOf(playerFileName)->bytes)) return std::string(playerFileName) + " enthält kein Spiel.";
   for (UploadedFile& f : files) f.name = upper(f.name);
   return "";
 }
 
 std::string wholeSave(const fs::path& folder) {
   recoverInterruptedSave(folder);
-  std::error_code ec;
-  std::vector<fs::path> others;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (kindOf(entry.path().filename().string()) == nullptr) others.push_back(entry.path());
-  for (const fs::path& p : others) fs::remove_all(p, ec);
-  if (!fs::exists(folder / playerFileName, ec)) return "Es ist noch kein Spiel gespeichert.";
+  // Straight through the folder: the page's module stays smaller without
+  // the library's folder walk.
+  std::vector<std::string> others;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != ".." && kindOf(name) == nullptr) others.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : others) ::unlink((folder / name).c_str());
+  if (::access((folder / playerFileName).c_str(), F_OK) != 0) return "Es ist noch kein Spiel gespeichert.";
   return "";
 }
 

@@ -122,6 +122,7 @@ function present(rgba, drawn, text, colours, row, column, visible) {
     canvas.width = width;
     canvas.height = height;
   }
+  canvas.classList.remove('waiting');
   picture.putImageData(new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
   shown = { text: module.UTF8ToString(text), colours: module.HEAPU8.slice(colours, colours + ROWS * COLUMNS * 2), row, column, visible: visible !== 0 };
   if (stats.titleAt === null) stats.titleAt = performance.now();

@@ -169,11 +169,15 @@ on('wait', (offer) => {
   }
 });
 
+// The buttons' place is settled before the first picture, so that nothing
+// moves once the game is shown.
+const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)');
+if (coarse && coarse.matches) showTouchKeys(true);
+else placeKeys();
+
 export function startKeys(m, isBlocked) {
   module = m;
   blocked = isBlocked;
-  const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)');
-  if (coarse && coarse.matches) showTouchKeys(true);
   window.addEventListener('touchstart', () => {
     if (!touchShown()) {
       showTouchKeys(true);

@@ -124,6 +124,7 @@ export async function readUpload(list) {
       addToUpload(base, content);
     }
   }
+  freshFolder(UPLOAD_FOLDER);
   const refusal = callGame('korven_upload_check', [UPLOAD_FOLDER], true);
   return refusal ? { error: refusal } : { files: folderFiles(UPLOAD_FOLDER) };
 }
