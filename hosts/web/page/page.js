@@ -29,6 +29,9 @@ function note(text, kind) {
   }, kind === 'error' ? 15000 : 8000);
 }
 
+// A tap on a note puts it away at once.
+$('note').addEventListener('click', () => note(''));
+
 function fail(text) {
   halt();
   $('failure-text').textContent = text;
