@@ -23,7 +23,7 @@ let keyAt = null;
 let halted = false;
 let shown = null;
 let offer = { kind: 0, keys: '', enterToo: false };
-const listeners = { offer: [], wait: [] };
+const listeners = { wait: [] };
 const stats = { titleAt: null, keyToPicture: [] };
 
 export const on = (what, f) => listeners[what].push(f);
@@ -152,7 +152,6 @@ export function consoleSide(storeFolder, fail) {
       }),
     offerKeys: (kind, keys, enterToo) => {
       offer = { kind, keys, enterToo };
-      listeners.offer.forEach((f) => f(offer));
     },
     pictureScale: () => scale.drawn,
     present,

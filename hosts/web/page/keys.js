@@ -63,7 +63,6 @@ typing.addEventListener('blur', () => {
 });
 
 const FIELD = { 4: 'text', 5: 'decimal' };
-let keyboardWanted = false;
 
 function openKeyboard(open) {
   if (open && document.activeElement !== typing) typing.focus({ preventScroll: true });
@@ -120,8 +119,7 @@ touchKeys.addEventListener('pointerdown', (e) => {
   if (!button) return;
   e.preventDefault();  // the device keyboard stays as it is
   if (button.dataset.key === 'keyboard') {
-    keyboardWanted = document.activeElement !== typing;
-    openKeyboard(keyboardWanted);
+    openKeyboard(document.activeElement !== typing);
     return;
   }
   press(button.dataset.key);
@@ -164,7 +162,6 @@ on('wait', (offer) => {
     typing.inputMode = field;
     openKeyboard(true);
   } else {
-    keyboardWanted = false;
     openKeyboard(false);
   }
 });

@@ -1,10 +1,12 @@
 // The site as a player meets it: nothing missing on a load (the icon, the
 // manifest), 304s on a reload, the game again after a reload while offline
-// once it has been visited, and a second tab that waits with its tools
-// disabled until the first is closed.
+// once it has been visited, the same from a sub-folder of a server, and a
+// second tab that waits with its tools disabled until the first is closed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, open, waitFor, noteText } from './harness.mjs';
+import { dirname, basename } from 'node:path';
+import { start, open, waitFor, noteText, siteDir } from './harness.mjs';
+import { serve } from '../serve.mjs';
 
 test('icons and manifest, 304s on a reload, and offline after the first visit', { timeout: 60000 }, async () => {
   const b = await start('site');
@@ -59,6 +61,22 @@ test('the server answers a reload with 304s, and a second tab waits with its too
     assert.deepEqual(await second.$$eval('#download, #load', (e) => e.map((x) => x.disabled)), [false, false]);
     assert.equal(await noteText(second), '');
   } finally {
+    await b.close();
+  }
+});
+
+test('the site in a sub-folder of a server', { timeout: 60000 }, async () => {
+  const b = await start('folder');
+  const { server, url } = await serve(dirname(siteDir), 0);
+  try {
+    const page = await b.newPage();
+    await open(page, `${url}${basename(siteDir)}/`);
+    await waitFor(page, 'M A R V E N T A');
+    const scope = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
+    assert.equal(new URL(scope).pathname, `/${basename(siteDir)}/`);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    server.close();
     await b.close();
   }
 });
