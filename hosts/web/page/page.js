@@ -5,7 +5,7 @@ import createKorven from './korven.js';
 import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from './host.js';
 import { startKeys } from './keys.js';
 import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
-import { download, gameStored, readUpload, startTransfer } from './transfer.js';
+import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
 
 const SAVE_FOLDER = '/save';
 const $ = (id) => document.getElementById(id);
@@ -101,15 +101,6 @@ for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => c
 
 let storageRefused = false;
 let stopped = null;  // set while a loaded save replaces the stored one
-
-function folderFiles(folder) {
-  const files = new Map();
-  for (const name of settings.FS.readdir(folder)) {
-    const path = folder + '/' + name;
-    if (name !== '.' && name !== '..' && settings.FS.isFile(settings.FS.stat(path).mode)) files.set(name, settings.FS.readFile(path));
-  }
-  return files;
-}
 
 async function storeFolder(folder) {
   if (stopped) await stopped;

@@ -16,7 +16,8 @@ export function startTransfer(m) {
   module = m;
 }
 
-function folderFiles(folder) {
+// The files of a folder of the module's file system, by name.
+export function folderFiles(folder) {
   const files = new Map();
   for (const name of module.FS.readdir(folder)) {
     const path = folder + '/' + name;
