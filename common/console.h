@@ -36,6 +36,13 @@ constexpr int pageUp = 73;
 constexpr int pageDown = 81;
 // F1..F10 are 59..68, F11 and F12 133 and 134.
 constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
+// Cursor and editing keys held with Ctrl or Alt have scan codes of their
+// own, so that menus and fields ignore them rather than take them for the
+// plain key.
+constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPageDown = 118, ctrlHome = 119, ctrlPageUp = 132,
+              ctrlUp = 141, ctrlDown = 145, ctrlIns = 146, ctrlDel = 147;
+constexpr int altHome = 151, altUp = 152, altPageUp = 153, altLeft = 155, altRight = 157, altEnd = 159, altDown = 160,
+              altPageDown = 161, altIns = 162, altDel = 163;
 // Any other key that has no place in the key model.
 constexpr int other = 255;
 inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -82,6 +89,22 @@ struct ScreenBuffer {
   void clear();
 };
 
+// What the key wait that follows accepts, so that a host can offer exactly
+// those keys (the page's buttons). The terminal ignores it.
+struct KeyOffer {
+  enum class Kind {
+    AnyKey,       // "Bitte Taste drücken": any key
+    MenuAcross,   // left, right and Enter
+    MenuDown,     // up, down and Enter
+    Choice,       // one of `keys`: letters or digits (code page 437), e.g. "JN", "VIA", "01234567"
+    TextField,    // a name: letters, digits, the editing keys and Enter
+    NumberField,  // an amount: digits, '.', the editing keys and Enter
+  };
+  Kind kind = Kind::AnyKey;
+  std::string keys;       // Choice only: the accepted characters in the order the question names them
+  bool enterToo = false;  // Choice only: Enter is accepted as well (the main menu's Enter ends the turn)
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -99,6 +122,8 @@ class Console {
   virtual std::string readKey() = 0;
   // Drops every pending key.
   virtual void dropPendingKeys() = 0;
+  // Told before each key wait which keys it accepts.
+  virtual void offerKeys(const KeyOffer&) {}
 
   // Helpers on top of the primitives.
   void printAt(int row, int column, std::string_view cp437Text) {

@@ -81,4 +81,38 @@ void renderScreen(const ScreenBuffer& screen, const Font& font, Picture& picture
   }
 }
 
+void renderScreenScaled(const ScreenBuffer& screen, const Font& font, int scale, std::vector<std::uint8_t>& rgba) {
+  scale = scale < 1 ? 1 : scale > maxPictureScale ? maxPictureScale : scale;
+  const size_t width = static_cast<size_t>(pictureWidth * scale);
+  rgba.resize(width * static_cast<size_t>(pictureHeight * scale) * 4);
+  const bool cursor = screen.cursorVisible;
+  std::uint32_t palette[16];
+  for (size_t i = 0; i < 16; ++i) {
+    const std::uint32_t c = vgaPalette[i];
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                   static_cast<std::uint8_t>(c), 255};
+    std::memcpy(&palette[i], bytes, 4);
+  }
+  // Each glyph row is widened once into a row of the picture, which is then
+  // copied for the other scale - 1 rows of its square.
+  for (int r = 1; r <= screenRows; ++r) {
+    for (int y = 0; y < glyphHeight; ++y) {
+      std::uint8_t* const line = rgba.data() + static_cast<size_t>(((r - 1) * glyphHeight + y) * scale) * width * 4;
+      std::uint8_t* p = line;
+      for (int c = 1; c <= screenColumns; ++c) {
+        const Cell& cell = screen.at(r, c);
+        const bool cursorHere = cursor && r == screen.row && c == screen.column && y >= glyphHeight - 2;
+        const unsigned bits = cursorHere ? 0xFFu : font.rows[static_cast<size_t>(cell.ch) * glyphHeight + static_cast<size_t>(y)];
+        const std::uint32_t fg = palette[cell.fg & 15];
+        const std::uint32_t bg = palette[cell.bg & 15];
+        for (int x = 0; x < glyphWidth; ++x) {
+          const std::uint32_t colour = ((bits >> (7 - x)) & 1u) != 0 ? fg : bg;
+          for (int k = 0; k < scale; ++k, p += 4) std::memcpy(p, &colour, 4);
+        }
+      }
+      for (int k = 1; k < scale; ++k) std::memcpy(line + static_cast<size_t>(k) * width * 4, line, width * 4);
+    }
+  }
+}
+
 }  // namespace korven

@@ -41,4 +41,11 @@ struct Picture {
 // the cell's text colour when it is visible.
 void renderScreen(const ScreenBuffer& screen, const Font& font, Picture& picture);
 
+// The same picture drawn `scale` times as wide and high (1..4), each pixel a
+// square of scale x scale, into `rgba` (resized to fit): a page that must
+// shrink the picture a little to fit its room starts from the next whole
+// multiple, so that every stroke stays as thick as its neighbours.
+constexpr int maxPictureScale = 4;
+void renderScreenScaled(const ScreenBuffer& screen, const Font& font, int scale, std::vector<std::uint8_t>& rgba);
+
 }  // namespace korven

@@ -16,8 +16,11 @@ void Kit::drawBox(int row, int column, int width, int height) {
   con.printAt(row + height + 1, column, "└"_cp437 + horizontal + "┘"_cp437);
 }
 
-void Kit::waitKey() {
+void Kit::waitKey() { waitKey(KeyOffer{}); }
+
+void Kit::waitKey(const KeyOffer& offer) {
   con.dropPendingKeys();
+  con.offerKeys(offer);
   lastKey = con.readKey();
 }
 
@@ -33,6 +36,7 @@ int Kit::menuAcross(int choice, int row, int step, int firstColumn, int count) {
     con.printAt(row, place(choice), menuItems[static_cast<size_t>(choice)]);
     con.setColor(colours_.normalFg, colours_.normalBg);
     for (;;) {
+      con.offerKeys(KeyOffer{KeyOffer::Kind::MenuAcross});
       const std::string k = con.readKey();
       if (k == keys::plain(keys::enter)) return choice;
       if (keys::isExtended(k, keys::left) || keys::isExtended(k, keys::right)) {
@@ -53,6 +57,7 @@ int Kit::menuDown(int choice, int row, int column, int count) {
     con.printAt(row + choice, column, menuItems[static_cast<size_t>(choice)]);
     con.setColor(colours_.normalFg, colours_.normalBg);
     for (;;) {
+      con.offerKeys(KeyOffer{KeyOffer::Kind::MenuDown});
       const std::string k = con.readKey();
       if (k == keys::plain(keys::enter)) return choice;
       if (keys::isExtended(k, keys::up) || keys::isExtended(k, keys::down)) {
@@ -70,12 +75,17 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
   std::string buffer(n, ' ');
   size_t pos = 1;
   bool insert = false;
+  // Amounts allow no letters.
+  const KeyOffer offer{allowed.find('A') == std::string_view::npos ? KeyOffer::Kind::NumberField : KeyOffer::Kind::TextField};
   con.printAt(row, column, buffer);
   for (;;) {
     con.locate(row, column + static_cast<int>(pos) - 1);
     con.setCursorVisible(true);
     std::string k;
-    while (k.empty()) k = con.readKey();
+    while (k.empty()) {
+      con.offerKeys(offer);
+      k = con.readKey();
+    }
     con.setCursorVisible(false);
     const bool special = static_cast<unsigned char>(k[0]) < 32;
     if (!special) {

@@ -38,6 +38,8 @@ class Kit {
 
   void drawBox(int row, int column, int width, int height);
   void waitKey();
+  // A wait for one of the keys the question names (the offer tells the host).
+  void waitKey(const KeyOffer& offer);
   int menuAcross(int choice, int row, int step, int firstColumn, int count);
   int menuDown(int choice, int row, int column, int count);
   std::string editLine(int row, int column, int maxLength, std::string_view allowed);
@@ -62,6 +64,11 @@ class Kit {
  private:
   MenuColours colours_;
 };
+
+// The offer of a question answered by one of `keys`.
+inline KeyOffer choiceOf(std::string_view keys, bool enterToo = false) {
+  return KeyOffer{KeyOffer::Kind::Choice, std::string(keys), enterToo};
+}
 
 // Horse slot 1..horseCount picked over the horse list of the stable screen.
 int pickHorse(Kit& kit, const GameState& state, int player);

@@ -219,7 +219,7 @@ void trainHorses(ManagementContext& ctx) {
   lines[2] = " (1) Form     (2) Kondition  (3) Start ";
   lines[3] = " (4) Sprint   (5) Spurt      (0) Zurück"_cp437;
   kit.showMessage();
-  kit.waitKey();
+  kit.waitKey(choiceOf("123450"));
   const int kind = digitValue(kit.lastKey);
   // Only 1..5 are offered; every other key, 6..9 too, goes back.
   if (kind < 1 || kind > 5) {

@@ -94,7 +94,7 @@ int mainMenuChoice(ManagementContext& ctx) {
   ctx.con.printAt(22, 33, "(4) TRAININGSGELÄNDE   (0) KEINE AKTION "_cp437);
   ctx.con.printAt(20, 3, 7, 4, "  BITTE WÄHLEN            "_cp437);
   for (;;) {
-    ctx.kit.waitKey();
+    ctx.kit.waitKey(choiceOf("01234567", true));
     const int value = digitValue(ctx.kit.lastKey);
     if (value <= 7) return value;
   }

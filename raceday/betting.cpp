@@ -142,6 +142,7 @@ float readStake(RaceDayContext& ctx, int row, int column) {
   for (;;) {
     con.locate(row, column + static_cast<int>(typed.size()));
     con.setCursorVisible(true);
+    con.offerKeys(KeyOffer{KeyOffer::Kind::NumberField});
     const std::string k = con.readKey();
     con.setCursorVisible(false);
     if (k == keys::plain(keys::enter)) break;

@@ -36,7 +36,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
     askToStop(ctx);
     char answer = 0;
     while (answer == 0) {
-      kit.waitKey();
+      kit.waitKey(choiceOf("JN"));
       const std::string& k = kit.lastKey;
       if (k == "J" || k == "j") answer = 'J';
       else if (k == "N" || k == "n") answer = 'N';

@@ -91,7 +91,7 @@ Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
   kit.showRaceMessageLines();
   for (;;) {
     drawLetter(ctx, k);
-    kit.waitKey();
+    kit.waitKey(choiceOf(std::string(free.forward ? "V" : "") + (free.inward ? "I" : "") + (free.outward ? "A" : "")));
     eraseLetter(ctx, k);
     const Move m = keyMove(kit.lastKey);
     if (isFree(free, m)) return m;

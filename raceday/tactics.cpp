@@ -15,7 +15,7 @@ enum class HomeChoice { Normal, Whip, EndSpurt, Both };
 // Waits until the key is one of the two answers; true for the first.
 bool askYesNoKey(Kit& kit, const char* yes, const char* no) {
   for (;;) {
-    kit.waitKey();
+    kit.waitKey(choiceOf("JN"));
     if (kit.lastKey.size() == 1 && std::string(yes).find(kit.lastKey[0]) != std::string::npos) return true;
     if (kit.lastKey.size() == 1 && std::string(no).find(kit.lastKey[0]) != std::string::npos) return false;
   }
@@ -122,7 +122,7 @@ HomeChoice askHomeStraight(RaceDayContext& ctx, const Starter& s) {
   for (;;) {
     showLines(kit, {"Soll " + e.name, "mit (E)ndspurt, (P)eitsche", "(B)eidem oder (N)ormal", "weiterlaufen?"});
     for (;;) {
-      kit.waitKey();
+      kit.waitKey(choiceOf("EPBN"));
       const std::string& key = kit.lastKey;
       if (isKey(key, 'n')) return HomeChoice::Normal;
       if (isKey(key, 'e')) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -170,6 +171,32 @@ TEST(Render, CursorIsTwoLinesAtTheFootOfItsCellInTheTextColour) {
   EXPECT_EQ(pixel(x + 7, y + 15), vgaPalette[14]);
   EXPECT_EQ(pixel(x + 8, y + 15), vgaPalette[1]) << "next cell untouched";
   EXPECT_EQ(picture.rgba[3], 255) << "opaque";
+}
+
+TEST(Render, ScaledPicturesAreTheWholePictureMagnified) {
+  const ScreenBuffer screen = screenAfter("Jörg", {keys::plain(keys::enter), keys::extended(keys::right),
+                                                  keys::plain(keys::enter), keys::plain(keys::enter),
+                                                  keys::plain(keys::enter)});
+  ASSERT_TRUE(screen.cursorVisible);
+  Picture one;
+  renderScreen(screen, debianFont(), one);
+  for (const int scale : {1, 2, 3, 4}) {
+    std::vector<std::uint8_t> big;
+    renderScreenScaled(screen, debianFont(), scale, big);
+    ASSERT_EQ(big.size(), one.rgba.size() * static_cast<size_t>(scale * scale)) << scale;
+    const size_t width = static_cast<size_t>(pictureWidth * scale);
+    size_t wrong = 0;
+    for (size_t y = 0; y < static_cast<size_t>(pictureHeight * scale); ++y)
+      for (size_t x = 0; x < width; ++x)
+        wrong += std::memcmp(&big[(y * width + x) * 4],
+                             &one.rgba[((y / static_cast<size_t>(scale)) * pictureWidth + x / static_cast<size_t>(scale)) * 4], 4) != 0;
+    EXPECT_EQ(wrong, 0u) << "pixels off at scale " << scale;
+  }
+  std::vector<std::uint8_t> held;
+  renderScreenScaled(screen, debianFont(), 9, held);
+  EXPECT_EQ(held.size(), one.rgba.size() * maxPictureScale * maxPictureScale) << "held at the largest scale";
+  renderScreenScaled(screen, debianFont(), 0, held);
+  EXPECT_EQ(held, one.rgba) << "held at 1";
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ std::string MemoryConsole::pollKey() {
 }
 
 std::string MemoryConsole::readKey() {
+  if (!offered_) ++waitsWithoutOffer_;
+  offered_ = false;
   if (script_.empty() && source_) {
     if (keyLimit_ > 0 && keysRead_ >= keyLimit_)
       throw KeyScriptExhausted("the program took more keys than allowed (trapped on a screen?)");

@@ -42,6 +42,15 @@ class MemoryConsole : public BufferedConsole {
   std::string readKey() override;
   void dropPendingKeys() override;
 
+  // The keys the wait under way accepts, as the program offered them, and
+  // how many waits were offered nothing since their last wait.
+  void offerKeys(const KeyOffer& offer) override {
+    offer_ = offer;
+    offered_ = true;
+  }
+  const KeyOffer& offer() const { return offer_; }
+  long waitsWithoutOffer() const { return waitsWithoutOffer_; }
+
   // Reading the screen back.
   std::string rowText(int row) const;                 // 80 characters as UTF-8
   std::string text(int row, int column, int length) const;  // UTF-8
@@ -67,6 +76,9 @@ class MemoryConsole : public BufferedConsole {
   long keyLimit_ = 0;
   long keysRead_ = 0;
   std::function<std::string()> source_;
+  KeyOffer offer_;
+  bool offered_ = false;
+  long waitsWithoutOffer_ = 0;
 };
 
 }  // namespace korven

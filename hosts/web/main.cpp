@@ -1,15 +1,23 @@
 // The browser edition: the ring in one page (common/inprocess_ring.h). The
 // save folder lives in the page's memory and is copied to the browser's
 // storage at every folder sync of a save; the game goes on only once the
-// browser has stored it.
+// browser has stored it. The page asks the module, through the functions
+// exported below, whatever concerns the game's keys and files.
 #include <emscripten.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/datafiles.h"
 #include "common/inprocess_ring.h"
 #include "common/render.h"
+#include "hosts/web/page_keys.h"
+#include "hosts/web/transfer.h"
 #include "hosts/web/web_console.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
@@ -25,8 +33,24 @@ constexpr const char* saveFolder = "/save";
 
 EM_ASYNC_JS(int, korven_store_folder, (const char* folder), { return await Module.korvenHost.storeFolder(UTF8ToString(folder)); });
 EM_JS(void, korven_fail, (const char* message), { Module.korvenHost.fail(UTF8ToString(message)); });
+EM_JS(void, korven_stopped, (), { Module.korvenHost.stopped(); });
 
-bool storeFolder(const std::filesystem::path& folder) { return korven_store_folder(folder.c_str()) != 0; }
+// Only the game's own folder goes to the browser's storage; the folders
+// of a download or an upload are scratch.
+bool storeFolder(const std::filesystem::path& folder) {
+  return folder != saveFolder || korven_store_folder(folder.c_str()) != 0;
+}
+
+// The race day; when the players stop after it, its save is done and the
+// page may tell them that the tab can be closed.
+NextProgram raceDay(ProgramEnv& env) {
+  const NextProgram next = runRaceDay(env);
+  if (next == NextProgram::End) korven_stopped();
+  return next;
+}
+
+std::vector<UploadedFile> upload;
+std::string answer;  // the last text handed to the page
 
 }  // namespace
 
@@ -38,7 +62,7 @@ int run() {
   }
   setFolderSyncHook(storeFolder);
   // Stopping after a race leads back to the title, which offers to resume.
-  runInProcess({runManagement, runRaceEntry, runRaceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
+  runInProcess({runManagement, runRaceEntry, raceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
                saveFolder, AfterStop::BackToTitle);
   return 0;
 }
@@ -46,3 +70,46 @@ int run() {
 }  // namespace korven::web
 
 int main() { return korven::web::run(); }
+
+using namespace korven::web;
+
+extern "C" {
+
+// A key event of the page: a packed game key, or browsersKey/swallowedKey.
+EMSCRIPTEN_KEEPALIVE int korven_page_key(const char* key, int modifiers, int repeat) {
+  return pageKey(key, modifiers, repeat != 0);
+}
+
+// The screen again, at the scale the page asks now (after a resize).
+EMSCRIPTEN_KEEPALIVE void korven_redraw() {
+  if (WebConsole* console = WebConsole::current()) console->show();
+}
+
+// An upload, one file at a time, then its check: "" and the files under
+// their own names in `folder`, or why it is no save.
+EMSCRIPTEN_KEEPALIVE void korven_upload_clear() { upload.clear(); }
+EMSCRIPTEN_KEEPALIVE void korven_upload_add(const char* name, const std::uint8_t* bytes, int length) {
+  upload.push_back({name, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))});
+}
+EMSCRIPTEN_KEEPALIVE const char* korven_upload_check(const char* folder) {
+  answer = uploadRefusal(upload);
+  if (answer.empty()) {
+    ::mkdir(folder, 0755);  // the page has emptied it
+    for (const UploadedFile& f : upload) {
+      FILE* out = std::fopen((std::filesystem::path(folder) / f.name).c_str(), "wb");
+      if (out == nullptr || std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size()) answer = "Der Spielstand konnte nicht gelesen werden.";
+      if (out != nullptr) std::fclose(out);
+    }
+  }
+  upload.clear();
+  return answer.c_str();
+}
+
+// The stored files in `folder` made the save as a start reads it: "" or
+// why there is none.
+EMSCRIPTEN_KEEPALIVE const char* korven_whole_save(const char* folder) {
+  answer = wholeSave(folder);
+  return answer.c_str();
+}
+
+}  // extern "C"

@@ -1,8 +1,11 @@
 // A plain static file server for the page in build-web/site, on this
 // machine only: node hosts/web/serve.mjs [--port N] [FOLDER]. Any other static
-// server does as well; the page needs no special headers.
+// server does as well; the page needs no special headers. Every answer
+// carries its file's ETag and time, so a reload that finds nothing new gets
+// 304s instead of the files again.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
+import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { extname, join, normalize, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -12,7 +15,21 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.psf': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// Files that shrink when compressed, sent brotli or gzip compressed where the
+// browser takes it; each compressed once per version of the file.
+const compressible = new Set(['.html', '.js', '.css', '.wasm', '.psf', '.webmanifest']);
+const compressed = new Map();
+function encoded(file, tag, body, accepted) {
+  const encoding = /\bbr\b/.test(accepted) ? 'br' : /\bgzip\b/.test(accepted) ? 'gzip' : null;
+  if (!encoding || !compressible.has(extname(file))) return { body };
+  const key = `${file} ${tag} ${encoding}`;
+  if (!compressed.has(key)) compressed.set(key, encoding === 'br' ? brotliCompressSync(body) : gzipSync(body));
+  return { body: compressed.get(key), encoding };
+}
 
 // Serves `root` on 127.0.0.1; port 0 takes a free one. Resolves to the
 // server and its address.
@@ -26,9 +43,28 @@ export function serve(root, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      response.end(body);
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+        ETag: tag,
+        'Last-Modified': info.mtime.toUTCString(),
+      };
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      const fresh = request.headers['if-none-match'] !== undefined
+        ? request.headers['if-none-match'].split(/\s*,\s*/).includes(tag)
+        : since >= Math.floor(info.mtimeMs / 1000) * 1000;
+      if (fresh) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      const { body, encoding } = encoded(file, tag, await readFile(file), request.headers['accept-encoding'] || '');
+      if (encoding) headers['Content-Encoding'] = encoding;
+      headers.Vary = 'Accept-Encoding';
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Nicht gefunden');
     }
@@ -50,7 +86,9 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   serve(root, port).then(
     ({ url }) => console.log(`Das Spiel läuft unter ${url} (Ende mit Strg+C).`),
     (e) => {
-      console.error(`Der Server konnte nicht starten: ${e.message}`);
+      if (e.code === 'EADDRINUSE')
+        console.error(`Der Port ${port} ist schon belegt. Mit --port N läuft der Server auf einem anderen, z. B. --port ${port + 1}.`);
+      else console.error(`Der Server konnte nicht starten: ${e.message}`);
       process.exit(1);
     },
   );

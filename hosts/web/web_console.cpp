@@ -2,7 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "common/cp437.h"
+#include "hosts/web/page_keys.h"
 
 namespace korven::web {
 
@@ -10,26 +13,29 @@ namespace korven::web {
 EM_JS(int, korven_take_key, (), { return Module.korvenHost.takeKey(); });
 EM_JS(void, korven_drop_keys, (), { Module.korvenHost.dropKeys(); });
 EM_ASYNC_JS(int, korven_wait_key, (), { return await Module.korvenHost.waitKey(); });
-EM_JS(void, korven_present, (const void* rgba, const char* text, const char* colours, int row, int column, int visible),
-      { Module.korvenHost.present(rgba, text, colours, row, column, visible); });
+EM_JS(void, korven_offer_keys, (int kind, const char* keys, int enterToo),
+      { Module.korvenHost.offerKeys(kind, UTF8ToString(keys), enterToo !== 0); });
+EM_JS(int, korven_picture_scale, (), { return Module.korvenHost.pictureScale(); });
+EM_JS(void, korven_present,
+      (const void* rgba, int scale, const char* text, const char* colours, int row, int column, int visible),
+      { Module.korvenHost.present(rgba, scale, text, colours, row, column, visible); });
 
 namespace {
 constexpr int noKey = 0x7FFFFFFF;
+WebConsole* shownConsole = nullptr;
+}  // namespace
+
+WebConsole::WebConsole(const Font& font) : font_(font) { shownConsole = this; }
+
+WebConsole::~WebConsole() {
+  if (shownConsole == this) shownConsole = nullptr;
 }
 
-std::string keyFromPage(int code) {
-  if (code < 0) return keys::extended(-code);
-  if (code < 32) return keys::plain(code);
-  // A character whose glyph sits at a control code (♪ at Enter, ◘ at
-  // Backspace) would be taken for that key, so it is some other key, like
-  // one that has no byte at all.
-  const int b = unicodeToCp437(static_cast<char32_t>(code));
-  return b < 32 || b == 127 ? keys::extended(keys::other) : keys::plain(b);
-}
+WebConsole* WebConsole::current() { return shownConsole; }
 
 std::string WebConsole::pollKey() {
   const int code = korven_take_key();
-  return code == noKey ? std::string() : keyFromPage(code);
+  return code == noKey ? std::string() : gameKey(code);
 }
 
 std::string WebConsole::readKey() {
@@ -38,13 +44,18 @@ std::string WebConsole::readKey() {
     show();
     code = korven_wait_key();
   }
-  return keyFromPage(code);
+  return gameKey(code);
 }
 
 void WebConsole::dropPendingKeys() { korven_drop_keys(); }
 
+void WebConsole::offerKeys(const KeyOffer& offer) {
+  korven_offer_keys(static_cast<int>(offer.kind), cp437ToUtf8(offer.keys).c_str(), offer.enterToo ? 1 : 0);
+}
+
 void WebConsole::show() {
-  renderScreen(screen_, font_, picture_);
+  const int scale = std::clamp(korven_picture_scale(), 1, maxPictureScale);
+  renderScreenScaled(screen_, font_, scale, rgba_);
   text_.clear();
   colours_.clear();
   for (int r = 1; r <= screenRows; ++r) {
@@ -56,7 +67,7 @@ void WebConsole::show() {
     }
     text_ += '\n';
   }
-  korven_present(picture_.rgba.data(), text_.c_str(), colours_.data(), screen_.row, screen_.column,
+  korven_present(rgba_.data(), scale, text_.c_str(), colours_.data(), screen_.row, screen_.column,
                  screen_.cursorVisible ? 1 : 0);
 }
 

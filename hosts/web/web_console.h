@@ -3,7 +3,9 @@
 // page hands over the next key, so the browser stays responsive.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/render.h"
@@ -12,25 +14,25 @@ namespace korven::web {
 
 class WebConsole : public BufferedConsole {
  public:
-  explicit WebConsole(const Font& font) : font_(font) {}
+  explicit WebConsole(const Font& font);
+  ~WebConsole() override;
 
   std::string pollKey() override;
   std::string readKey() override;
   void dropPendingKeys() override;
+  // The page shows the keys the wait accepts as buttons.
+  void offerKeys(const KeyOffer& offer) override;
 
-  // Draws the screen as it is now on the page.
+  // Draws the screen as it is now on the page, at the scale the page asks.
   void show();
+  // The console of the game under way, for the page's redraw.
+  static WebConsole* current();
 
  private:
   const Font& font_;
-  Picture picture_;
+  std::vector<std::uint8_t> rgba_;
   std::string text_;     // the 25 rows as UTF-8, for the page's screen reader
   std::string colours_;  // foreground and background of every cell
 };
-
-// A key as the page delivers it, in the game's key model: a negative number
-// is an extended key's scan code, below 32 a control key (Enter, Backspace,
-// Tab, Esc), anything else a typed Unicode character.
-std::string keyFromPage(int code);
 
 }  // namespace korven::web

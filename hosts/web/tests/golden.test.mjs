@@ -1,7 +1,7 @@
 // The page draws the title exactly as the renderer's golden image, which
 // the native tests draw from the same cells: the canvas's own pixels, and
 // a screenshot of the canvas element at its natural size; and the picture
-// scaled by whole multiples, centred.
+// drawn at a whole multiple, each pixel a square of the golden one, centred.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -9,8 +9,19 @@ import { join } from 'node:path';
 import { PNG } from 'pngjs';
 import { start, open, waitFor, sourceDir, scratchDir } from './harness.mjs';
 
-function samePixels(actualPng, label) {
-  const golden = PNG.sync.read(readFileSync(join(sourceDir, 'tests', 'golden', 'title.png')));
+// The golden title drawn `scale` times as large.
+function magnified(golden, scale) {
+  if (scale === 1) return golden;
+  const out = new PNG({ width: golden.width * scale, height: golden.height * scale });
+  for (let y = 0; y < out.height; ++y)
+    for (let x = 0; x < out.width; ++x)
+      golden.data.copy(out.data, (y * out.width + x) * 4, (Math.floor(y / scale) * golden.width + Math.floor(x / scale)) * 4,
+        (Math.floor(y / scale) * golden.width + Math.floor(x / scale)) * 4 + 4);
+  return out;
+}
+
+function samePixels(actualPng, label, scale = 1) {
+  const golden = magnified(PNG.sync.read(readFileSync(join(sourceDir, 'tests', 'golden', 'title.png'))), scale);
   const actual = PNG.sync.read(actualPng);
   assert.equal(actual.width, golden.width);
   assert.equal(actual.height, golden.height);
@@ -25,13 +36,13 @@ test('the title on the canvas equals the golden image', { timeout: 60000 }, asyn
   const b = await start('golden');
   try {
     const page = await b.newPage();
-    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+    await page.setViewport({ width: 700, height: 480, deviceScaleFactor: 1 });
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
     const dataUrl = await page.$eval('#screen', (c) => c.toDataURL('image/png'));
     samePixels(Buffer.from(dataUrl.split(',')[1], 'base64'), 'canvas');
     const size = await page.$eval('#screen', (c) => [c.clientWidth, c.clientHeight]);
-    assert.deepEqual(size, [640, 400], 'whole multiple 1 in a window of 800 x 600');
+    assert.deepEqual(size, [640, 400], 'whole multiple 1 in a window of 700 x 480');
     const shot = await (await page.$('#screen')).screenshot({ type: 'png' });
     samePixels(shot, 'screenshot');
 
@@ -46,6 +57,8 @@ test('the title on the canvas equals the golden image', { timeout: 60000 }, asyn
       return { width: r.width, height: r.height, left: r.left - stage.left, right: stage.right - r.right, top: r.top - stage.top, bottom: stage.bottom - r.bottom };
     });
     assert.equal(placed.width, 1280);
+    const big = await page.$eval('#screen', (c) => c.toDataURL('image/png'));
+    samePixels(Buffer.from(big.split(',')[1], 'base64'), 'canvas-2x', 2);
     assert.equal(placed.height, 800);
     assert.ok(Math.abs(placed.left - placed.right) <= 1 && Math.abs(placed.top - placed.bottom) <= 1, JSON.stringify(placed));
   } finally {

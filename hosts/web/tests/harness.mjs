@@ -40,6 +40,7 @@ export async function start(label) {
   const errors = [];
   return {
     url,
+    server,
     browser,
     errors,
     async newPage() {
@@ -148,6 +149,33 @@ export async function pressUntil(page, key, check, tries = 5) {
   return null;
 }
 
+// A phone held sideways (touch, three device pixels to a CSS pixel); upright
+// with phoneUpright.
+export const phone = {
+  viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+};
+export const phoneUpright = { ...phone, viewport: { ...phone.viewport, width: 390, height: 844, isLandscape: false } };
+
+// The page driven by taps on the buttons of each key wait, as a driver for
+// the play steps: a letter taps its capital, Space taps "Weiter"; a key
+// that the wait does not offer fails.
+export function tapDriver(page) {
+  return {
+    settled: async () => text(await settled(page)),
+    press: async (key) => {
+      await settled(page);
+      const name = key === 'Space' ? ' ' : key.length === 1 ? key.toUpperCase() : key;
+      const button = await page.$(`#touchkeys button[data-key="${name}"]`);
+      if (!button) {
+        const offered = await page.$$eval('#touchkeys button', (b) => b.map((x) => x.dataset.key));
+        throw new Error(`no button "${name}" at this wait, only ${JSON.stringify(offered)}\n${text(await screen(page))}`);
+      }
+      await button.tap();
+    },
+  };
+}
+
 export const cashOf = (s) => Number(s.rows[4].slice(15, 25).replace(/[ ,]/g, ''));
 
 // Title, NEIN to the resume question, the introduction, the number of
@@ -199,7 +227,15 @@ export async function upload(page, paths, reloads = true) {
     await input.uploadFile(...paths);
     return;
   }
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 15000 }), input.uploadFile(...paths)]);
+  const navigation = page.waitForNavigation({ waitUntil: 'load', timeout: 15000 });
+  await input.uploadFile(...paths);
+  // A load that replaces a game under way asks first: yes.
+  const asked = await Promise.race([
+    navigation.then(() => false),
+    page.waitForSelector('#ask:not([hidden])', { timeout: 15000 }).then(() => true, () => false),
+  ]);
+  if (asked) await page.click('#ask-yes');
+  await navigation;
 }
 
 export const noteText = (page) => page.$eval('#note', (e) => e.textContent);

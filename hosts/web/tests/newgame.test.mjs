@@ -19,10 +19,11 @@ test('title, then a new game for two with German names', { timeout: 120000 }, as
     assert.deepEqual([title.fg[0][0], title.bg[0][0]], [7, 1], 'the screen cleared blue');
     assert.equal(title.cursor.visible, false);
 
-    // A function key ends a wait for any key, as an extended key; the
-    // browser keeps it for itself as well.
+    // A function key stays the browser's: the title still waits for a key.
     await page.keyboard.press('F2');
-    await waitFor(page, 'wieder aufnehmen ?');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.ok(text(await settled(page)).includes('M A R V E N T A'));
+    await pressUntil(page, 'Enter', 'wieder aufnehmen ?');
     await page.reload({ waitUntil: 'load' });
     await toNamesScreen(page, 2);
     let s = await settled(page);

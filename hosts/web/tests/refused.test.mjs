@@ -113,3 +113,40 @@ test('storage refused: the save fails with the game\'s message and the old save 
     await b.close();
   }
 });
+
+test('a load that would replace a game under way asks first; a private window is told once', { timeout: 60000 }, async () => {
+  const b = await start('ask');
+  try {
+    const page = await b.newPage();
+    // Storage only for this window, as in a private one.
+    await page.evaluateOnNewDocument(() => {
+      navigator.storage.persist = async () => false;
+      navigator.storage.estimate = async () => ({ usage: 0, quota: 10 * 1024 * 1024 });
+    });
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const temporary = 'der Spielstand geht verloren, wenn das Fenster geschlossen wird';
+    await page.waitForFunction((t) => document.getElementById('note').textContent.includes(t), { timeout: 5000 }, temporary);
+    const first = writeSave('ask-first', good);
+    await upload(page, first.paths);
+    rmSync(first.dir, { recursive: true });
+    assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 77777);
+    assert.ok(!(await noteText(page)).includes(temporary), 'said once');
+
+    const other = writeSave('ask-other', fitStable({ cash: 5555 }));
+    await upload(page, other.paths, false);
+    await page.waitForSelector('#ask:not([hidden])', { timeout: 5000 });
+    assert.ok((await page.$eval('#ask-text', (e) => e.textContent)).includes('ersetzt das Spiel'));
+    await page.click('#ask-no');
+    await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Nicht geladen'), { timeout: 5000 });
+    await page.reload({ waitUntil: 'load' });
+    assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 77777, 'kept after "Abbrechen"');
+
+    await upload(page, other.paths);  // answers "Laden"
+    rmSync(other.dir, { recursive: true });
+    assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 5555);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});

@@ -3,12 +3,13 @@
 // the middle of the race that comes back to the odds table with the bets
 // asked again, the result and the settlement, "N" into the next week
 // without the title; a reload in mid-week comes back into the saved week;
-// a second race with a reload at the race entry, "J", the title again with
-// its resume question; and a reload that resumes the saved game after JA.
+// a second race with a reload at the race entry, "J" with the page's note
+// that the game is saved, the title again with its resume question; and a
+// reload that resumes the saved game after JA.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
-import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave } from './harness.mjs';
+import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave, noteText } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 
@@ -70,6 +71,7 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     const second = await resultAndSettlement(d, ranAgain);
     const secondCash = cashAfterRace(secondWeekCash, second);
     await pressUntil(d, 'j', 'M A R V E N T A');
+    assert.equal(await noteText(page), 'Das Spiel ist gespeichert. Sie können das Fenster jetzt schließen.');
     await pressPageUntil(page, 'Enter', 'wieder aufnehmen ?');
     await pressPageUntil(page, 'Enter', 'Noch 6 Tag(e) bis zum Rennen.');
     assert.equal(cashOn(text(await waitFor(page, 'BARVERMÖGEN'))), secondCash);

@@ -1,0 +1,101 @@
+#include "hosts/web/page_keys.h"
+
+#include "common/console.h"
+#include "common/cp437.h"
+
+namespace korven::web {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  int plain;    // the key's own code: below 32 a control key, else a scan code
+  int ctrl;     // with Ctrl, 0 for none
+  int alt;      // with Alt, 0 for none
+  bool repeats; // held down, it goes on acting (moving, deleting)
+};
+
+constexpr NamedKey named[] = {
+    {"ArrowUp", keys::up, keys::ctrlUp, keys::altUp, true},
+    {"ArrowDown", keys::down, keys::ctrlDown, keys::altDown, true},
+    {"ArrowLeft", keys::left, keys::ctrlLeft, keys::altLeft, true},
+    {"ArrowRight", keys::right, keys::ctrlRight, keys::altRight, true},
+    {"Home", keys::home, keys::ctrlHome, keys::altHome, false},
+    {"End", keys::end, keys::ctrlEnd, keys::altEnd, false},
+    {"PageUp", keys::pageUp, keys::ctrlPageUp, keys::altPageUp, false},
+    {"PageDown", keys::pageDown, keys::ctrlPageDown, keys::altPageDown, false},
+    {"Insert", keys::ins, keys::ctrlIns, keys::altIns, false},
+    {"Delete", keys::del, keys::ctrlDel, keys::altDel, true},
+    {"Backspace", keys::backspace, 0, 0, true},
+    {"Tab", 9, 0, 0, false},
+    {"Enter", keys::enter, 0, 0, false},
+    {"Escape", keys::escape, 0, 0, false},
+};
+
+// Older browsers' names of the same keys.
+constexpr std::string_view aliases[][2] = {
+    {"Up", "ArrowUp"}, {"Down", "ArrowDown"}, {"Left", "ArrowLeft"}, {"Right", "ArrowRight"},
+    {"Del", "Delete"}, {"Esc", "Escape"},
+};
+
+const NamedKey* namedKey(std::string_view key) {
+  for (const auto& a : aliases)
+    if (key == a[0]) key = a[1];
+  for (const NamedKey& k : named)
+    if (key == k.name) return &k;
+  return nullptr;
+}
+
+bool isFunctionKey(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return false;
+  for (char c : key.substr(1))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The one character a key types, or nothing when the key types none or
+// several (a dead key, a name like "Shift").
+char32_t singleCharacter(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const cp437::Utf8Char c = cp437::decodeUtf8(utf8, 0);
+  return c.valid && c.length == utf8.size() ? c.code : 0;
+}
+
+}  // namespace
+
+int pageKey(std::string_view key, int modifiers, bool repeat) {
+  const bool altGraph = (modifiers & altGraphHeld) != 0;
+  const bool ctrl = (modifiers & ctrlHeld) != 0 && !altGraph;
+  const bool alt = (modifiers & altHeld) != 0 && !altGraph;
+  const bool meta = (modifiers & metaHeld) != 0;
+  // F1 would open the browser's help; the others stay the browser's (F5
+  // reloads, F11 fills the screen, F12 its tools). None is an answer.
+  if (isFunctionKey(key)) return key == "F1" ? swallowedKey : browsersKey;
+  if (meta) return browsersKey;
+  if (const NamedKey* k = namedKey(key)) {
+    int code = k->plain;
+    if (ctrl || alt) {
+      code = ctrl && alt ? 0 : ctrl ? k->ctrl : k->alt;
+      if (code == 0) return browsersKey;
+    }
+    // A held key repeats only where that moves or deletes; a held Enter or
+    // digit would answer question after question.
+    if (repeat && (!k->repeats || ctrl || alt)) return swallowedKey;
+    return code < 32 ? code : extendedKeyBase + code;
+  }
+  if (ctrl || alt) return browsersKey;  // the browser's shortcuts
+  const char32_t c = singleCharacter(key);
+  if (c == 0) return browsersKey;
+  if (repeat) return swallowedKey;
+  // A character whose glyph sits at a control code (♪ at Enter, ◘ at
+  // Backspace) would be taken for that key, so it is some other key, like
+  // one that has no byte at all.
+  const int b = unicodeToCp437(c);
+  return b < 32 || b == 127 ? extendedKeyBase + keys::other : b;
+}
+
+std::string gameKey(int packed) {
+  return packed >= extendedKeyBase ? keys::extended(packed - extendedKeyBase) : keys::plain(packed);
+}
+
+}  // namespace korven::web

@@ -1,0 +1,35 @@
+// A phone plays by taps alone: a week, the race entry, a bet and the whole
+// race with every question answered on the buttons of its wait, then the
+// result and "N" into the next week. Whatever the days and the race bring
+// is answered, so no draw can stop it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { start, open, waitFor, upload, writeSave, phone, tapDriver } from './harness.mjs';
+import { fitStable } from './fixture.mjs';
+import { playWeek, announce, enterRace, bet, race, resultAndSettlement, pressUntil } from './play.mjs';
+
+test('a week and a whole race on a phone, by taps alone', { timeout: 240000 }, async () => {
+  const b = await start('phone');
+  try {
+    const page = await b.newPage();
+    await page.emulate(phone);
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const save = writeSave('phone', fitStable());
+    await upload(page, save.paths);
+    rmSync(save.dir, { recursive: true });
+    await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
+    const d = tapDriver(page);
+    await playWeek(d);
+    await announce(d);
+    const ran = await enterRace(d);
+    await bet(d);
+    assert.ok((await race(d)) > 0, 'the race asked its questions');
+    await resultAndSettlement(d, ran);
+    await pressUntil(d, 'n', 'Noch 6 Tag(e) bis zum Rennen.');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});

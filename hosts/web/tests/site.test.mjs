@@ -1,0 +1,82 @@
+// The site as a player meets it: nothing missing on a load (the icon, the
+// manifest), 304s on a reload, the game again after a reload while offline
+// once it has been visited, the same from a sub-folder of a server, and a
+// second tab that waits with its tools disabled until the first is closed.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, basename } from 'node:path';
+import { start, open, waitFor, noteText, siteDir } from './harness.mjs';
+import { serve } from '../serve.mjs';
+
+test('icons and manifest, 304s on a reload, and offline after the first visit', { timeout: 60000 }, async () => {
+  const b = await start('site');
+  try {
+    const page = await b.newPage();
+    const answers = [];
+    page.on('response', (r) => answers.push([new URL(r.url()).pathname, r.status(), r.fromServiceWorker()]));
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const manifest = await page.$eval('link[rel=manifest]', (l) => fetch(l.href).then((r) => r.json()));
+    assert.deepEqual(manifest.icons.map((i) => i.sizes), ['192x192', '512x512']);
+    for (const icon of ['icon-32.png', 'icon-192.png', 'icon-512.png']) {
+      const type = await page.evaluate((f) => fetch(f).then((r) => r.headers.get('content-type')), icon);
+      assert.equal(type, 'image/png', icon);
+    }
+    assert.deepEqual(answers.filter(([, status]) => status >= 400), [], 'nothing missing');
+
+    // The service worker keeps the site: a reload with the server gone.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'M A R V E N T A');
+    assert.ok(answers.some(([path, , worker]) => path.endsWith('korven.wasm') && worker), 'the game came from the kept files');
+    b.server.closeAllConnections();
+    b.server.close();
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'M A R V E N T A');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('the server answers a reload with 304s, and a second tab waits with its tools disabled', { timeout: 60000 }, async () => {
+  const b = await start('tabs');
+  try {
+    const first = await b.newPage();
+    await open(first, b.url);
+    await waitFor(first, 'M A R V E N T A');
+    const head = await fetch(b.url + 'korven.wasm');
+    const tag = head.headers.get('etag');
+    assert.ok(tag && head.headers.get('last-modified'));
+    assert.equal((await fetch(b.url + 'korven.wasm', { headers: { 'If-None-Match': tag } })).status, 304);
+    assert.equal((await fetch(b.url + 'korven.wasm', { headers: { 'If-Modified-Since': head.headers.get('last-modified') } })).status, 304);
+    assert.equal((await fetch(b.url + 'korven.wasm', { headers: { 'If-None-Match': '"other"' } })).status, 200);
+
+    const second = await b.newPage();
+    await open(second, b.url);
+    await second.waitForFunction(() => document.getElementById('note').textContent.includes('anderen Fenster'), { timeout: 10000 });
+    assert.deepEqual(await second.$$eval('#download, #load', (e) => e.map((x) => x.disabled)), [true, true]);
+    await first.close();
+    await waitFor(second, 'M A R V E N T A');
+    assert.deepEqual(await second.$$eval('#download, #load', (e) => e.map((x) => x.disabled)), [false, false]);
+    assert.equal(await noteText(second), '');
+  } finally {
+    await b.close();
+  }
+});
+
+test('the site in a sub-folder of a server', { timeout: 60000 }, async () => {
+  const b = await start('folder');
+  const { server, url } = await serve(dirname(siteDir), 0);
+  try {
+    const page = await b.newPage();
+    await open(page, `${url}${basename(siteDir)}/`);
+    await waitFor(page, 'M A R V E N T A');
+    const scope = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
+    assert.equal(new URL(scope).pathname, `/${basename(siteDir)}/`);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    server.close();
+    await b.close();
+  }
+});

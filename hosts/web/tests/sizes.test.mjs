@@ -1,0 +1,51 @@
+// The picture fills the room at the screen sizes people use: at least 70 %
+// of the limiting side, as a whole multiple of the picture or drawn at the
+// next one and shrunk smoothly, so that strokes stay even. The tools stand
+// in one row on laptops and desktops, in a menu on phones.
+// KORVEN_SCREENSHOTS=FOLDER keeps a screenshot of each.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { start, open, waitFor, phone, phoneUpright } from './harness.mjs';
+
+const desktop = (width, height) => ({ viewport: { width, height, deviceScaleFactor: 1 }, userAgent: '' });
+const screens = [
+  ['laptop-1280x800', desktop(1280, 800)],
+  ['laptop-1366x768', desktop(1366, 768)],
+  ['desktop-1920x1080', desktop(1920, 1080)],
+  ['phone-sideways', phone],
+  ['phone-upright', phoneUpright],
+];
+
+test('the picture fills the room on laptops, desktops and phones held either way', { timeout: 120000 }, async () => {
+  const b = await start('sizes');
+  try {
+    for (const [label, device] of screens) {
+      const page = await b.newPage();
+      if (device.userAgent) await page.emulate(device);
+      else await page.setViewport(device.viewport);
+      await open(page, b.url);
+      await waitFor(page, 'M A R V E N T A');
+      const m = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const bar = document.getElementById('bar').getBoundingClientRect();
+        return { width: r.width, height: r.height, bar: bar.height, menu: getComputedStyle(document.getElementById('menu')).display !== 'none', scale: window.korven.stats().scale };
+      });
+      const { width: W, height: H } = device.viewport;
+      // The limiting side is the one that the picture's shape meets first.
+      const fill = W / H > 640 / 400 ? m.height / H : m.width / W;
+      assert.ok(fill >= 0.7, `${label}: the picture takes ${(fill * 100).toFixed(0)} % of the limiting side`);
+      assert.ok(Number.isInteger(m.scale.drawn) && m.scale.drawn >= 1, `${label}: drawn at ${m.scale.drawn}`);
+      assert.ok(m.scale.shown <= m.scale.drawn && m.scale.shown / m.scale.drawn > 0.5,
+        `${label}: shown at ${m.scale.shown} from ${m.scale.drawn}`);
+      if (m.scale.shown === m.scale.drawn) assert.ok(Number.isInteger(m.scale.shown));
+      assert.ok(m.bar <= 40, `${label}: the tools take one row (${m.bar} px)`);
+      assert.equal(m.menu, device.viewport.isMobile === true, `${label}: the tools in a menu on a phone only`);
+      if (process.env.KORVEN_SCREENSHOTS) await page.screenshot({ path: join(process.env.KORVEN_SCREENSHOTS, `${label}.png`) });
+      await page.close();
+    }
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});

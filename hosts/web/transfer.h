@@ -1,0 +1,27 @@
+// A save moving in or out of the page: the check of an upload and the
+// whole save made from the files the browser has stored. Plain C++ on a
+// folder, so that the page needs to know nothing of the save's files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace korven::web {
+
+struct UploadedFile {
+  std::string name;  // as it came, without a folder
+  std::string bytes;
+};
+
+// Why the files of an upload are no save of this game, in German for the
+// player; "" when they are one, and then each file bears its own name, as
+// the game opens it.
+std::string uploadRefusal(std::vector<UploadedFile>& files);
+
+// Turns the stored files in `folder` into the save as the game would read
+// it at a start: an interrupted save finished or dropped, anything else
+// removed. Why there is nothing to give, in German, or "".
+std::string wholeSave(const std::filesystem::path& folder);
+
+}  // namespace korven::web
