@@ -7,8 +7,9 @@ namespace korven {
 std::optional<Language> languageNamed(std::string_view name) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (name.size() < 2) return std::nullopt;
-  // The language ends where the country, the character set or a variant begins.
-  if (name.size() > 2 && name[2] != '_' && name[2] != '-' && name[2] != '.' && name[2] != '@') return std::nullopt;
+  // The language ends where the country, the character set or a variant
+  // begins ("_GB", "-US", ".UTF-8", "@quot").
+  if (name.size() > 2 && lower(name[2]) >= 'a' && lower(name[2]) <= 'z') return std::nullopt;
   const char a = lower(name[0]);
   const char b = lower(name[1]);
   if (a == 'e' && b == 'n') return Language::English;
@@ -16,17 +17,19 @@ std::optional<Language> languageNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<Language> firstLanguageNamed(std::string_view list) {
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    if (const auto found = languageNamed(list.substr(0, colon))) return found;
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+  }
+  return std::nullopt;
+}
+
 Language languageFromEnvironment(const LocaleVariables& v) {
   for (const std::string_view value : {v.language, v.lcAll, v.lcMessages, v.lang}) {
-    if (value.empty()) continue;
     // Only LANGUAGE is a list; a locale name holds no colon.
-    std::string_view rest = value;
-    while (!rest.empty()) {
-      const size_t colon = rest.find(':');
-      if (const auto found = languageNamed(rest.substr(0, colon))) return *found;
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
-    return Language::German;
+    if (!value.empty()) return firstLanguageNamed(value).value_or(Language::German);
   }
   return Language::German;
 }

@@ -27,8 +27,13 @@ Language languageFromEnvironment(const LocaleVariables& variables);
 // The variables of this process (they stay valid while it runs).
 LocaleVariables processLocaleVariables();
 
-// "en", "de" and locale names or language tags that begin with them
-// ("en_GB.UTF-8", "en-US"); nothing for any other.
+// Of a list such as LANGUAGE ("fr:en_GB:de") the first entry that is
+// English or German; nothing when it names neither.
+std::optional<Language> firstLanguageNamed(std::string_view list);
+
+// "en", "de" and locale names or language tags that begin with them, the
+// two letters followed by no other letter ("en_GB.UTF-8", "en-US"); nothing
+// for any other.
 std::optional<Language> languageNamed(std::string_view name);
 
 }  // namespace korven

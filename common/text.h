@@ -9,6 +9,7 @@
 // plain _cp437 text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,10 +46,18 @@ constexpr bool keyAt(std::string_view text, std::size_t i) {
          text[i + 1] != '(' && text[i + 1] != ')' && (i == 0 || text[i - 1] == ' ');
 }
 
-constexpr std::string keysOf(std::string_view text) {
-  std::string keys;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (keyAt(text, i)) keys += text[i + 1];
+// At most a screen row's worth; plain data, so that the build checks them
+// with every compiler the game is built with.
+struct Keys {
+  std::array<char, 40> letters{};
+  std::size_t count = 0;
+  constexpr std::string_view view() const { return {letters.data(), count}; }
+};
+
+constexpr Keys keysOf(std::string_view text) {
+  Keys keys;
+  for (std::size_t i = 0; i < text.size() && keys.count < keys.letters.size(); ++i) {
+    if (keyAt(text, i)) keys.letters[keys.count++] = text[i + 1];
   }
   return keys;
 }
@@ -77,12 +86,13 @@ class Text {
   std::string_view in(Language language) const { return {texts_[static_cast<std::size_t>(language)], size_}; }
   // The keys the text names, in its order ("JN" for "(J)a (N)ein"); the
   // same number in both languages, digits the same.
-  std::string keys(Language language) const { return keyletters::keysOf(in(language)); }
+  std::string keys(Language language) const { return std::string(keyletters::keysOf(in(language)).view()); }
   // Which of those keys a key read from the console is, 1 for the first;
   // 0 when it is none of them. Letters count in either case.
   int keyPlace(std::string_view key, Language language) const {
     if (key.size() != 1) return 0;
-    const std::string named = keys(language);
+    const keyletters::Keys found = keyletters::keysOf(in(language));
+    const std::string_view named = found.view();
     for (std::size_t i = 0; i < named.size(); ++i) {
       if (keyletters::capital(named[i]) == keyletters::capital(key[0])) return static_cast<int>(i) + 1;
     }
@@ -141,8 +151,10 @@ consteval bool holdsItsWidth() {
 // place among the keys.
 template <std::size_t I>
 consteval bool keysMatch() {
-  const std::string german = keyletters::keysOf(germanBytes<I>());
-  const std::string english = keyletters::keysOf(englishBytes<I>());
+  const keyletters::Keys germanKeys = keyletters::keysOf(germanBytes<I>());
+  const keyletters::Keys englishKeys = keyletters::keysOf(englishBytes<I>());
+  const std::string_view german = germanKeys.view();
+  const std::string_view english = englishKeys.view();
   if (german.size() != english.size()) return false;
   for (std::size_t k = 0; k < english.size(); ++k) {
     const bool digit = german[k] >= '0' && german[k] <= '9';

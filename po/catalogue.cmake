@@ -9,9 +9,10 @@
 # than the German, a width comment ("#. width: 27") that the German text
 # fills, the same keys. A text without an English one stops it here.
 #
-# When configuring, included: korven_launcher_english(PO_FILE VARIABLE) sets
-# VARIABLE to the shell case branches of the launcher's English texts, the
-# entries with the reference "#: tools/korven.in".
+# When configuring, included: korven_launcher_english(PO_FILE SCRIPT
+# VARIABLE) sets VARIABLE to the shell case branches of the launcher's
+# English texts, the entries with the reference "#: tools/korven.in", and
+# stops at a text of the launcher SCRIPT without one.
 #
 # Neither needs gettext: the file is read here, line by line.
 
@@ -124,17 +125,39 @@ function(korven_read_po file name)
 endfunction()
 
 # The launcher's English texts as the branches of a shell case over the
-# German ones, each quoted for the shell.
-function(korven_launcher_english file variable)
+# German ones, each quoted for the shell. Every text the launcher script
+# shows with say '...' must have its entry.
+function(korven_launcher_english file script variable)
   korven_read_po("${file}" "${file}")
   set(branches "")
+  set(germans "")
   foreach(i RANGE 1 ${po_count})
     if(po_${i}_launcher)
       korven_po_unescape("${po_${i}_german}" german)
       korven_po_unescape("${po_${i}_english}" english)
+      list(APPEND germans "${i}")
+      set(german_${i} "${german}")
       string(REPLACE "'" "'\\''" german "${german}")
       string(REPLACE "'" "'\\''" english "${english}")
       string(APPEND branches "    '${german}') printf '%s' '${english}' ;;\n")
+    endif()
+  endforeach()
+  file(READ "${script}" content)
+  string(REPLACE ";" "${korven_po_semicolon}" content "${content}")
+  string(REPLACE "[" "${korven_po_open}" content "${content}")
+  string(REPLACE "]" "${korven_po_close}" content "${content}")
+  string(REGEX MATCHALL "say '[^']*'" shown "${content}")
+  foreach(call IN LISTS shown)
+    string(REGEX REPLACE "^say '(.*)'$" "\\1" text "${call}")
+    korven_po_restore("${text}" text)
+    set(found FALSE)
+    foreach(i IN LISTS germans)
+      if(german_${i} STREQUAL text)
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "${file}: no English text for \"${text}\" of ${script}")
     endif()
   endforeach()
   set(${variable} "${branches}" PARENT_SCOPE)

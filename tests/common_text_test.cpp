@@ -8,6 +8,7 @@
 #include "common/screen.h"
 #include "common/text.h"
 #include "hosts/memory/memory_console.h"
+#include "support/locale_cases.h"
 
 namespace korven {
 namespace {
@@ -16,31 +17,7 @@ constexpr Language de = Language::German;
 constexpr Language en = Language::English;
 
 TEST(LanguageFromEnvironment, FollowsGettextsOrderAndEnglishOnlyWhenNamedFirst) {
-  const struct {
-    LocaleVariables variables;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-    Language expected;
-  } cases[] = {
-      {{"", "", "", ""}, de},  // nothing set
-      {{"", "", "", "C"}, de},
-      {{"", "", "", "POSIX"}, de},
-      {{"", "", "", "C.UTF-8"}, de},
-      {{"", "", "", "en_US.UTF-8"}, en},
-      {{"", "", "", "de_DE.UTF-8"}, de},
-      {{"", "", "", "fr_FR.UTF-8"}, de},  // a language the game lacks
-      {{"", "", "en_GB.UTF-8", "de_DE.UTF-8"}, en},
-      {{"", "de_AT.UTF-8", "en_GB.UTF-8", "en_US.UTF-8"}, de},
-      {{"", "C", "", "en_US.UTF-8"}, de},  // LC_ALL comes first, C included
-      {{"", "en@quot", "", ""}, en},
-      {{"en", "C", "de_DE.UTF-8", "de_DE.UTF-8"}, en},  // what the launcher's --sprache en sets
-      {{"de", "en_US.UTF-8", "", "en_US.UTF-8"}, de},   // and --sprache de
-      {{"en_GB:de", "", "", "de_DE.UTF-8"}, en},
-      {{"de:en", "", "", "en_US.UTF-8"}, de},
-      {{"fr:en_GB:de", "", "", ""}, en},  // skipped to the first language the game has
-      {{"fr:it", "", "", "en_US.UTF-8"}, de},  // LANGUAGE decides, naming neither
-      {{"english", "", "", ""}, de},
-      {{"EN-us", "", "", ""}, en},  // a browser's tag
-  };
-  for (const auto& c : cases) {
+  for (const testing::LocaleCase& c : testing::localeCases) {
     const LocaleVariables& v = c.variables;
     SCOPED_TRACE(std::string(v.language) + " | " + std::string(v.lcAll) + " | " + std::string(v.lcMessages) + " | " +
                  std::string(v.lang));
@@ -71,7 +48,9 @@ void expectEveryEntry(std::index_sequence<I...>) {
         EXPECT_EQ(t.in(en).size(), t.in(de).size());
         EXPECT_EQ(english.substr(0, e.english.size()), e.english);
         EXPECT_EQ(english.find_first_not_of(' ', e.english.size()), std::string::npos);
-        if (e.width != 0) EXPECT_EQ(t.in(en).size(), e.width);
+        if (e.width != 0) {
+          EXPECT_EQ(t.in(en).size(), e.width);
+        }
       }(),
       ...);
 }
@@ -106,7 +85,7 @@ TEST(TextKeys, AreTheCharactersAloneInBracketsAtTheStartOfAWord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(keyletters::keysOf(utf8ToCp437(c.text)), c.keys);
+    EXPECT_EQ(keyletters::keysOf(utf8ToCp437(c.text)).view(), c.keys);
   }
 }
 

@@ -15,7 +15,10 @@ EM_JS(void, korven_present, (const void* rgba, const char* text, const char* col
 
 namespace {
 constexpr int noKey = 0x7FFFFFFF;
-}
+Language chosenLanguage = Language::German;
+}  // namespace
+
+Language pageLanguage() { return chosenLanguage; }
 
 std::string keyFromPage(int code) {
   if (code < 0) return keys::extended(-code);
@@ -29,6 +32,7 @@ std::string keyFromPage(int code) {
 
 std::string WebConsole::pollKey() {
   const int code = korven_take_key();
+  setLanguage(chosenLanguage);
   return code == noKey ? std::string() : keyFromPage(code);
 }
 
@@ -38,6 +42,7 @@ std::string WebConsole::readKey() {
     show();
     code = korven_wait_key();
   }
+  setLanguage(chosenLanguage);
   return keyFromPage(code);
 }
 
@@ -61,3 +66,15 @@ void WebConsole::show() {
 }
 
 }  // namespace korven::web
+
+// The page's choice of the language, 0 German, 1 English (the values of
+// korven::Language); the game shows it from its next key wait on. The page
+// calls it as Module._korven_set_language(1) at any time, also while the
+// game waits for a key (ccall would wait for that wait to end). Returns 0
+// and changes nothing for any other value.
+extern "C" EMSCRIPTEN_KEEPALIVE int korven_set_language(int language) {
+  if (language != static_cast<int>(korven::Language::German) && language != static_cast<int>(korven::Language::English))
+    return 0;
+  korven::web::chosenLanguage = static_cast<korven::Language>(language);
+  return 1;
+}
