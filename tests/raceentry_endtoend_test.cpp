@@ -85,5 +85,30 @@ TEST(RaceEntryEndToEnd, OneEntryWithWeiterThenTheFilesAndTheMissingRaceDay) {
   EXPECT_EQ(field[7].present, 0);
 }
 
+// LANGUAGE=en, as the launcher's --sprache en sets it: the same program in
+// English, on the same cells.
+TEST(RaceEntryEndToEnd, SpeaksEnglishWhenTheEnvironmentSaysSo) {
+  if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  testing::ScratchFolder data;
+  testing::ScratchFolder programs;
+  const fs::path program = programs.path() / "KORVEN2.QBC";
+  fs::copy_file(fs::path(KORVEN_BIN_DIR) / "KORVEN2.QBC", program);
+  ASSERT_TRUE(saveGameState(testing::announcedGame(1, 2, 2, 20), Program::Management, data.path()));
+
+  TmuxSession::Options o;
+  o.program = program.string();
+  o.folder = data.path();
+  o.runUnder = "env LANGUAGE=en";
+  TmuxSession s(o);
+  ASSERT_TRUE(s.waitFor("Please choose your horse")) << s.screenText();
+  EXPECT_EQ(s.text(5, 32, 48), "HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS");
+  EXPECT_EQ(s.text(9, 32, 4), "DONE");
+  EXPECT_EQ(s.text(13, 14, 11), "VALUE  FORM");
+  s.sendKey("Up");  // DONE: no entry
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("KORVEN3.QBC")) << s.screenText();
+  EXPECT_EQ(s.waitForExit(), 1);
+}
+
 }  // namespace
 }  // namespace korven
