@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/language.h"
+
 namespace korven {
 
 constexpr int screenRows = 25;
@@ -134,6 +136,14 @@ class Console {
     setColor(foreground, background);
     printAt(row, column, cp437Text);
   }
+
+  // The language the game's texts are drawn in (common/text.h). The host
+  // sets it; the page also while the game runs, at a key wait.
+  Language language() const { return language_; }
+  void setLanguage(Language language) { language_ = language; }
+
+ private:
+  Language language_ = Language::German;
 };
 
 // A console whose drawing goes into a ScreenBuffer; the back ends add keys

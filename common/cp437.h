@@ -124,6 +124,11 @@ struct Utf8Literal {
   consteval Utf8Literal(const char (&literal)[N]) {
     for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
   }
+  // A text known when compiling that is no literal, such as an English
+  // text of the catalogue (common/text.h); N is its length + 1.
+  consteval explicit Utf8Literal(std::string_view known) {
+    for (std::size_t i = 0; i + 1 < N; ++i) text[i] = known[i];
+  }
   constexpr std::string_view view() const { return {text, N - 1}; }
 };
 

@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/cp437.h"
 #include "common/gamestate.h"
+#include "common/text.h"
 
 namespace korven {
 
@@ -59,6 +60,13 @@ class Kit {
 
   void printAt(int row, int column, std::string_view text) { con.printAt(row, column, text); }
   void printAt(int row, int column, int fg, int bg, std::string_view text) { con.printAt(row, column, fg, bg, text); }
+  // A text of the catalogue in the console's language, read when it is drawn.
+  std::string_view text(const Text& t) const { return t.in(con.language()); }
+  void printAt(int row, int column, const Text& t) { printAt(row, column, text(t)); }
+  void printAt(int row, int column, int fg, int bg, const Text& t) { printAt(row, column, fg, bg, text(t)); }
+  // Which of the keys the text names the last key is, 1 for the first; 0
+  // for none of them.
+  int keyPlace(const Text& question) const { return question.keyPlace(lastKey, con.language()); }
   void setColor(int fg, int bg) { con.setColor(fg, bg); }
 
  private:

@@ -42,7 +42,11 @@ void drawEntryScreen(RaceEntryContext& ctx);
 // Horse slot chosen on the list, 0 for WEITER.
 int chooseHorse(RaceEntryContext& ctx);
 // The two lines of the first test the horse fails, or nothing when it may run.
-std::optional<std::pair<std::string, std::string>> refusalOf(const RaceEntryContext& ctx, int slot);
+struct Refusal {
+  const Text& first;
+  const Text& second;
+};
+std::optional<Refusal> refusalOf(const RaceEntryContext& ctx, int slot);
 // Enters the horse as the next entry; returns its entry number.
 int enterHorse(RaceEntryContext& ctx, int slot);
 // Puts one of the player's free jockeys on entry e.

@@ -1,7 +1,7 @@
 // Each player in turn enters up to two horses, each with one of his jockeys.
 #include <string>
 
-#include "common/cp437.h"
+#include "common/text.h"
 #include "common/numbers.h"
 #include "raceentry/context.h"
 
@@ -9,8 +9,10 @@ namespace korven {
 
 namespace {
 
-const std::string horsePrompt = "Bitte wählen Sie Ihr Pferd "_cp437;
-const std::string jockeyPrompt = "Bitte wählen Sie den Jockey"_cp437;
+const Text& horsePrompt = "Bitte wählen Sie Ihr Pferd "_t;
+const Text& jockeyPrompt = "Bitte wählen Sie den Jockey"_t;
+
+std::string jockeyLabel(const Kit& kit, int slot) { return std::string(kit.text("JOCKEY "_t)) + std::to_string(slot); }
 
 Horse& currentHorse(RaceEntryContext& ctx, int slot) { return ctx.state.horse(ctx.currentPlayer, slot); }
 
@@ -35,7 +37,7 @@ void drawEntryScreen(RaceEntryContext& ctx) {
   kit.printAt(5, 5, 14, 1, pl.name);
 
   kit.setColor(14, 0);
-  kit.printAt(5, 32, "PFERD      EIN WE  FORM KRA KON ST SP EN GES WEI");
+  kit.printAt(5, 32, "PFERD      EIN WE  FORM KRA KON ST SP EN GES WEI"_t);
   for (int k = 1; k <= pl.horseCount; ++k) {
     const Horse& h = ctx.state.horse(p, k);
     kit.printAt(k + 6, 32, firstChars(h.name, 10));
@@ -45,9 +47,9 @@ void drawEntryScreen(RaceEntryContext& ctx) {
                                h.endSpurtSkill, h.health, h.pastureDays}));
   }
 
-  kit.printAt(13, 14, "WERT   FORM");
+  kit.printAt(13, 14, "WERT   FORM"_t);
   for (int slot = 1; slot <= 3; ++slot) {
-    kit.printAt(13 + slot, 3, "JOCKEY " + std::to_string(slot));
+    kit.printAt(13 + slot, 3, jockeyLabel(kit, slot));
     const Jockey& j = ctx.state.jockey(p, slot);
     kit.printAt(13 + slot, 14, formatPattern("###    ##  ", {j.value, j.form}));
   }
@@ -63,21 +65,19 @@ int chooseHorse(RaceEntryContext& ctx) {
     kit.menuItems[static_cast<size_t>(k)] = firstChars(ctx.state.horse(p, k).name, 10);
     kit.printAt(k + 6, 32, kit.menuItems[static_cast<size_t>(k)]);
   }
-  kit.menuItems[static_cast<size_t>(count + 1)] = "WEITER    ";
+  kit.menuItems[static_cast<size_t>(count + 1)] = kit.text("WEITER    "_t);
   const int choice = kit.menuDown(1, 6, 32, count + 1);
   return choice > count ? 0 : choice;
 }
 
-std::optional<std::pair<std::string, std::string>> refusalOf(const RaceEntryContext& ctx, int slot) {
+std::optional<Refusal> refusalOf(const RaceEntryContext& ctx, int slot) {
   const Horse& h = ctx.state.horse(ctx.currentPlayer, slot);
-  if (h.racesRun == 50) return std::pair{std::string("Das Pferd hat schon 50"), std::string("Rennen gelaufen.")};
-  if (h.pastureDays > 0) return std::pair{std::string("Das Pferd steht zur Zeit"), std::string("auf der Weide.")};
-  if (h.health < 50)
-    return std::pair{std::string("Das Pferd ist für das Ren-"_cp437), std::string("nen nicht gesund genug.")};
-  if (h.condition < 40 || h.strength < 40)
-    return std::pair{std::string("Das Pferd ist für das Ren-"_cp437), std::string("nen nicht fit genug.")};
+  if (h.racesRun == 50) return Refusal{"Das Pferd hat schon 50"_t, "Rennen gelaufen."_t};
+  if (h.pastureDays > 0) return Refusal{"Das Pferd steht zur Zeit"_t, "auf der Weide."_t};
+  if (h.health < 50) return Refusal{"Das Pferd ist für das Ren-"_t, "nen nicht gesund genug."_t};
+  if (h.condition < 40 || h.strength < 40) return Refusal{"Das Pferd ist für das Ren-"_t, "nen nicht fit genug."_t};
   if (ctx.entered.at(static_cast<size_t>(horseIndex(ctx.currentPlayer, slot))))
-    return std::pair{std::string("Das Pferd ist bereits für"_cp437), std::string("das Rennen gemeldet.")};
+    return Refusal{"Das Pferd ist bereits für"_t, "das Rennen gemeldet."_t};
   return std::nullopt;
 }
 
@@ -110,14 +110,14 @@ void chooseJockey(RaceEntryContext& ctx, int e) {
   const int p = ctx.currentPlayer;
   for (;;) {
     kit.printAt(8, 2, 14, 0, jockeyPrompt);
-    for (int slot = 1; slot <= 3; ++slot) kit.menuItems[static_cast<size_t>(slot)] = "JOCKEY " + std::to_string(slot);
+    for (int slot = 1; slot <= 3; ++slot) kit.menuItems[static_cast<size_t>(slot)] = jockeyLabel(kit, slot);
     int slot = kit.menuDown(1, 13, 3, 3);
     while (slot > ctx.state.player(p).jockeyCount) slot = kit.menuDown(1, 13, 3, 3);
 
     Jockey& j = ctx.state.jockey(p, slot);
     if (j.rideEntry > 0) {
-      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits für"_cp437);
-      kit.printAt(10, 2, "das Rennen gemeldet.");
+      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits für"_t);
+      kit.printAt(10, 2, "das Rennen gemeldet."_t);
       kit.waitKey();
       kit.printAt(10, 2, blanks(27));
       continue;

@@ -1,5 +1,5 @@
 // Saving the game and the race field before the race day takes over.
-#include "common/cp437.h"
+#include "common/text.h"
 #include "common/ring.h"
 #include "raceentry/context.h"
 
@@ -15,10 +15,10 @@ void reportFailedSave(RaceEntryContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(14, 4);
   kit.drawBox(8, 19, 40, 5);
-  kit.printAt(10, 22, "Der Spielstand");
-  kit.printAt(11, 22, "konnte nicht gespeichert werden.");
-  kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_cp437);
-  kit.printAt(13, 22, "einmal zu versuchen.");
+  kit.printAt(10, 22, "Der Spielstand"_t);
+  kit.printAt(11, 22, "konnte nicht gespeichert werden."_t);
+  kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_t);
+  kit.printAt(13, 22, "einmal zu versuchen."_t);
   kit.waitKey();
 }
 
@@ -37,7 +37,7 @@ void showWaitingMessage(RaceEntryContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(1, 3);
   kit.drawBox(9, 19, 32, 1);
-  kit.printAt(10, 20, 7, 0, " Bitte einen Moment warten ...");
+  kit.printAt(10, 20, 7, 0, " Bitte einen Moment warten ..."_t);
 }
 
 }  // namespace korven

@@ -32,6 +32,8 @@ korven_missing_packages() {
     # German locales, built by the tests that read numbers and show umlauts
     # the way a German player's terminal does.
     [ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
+    # gettext's own check of the catalogue of the English texts.
+    command -v msgfmt >/dev/null 2>&1 || missing+=(gettext)
   fi
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)

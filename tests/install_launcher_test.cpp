@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/locale_cases.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,7 @@ class Install : public ::testing::Test {
     writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "KORVEN1.EXE",
                 "#!/bin/sh\n"
                 "pwd -P > \"$KORVEN_TEST_LOG/folder\"\n"
+                "printf '%s' \"${LANGUAGE-unset}\" > \"$KORVEN_TEST_LOG/language\"\n"
                 "case $KORVEN_TEST_END in\n"
                 "  fail) exit 3 ;;\n"
                 "  killed) kill -TERM $$ ;;\n"
@@ -190,7 +193,8 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
   ASSERT_TRUE(fs::is_regular_file(launcher()));
   EXPECT_TRUE(isExecutable(launcher()));
   EXPECT_EQ(readFile(launcher()).rfind("#!/bin/sh\n", 0), 0u);
-  EXPECT_EQ(readFile(launcher()).find('@'), std::string::npos) << "unconfigured placeholder left";
+  // No @NAME@ left unconfigured ("$@" is the shell's own).
+  EXPECT_FALSE(std::regex_search(readFile(launcher()), std::regex("@[A-Za-z_]+@"))) << "unconfigured placeholder left";
   // Nothing else lands in the programs' folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(programs()), fs::directory_iterator()), 3);
 }
@@ -267,10 +271,12 @@ TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
 // looks like an option is a mistake, shown with the synopsis.
 TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
-      "Aufruf: korven [ORDNER]\n"
+      "Aufruf: korven [--sprache en|de] [ORDNER]\n"
       "       korven --help | --version\n"
       "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
-      "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n";
+      "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
+      "--sprache en|de (auch --language): Englisch oder Deutsch; ohne sie\n"
+      "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -291,6 +297,76 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
     output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(output, c.output);
+    EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
+  }
+}
+
+// The language: --sprache (or --language) wins and reaches the programs as
+// LANGUAGE; without it the launcher reads the environment as they do.
+TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
+  const std::string english =
+      "Usage: korven [--sprache en|de] [FOLDER]\n"
+      "       korven --help | --version\n"
+      "Starts the game with the saved game in FOLDER\n"
+      "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
+      "--sprache en|de (or --language): English or German; without it\n"
+      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n";
+  const fs::path bin = stubbedLauncher();
+  auto output = [](const LauncherRun& run) {
+    std::string o = run.output;
+    o.erase(std::remove(o.begin(), o.end(), '\r'), o.end());
+    return o;
+  };
+  const LauncherRun help = runOnTerminal(bin, {"--sprache", "en", "--help"}, environment(), scratch_.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(output(help), english);
+
+  // The environment, read as the programs read it.
+  for (const korven::testing::LocaleCase& c : korven::testing::localeCases) {
+    const korven::LocaleVariables& v = c.variables;
+    SCOPED_TRACE(std::string(v.language) + " | " + std::string(v.lcAll) + " | " + std::string(v.lcMessages) + " | " +
+                 std::string(v.lang));
+    auto env = environment();
+    const std::pair<const char*, std::string_view> variables[] = {
+        {"LANGUAGE", v.language}, {"LC_ALL", v.lcAll}, {"LC_MESSAGES", v.lcMessages}, {"LANG", v.lang}};
+    for (const auto& [name, value] : variables)
+      if (!value.empty()) env[name] = std::string(value);
+    const LauncherRun run = runOnTerminal(bin, {"--help"}, env, scratch_.path());
+    EXPECT_EQ(output(run).substr(0, 6), c.expected == korven::Language::English ? "Usage:" : "Aufruf");
+  }
+
+  const struct {
+    std::vector<std::string> args;
+    const char* lang;
+    const char* handedOn;  // LANGUAGE as the game sees it
+    const char* folder;    // below the scratch folder
+  } starts[] = {
+      {{"--sprache", "en"}, "de_DE.UTF-8", "en", "home/.local/share/korven"},
+      {{"--language=de", "Spiel"}, "en_US.UTF-8", "de", "Spiel"},
+      {{"Spiel", "--sprache", "en_GB.UTF-8"}, "", "en", "Spiel"},
+      {{}, "en_US.UTF-8", "unset", "home/.local/share/korven"},  // the programs read it themselves
+      {{"--", "--sprache"}, "", "unset", "--sprache"},           // a folder of that name
+  };
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.args.empty() ? std::string("no option") : c.args.front() + " " + c.args.back());
+    auto env = environment();
+    if (*c.lang != '\0') env["LANG"] = c.lang;
+    fs::remove(scratch_.path() / "language");
+    const LauncherRun run = runOnTerminal(bin, c.args, env, scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(scratch_.path() / "language"), c.handedOn);
+    EXPECT_EQ(startedIn(), fs::weakly_canonical(scratch_.path() / c.folder).string());
+  }
+
+  // A language it does not have: refused in the language of the
+  // environment, and the game does not start.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--sprache", "fr"}, {"--sprache"}}) {
+    fs::remove(scratch_.path() / "folder");
+    auto env = environment();
+    env["LANG"] = "en_US.UTF-8";
+    const LauncherRun run = runOnTerminal(bin, args, env, scratch_.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(output(run), "korven: --sprache needs en or de.\n");
     EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
   }
 }

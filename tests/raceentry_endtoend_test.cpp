@@ -18,20 +18,26 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TmuxSession;
 
-TEST(RaceEntryEndToEnd, OneEntryWithWeiterThenTheFilesAndTheMissingRaceDay) {
-  if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+// KORVEN2.QBC in a folder of its own, on the files of an announced game of
+// one player with two horses and two jockeys.
+class RaceEntryEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    fs::copy_file(fs::path(KORVEN_BIN_DIR) / "KORVEN2.QBC", program);
+    ASSERT_TRUE(saveGameState(st, Program::Management, data.path()));
+    options.program = program.string();
+    options.folder = data.path();
+  }
   testing::ScratchFolder data;
   testing::ScratchFolder programs;
   const fs::path program = programs.path() / "KORVEN2.QBC";
-  fs::copy_file(fs::path(KORVEN_BIN_DIR) / "KORVEN2.QBC", program);
+  const GameState st = testing::announcedGame(1, 2, 2, 20);
+  TmuxSession::Options options;
+};
 
-  GameState st = testing::announcedGame(1, 2, 2, 20);
-  ASSERT_TRUE(saveGameState(st, Program::Management, data.path()));
-
-  TmuxSession::Options o;
-  o.program = program.string();
-  o.folder = data.path();
-  TmuxSession s(o);
+TEST_F(RaceEntryEndToEnd, OneEntryWithWeiterThenTheFilesAndTheMissingRaceDay) {
+  TmuxSession s(options);
   ASSERT_TRUE(s.waitFor("Bitte wählen Sie Ihr Pferd")) << s.screenText();
   EXPECT_EQ(s.text(5, 5, 9), "SPIELER 1");
   EXPECT_EQ(s.text(5, 32, 48), "PFERD      EIN WE  FORM KRA KON ST SP EN GES WEI");
@@ -83,6 +89,21 @@ TEST(RaceEntryEndToEnd, OneEntryWithWeiterThenTheFilesAndTheMissingRaceDay) {
     for (int d = 2; d < e; ++d) EXPECT_NE(c.name, field[static_cast<size_t>(d)].name);
   }
   EXPECT_EQ(field[7].present, 0);
+}
+
+// LANGUAGE=en, as the launcher's --sprache en sets it: the same program in
+// English, on the same cells.
+TEST_F(RaceEntryEndToEnd, SpeaksEnglishWhenTheEnvironmentSaysSo) {
+  options.runUnder = "env LANGUAGE=en";
+  TmuxSession s(options);
+  ASSERT_TRUE(s.waitFor("Please choose your horse")) << s.screenText();
+  EXPECT_EQ(s.text(5, 32, 48), "HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS");
+  EXPECT_EQ(s.text(9, 32, 4), "DONE");
+  EXPECT_EQ(s.text(13, 14, 11), "VALUE  FORM");
+  s.sendKey("Up");  // DONE: no entry
+  s.sendKey("Enter");
+  ASSERT_TRUE(s.waitFor("KORVEN3.QBC")) << s.screenText();
+  EXPECT_EQ(s.waitForExit(), 1);
 }
 
 }  // namespace

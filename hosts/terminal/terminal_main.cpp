@@ -6,6 +6,7 @@
 #include <exception>
 #include <system_error>
 
+#include "common/language.h"
 #include "hosts/terminal/terminal_console.h"
 
 namespace korven {
@@ -31,6 +32,9 @@ int programMain(ProgramLogic logic) {
     // The console restores the terminal when it goes out of scope, also on
     // the way out of an exception, before any message is printed.
     TerminalConsole console;
+    // The launcher's --sprache reaches every program of the ring through
+    // the environment, which each hands on to the next.
+    console.setLanguage(languageFromEnvironment(processLocaleVariables()));
     GameRandom random;
     ProgramEnv env{console, random, "."};
     next = logic(env);

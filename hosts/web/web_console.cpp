@@ -23,9 +23,15 @@ EM_JS(void, korven_present,
 namespace {
 constexpr int noKey = 0x7FFFFFFF;
 WebConsole* shownConsole = nullptr;
+Language chosenLanguage = Language::German;
 }  // namespace
 
-WebConsole::WebConsole(const Font& font) : font_(font) { shownConsole = this; }
+Language pageLanguage() { return chosenLanguage; }
+
+WebConsole::WebConsole(const Font& font) : font_(font) {
+  shownConsole = this;
+  setLanguage(pageLanguage());
+}
 
 WebConsole::~WebConsole() {
   if (shownConsole == this) shownConsole = nullptr;
@@ -35,6 +41,7 @@ WebConsole* WebConsole::current() { return shownConsole; }
 
 std::string WebConsole::pollKey() {
   const int code = korven_take_key();
+  setLanguage(chosenLanguage);
   return code == noKey ? std::string() : gameKey(code);
 }
 
@@ -44,6 +51,7 @@ std::string WebConsole::readKey() {
     show();
     code = korven_wait_key();
   }
+  setLanguage(chosenLanguage);
   return gameKey(code);
 }
 
@@ -72,3 +80,15 @@ void WebConsole::show() {
 }
 
 }  // namespace korven::web
+
+// The page's choice of the language, 0 German, 1 English (the values of
+// korven::Language); the game shows it from its next key wait on. The page
+// calls it as Module._korven_set_language(1) at any time, also while the
+// game waits for a key (ccall would wait for that wait to end). Returns 0
+// and changes nothing for any other value.
+extern "C" EMSCRIPTEN_KEEPALIVE int korven_set_language(int language) {
+  if (language != static_cast<int>(korven::Language::German) && language != static_cast<int>(korven::Language::English))
+    return 0;
+  korven::web::chosenLanguage = static_cast<korven::Language>(language);
+  return 1;
+}

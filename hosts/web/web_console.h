@@ -12,6 +12,11 @@
 
 namespace korven::web {
 
+// The language the page chose last (korven_set_language). A console takes
+// it when it is made and again whenever a key wait ends, so a switch shows
+// from the next text the game draws.
+Language pageLanguage();
+
 class WebConsole : public BufferedConsole {
  public:
   explicit WebConsole(const Font& font);

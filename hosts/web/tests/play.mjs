@@ -71,14 +71,15 @@ export async function playWeek(d) {
 }
 
 // The announcement with outsiders first and by value; ends on the race
-// entry's first screen, after the week's save. Returns the prize in DM.
-export async function announce(d) {
+// entry's first screen (its prompt in the language shown), after the
+// week's save. Returns the prize in DM.
+export async function announce(d, entryPrompt = 'Bitte wählen Sie Ihr Pferd') {
   let screen = await pressUntil(d, 'Space', 'GROSSEN PREIS der ORMINA');
   const prize = Number(/ist mit DM\s*(\d+)/.exec(screen)[1]);
   await pressUntil(d, 'Space', 'Startpositionen bekommen ?');
   await pressUntil(d, 'Enter', 'entscheident sein?');
   await d.press('Enter');
-  await pressUntil(d, 'Space', 'Bitte wählen Sie Ihr Pferd');
+  await pressUntil(d, 'Space', entryPrompt);
   return prize;
 }
 

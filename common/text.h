@@ -1,0 +1,193 @@
+// The texts of the game in the player's language. A text the players read
+// is written in German, as everywhere in the source, with the suffix _t:
+// "Bitte wählen Sie Ihr Pferd "_t is the catalogue's entry of that text, its
+// German and its English code page 437 bytes side by side, made when
+// compiling. The English texts come from po/en.po, turned into a table when
+// the game is built (po/catalogue.cmake); a German text without an entry
+// there does not compile. The language is the console's (Console::language),
+// so the kit picks the bytes when it draws: for German one load more than a
+// plain _cp437 text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "common/language.h"
+
+namespace korven::catalogue {
+
+// One entry of po/en.po as written there (UTF-8): the German text (msgid),
+// the English one (msgstr), the width of its place where the layout fixes
+// one (0 otherwise) and its line in the file.
+struct Entry {
+  std::string_view german;
+  std::string_view english;
+  std::size_t width;
+  int line;
+};
+
+}  // namespace korven::catalogue
+
+// korven::catalogue::entries, generated from po/en.po.
+#include "catalogue_en.h"
+
+namespace korven {
+
+namespace keyletters {
+
+// The keys a text names: a character alone in brackets at the start of a
+// word, so "(J)a (N)ein" names J and N and "mit (E)ndspurt, (P)eitsche" E
+// and P, while the "(e)" of "Tag(e)" is none. On code page 437 bytes.
+constexpr bool keyAt(std::string_view text, std::size_t i) {
+  return i + 2 < text.size() && text[i] == '(' && text[i + 2] == ')' && text[i + 1] != ' ' &&
+         text[i + 1] != '(' && text[i + 1] != ')' && (i == 0 || text[i - 1] == ' ');
+}
+
+// At most a screen row's worth; plain data, so that the build checks them
+// with every compiler the game is built with.
+struct Keys {
+  std::array<char, 40> letters{};
+  std::size_t count = 0;
+  constexpr std::string_view view() const { return {letters.data(), count}; }
+};
+
+constexpr Keys keysOf(std::string_view text) {
+  Keys keys;
+  for (std::size_t i = 0; i < text.size() && keys.count < keys.letters.size(); ++i) {
+    if (keyAt(text, i)) keys.letters[keys.count++] = text[i + 1];
+  }
+  return keys;
+}
+
+// The capital of a letter of code page 437 (a..z, ä ö ü); any other byte
+// stays as it is.
+constexpr char capital(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c == U'ä'_cp437) return U'Ä'_cp437;
+  if (c == U'ö'_cp437) return U'Ö'_cp437;
+  if (c == U'ü'_cp437) return U'Ü'_cp437;
+  return c;
+}
+
+}  // namespace keyletters
+
+// A text of the catalogue in both languages. The English one is padded
+// with blanks to the German length, so that both cover the same cells: a
+// text drawn over another covers it in English wherever it does in German,
+// and whatever the screen prints behind it stays in its German column.
+class Text {
+ public:
+  constexpr Text(const char* german, const char* english, std::size_t size)
+      : texts_{german, english}, size_(size) {}
+
+  std::string_view in(Language language) const { return {texts_[static_cast<std::size_t>(language)], size_}; }
+  // The keys the text names, in its order ("JN" for "(J)a (N)ein"); the
+  // same number in both languages, digits the same.
+  std::string keys(Language language) const { return std::string(keyletters::keysOf(in(language)).view()); }
+  // Which of those keys a key read from the console is, 1 for the first;
+  // 0 when it is none of them. Letters count in either case.
+  int keyPlace(std::string_view key, Language language) const {
+    if (key.size() != 1) return 0;
+    const keyletters::Keys found = keyletters::keysOf(in(language));
+    const std::string_view named = found.view();
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      if (keyletters::capital(named[i]) == keyletters::capital(key[0])) return static_cast<int>(i) + 1;
+    }
+    return 0;
+  }
+
+ private:
+  const char* texts_[2];
+  std::size_t size_;
+};
+
+namespace catalogue {
+
+// Never defined and not constexpr: a text that reaches one of these does
+// not compile, and the compiler's message names the text and the reason.
+void textHasNoEnglishEntry();
+void englishTextLongerThanGerman();
+void englishTextNamesOtherKeys();
+
+consteval std::size_t indexOf(std::string_view german) {
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    if (entries[i].german == german) return i;
+  }
+  textHasNoEnglishEntry();
+  return 0;
+}
+
+template <std::size_t I>
+inline constexpr cp437::Utf8Literal<entries[I].german.size() + 1> germanSource{entries[I].german};
+template <std::size_t I>
+inline constexpr cp437::Utf8Literal<entries[I].english.size() + 1> englishSource{entries[I].english};
+
+template <std::size_t I>
+constexpr std::string_view germanBytes() {
+  return {cp437::converted<germanSource<I>>.text, sizeof(cp437::converted<germanSource<I>>.text) - 1};
+}
+template <std::size_t I>
+constexpr std::string_view englishBytes() {
+  return {cp437::converted<englishSource<I>>.text, sizeof(cp437::converted<englishSource<I>>.text) - 1};
+}
+
+// The English text takes no more cells than the German one.
+template <std::size_t I>
+consteval bool fits() {
+  return englishBytes<I>().size() <= germanBytes<I>().size();
+}
+
+// A text with a width comment is exactly that wide in German.
+template <std::size_t I>
+consteval bool holdsItsWidth() {
+  return entries[I].width == 0 || germanBytes<I>().size() == entries[I].width;
+}
+
+// The English text names as many keys as the German one, the digits the
+// same, and no letter twice, so that a question finds its choices by their
+// place among the keys.
+template <std::size_t I>
+consteval bool keysMatch() {
+  const keyletters::Keys germanKeys = keyletters::keysOf(germanBytes<I>());
+  const keyletters::Keys englishKeys = keyletters::keysOf(englishBytes<I>());
+  const std::string_view german = germanKeys.view();
+  const std::string_view english = englishKeys.view();
+  if (german.size() != english.size()) return false;
+  for (std::size_t k = 0; k < english.size(); ++k) {
+    const bool digit = german[k] >= '0' && german[k] <= '9';
+    if (digit && english[k] != german[k]) return false;
+    for (std::size_t j = 0; j < k; ++j) {
+      if (keyletters::capital(english[j]) == keyletters::capital(english[k])) return false;
+    }
+  }
+  return true;
+}
+
+template <std::size_t I>
+consteval auto paddedEnglish() {
+  if (!fits<I>()) englishTextLongerThanGerman();
+  if (!keysMatch<I>()) englishTextNamesOtherKeys();
+  cp437::Bytes<germanBytes<I>().size() + 1> out;
+  const std::string_view english = englishBytes<I>();
+  for (std::size_t i = 0; i < germanBytes<I>().size(); ++i) out.text[i] = i < english.size() ? english[i] : ' ';
+  return out;
+}
+
+template <std::size_t I>
+inline constexpr auto english = paddedEnglish<I>();
+
+template <std::size_t I>
+inline constexpr Text entryText{germanBytes<I>().data(), english<I>.text, germanBytes<I>().size()};
+
+}  // namespace catalogue
+
+// "Bitte wählen Sie Ihr Pferd "_t is the catalogue's entry of the text.
+template <cp437::Utf8Literal L>
+constexpr const Text& operator""_t() {
+  return catalogue::entryText<catalogue::indexOf(L.view())>;
+}
+
+}  // namespace korven
