@@ -97,6 +97,44 @@ $('download').addEventListener('click', async () => {
 // The handbooks open beside the game, which keeps the keys.
 for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => canvas.focus());
 
+// --- the language of the game's screens: the player's choice, kept by the
+// page; on the first visit the browser's languages decide (English when
+// they name English before German).
+
+const LANGUAGES = { de: 0, en: 1 };
+function firstLanguage() {
+  try {
+    const kept = localStorage.getItem('korven-sprache');
+    if (kept in LANGUAGES) return kept;
+  } catch (e) {}
+  for (const tag of navigator.languages || [navigator.language || '']) {
+    const l = String(tag).toLowerCase().split('-')[0];
+    if (l in LANGUAGES) return l;
+  }
+  return 'de';
+}
+let language = firstLanguage();
+let game = null;
+function showLanguage() {
+  for (const l of Object.keys(LANGUAGES)) $('lang-' + l).setAttribute('aria-pressed', String(l === language));
+}
+// The game takes it at its next key wait.
+function tellLanguage() {
+  if (game) game._korven_set_language(LANGUAGES[language]);
+}
+for (const l of Object.keys(LANGUAGES)) {
+  $('lang-' + l).addEventListener('click', () => {
+    language = l;
+    try {
+      localStorage.setItem('korven-sprache', l);
+    } catch (e) {}
+    showLanguage();
+    tellLanguage();
+    canvas.focus();
+  });
+}
+showLanguage();
+
 // --- the save in the browser
 
 let storageRefused = false;
@@ -196,6 +234,8 @@ const settings = {
     },
   ],
   onRuntimeInitialized: () => {
+    game = settings;
+    tellLanguage();
     attach(settings);
     startTransfer(settings);
     startKeys(settings, () => asking);

@@ -1,6 +1,7 @@
-// The page's hook for the language (korven_set_language): chosen before
-// the week, the race entry shows in English; switched back while the horse
-// menu waits, the next text the game draws is German and what stands stays.
+// The toolbar's "Deutsch | English": a first visit takes the browser's
+// languages, the race entry shows in English; switched back while the horse
+// menu waits, the next text the game draws is German and what stands stays;
+// after a reload the page keeps the player's choice.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
@@ -8,19 +9,20 @@ import { start, open, waitFor, pageDriver, upload, writeSave } from './harness.m
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, pressUntil } from './play.mjs';
 
-test('the race entry in English, and a switch back at a key wait', { timeout: 180000 }, async () => {
+test("the toolbar's language: the browser's first, the race entry in English, a switch at a key wait, kept across a reload", { timeout: 180000 }, async () => {
   const b = await start('language');
   try {
     const page = await b.newPage();
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'de'] }));
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
+    const pressed = () => page.evaluate(() => ['de', 'en'].filter((l) => document.getElementById('lang-' + l).getAttribute('aria-pressed') === 'true'));
+    assert.deepEqual(await pressed(), ['en']);
     const save = writeSave('language', fitStable());
     await upload(page, save.paths);
     rmSync(save.dir, { recursive: true });
     await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
-    const choose = (language) => page.evaluate((l) => Module._korven_set_language(l), language);
-    assert.equal(await choose(1), 1);
-    assert.equal(await choose(2), 0);  // no language: English stays
+    const choose = (language) => page.click('#lang-' + language);
 
     const d = pageDriver(page);
     await playWeek(d);
@@ -29,9 +31,16 @@ test('the race entry in English, and a switch back at a key wait', { timeout: 18
     assert.ok(screen.includes('HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS'), screen);
     assert.ok(screen.includes('VALUE  FORM'), screen);
 
-    assert.equal(await choose(0), 1);
+    await choose('de');
+    assert.deepEqual(await pressed(), ['de']);
     screen = await pressUntil(d, 'Enter', (s) => s.includes('Bitte wählen Sie den Jockey') || s.includes('Das Pferd ist für das Ren-'));
     assert.ok(screen.includes('HORSE      RUN VAL'), screen);
+
+    // The choice outlives the tab's page: a reload keeps German although the
+    // browser names English first.
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, (s) => s.rows.some((r) => r.trim() !== ''));
+    assert.deepEqual(await pressed(), ['de']);
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
