@@ -20,11 +20,7 @@ constexpr int noKey = 0x7FFFFFFF;
 std::string keyFromPage(int code) {
   if (code < 0) return keys::extended(-code);
   if (code < 32) return keys::plain(code);
-  // A character whose glyph sits at a control code (♪ at Enter, ◘ at
-  // Backspace) would be taken for that key, so it is some other key, like
-  // one that has no byte at all.
-  const int b = unicodeToCp437(static_cast<char32_t>(code));
-  return b < 32 || b == 127 ? keys::extended(keys::other) : keys::plain(b);
+  return keys::typed(static_cast<char32_t>(code));
 }
 
 std::string WebConsole::pollKey() {
