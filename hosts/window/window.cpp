@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "common/cp437.h"
 #include "common/inprocess_ring.h"
@@ -22,8 +23,6 @@ extern const unsigned char fontPsf[];
 extern const std::size_t fontPsfSize;
 
 namespace {
-
-constexpr SDL_Keycode fullscreenKey = SDLK_F11;
 
 // Thrown at a key wait once the player has closed the window: the game ends
 // there, as after Ctrl+C in the terminal. A key wait never comes in the
@@ -78,7 +77,7 @@ class Window {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == fullscreenKey) {
+        if (event.key.keysym.sym == SDLK_F11) {  // the window's own key
           if (event.key.repeat == 0) toggleFullscreen();
         } else if (std::string key = keyFromKeycode(event.key.keysym.sym, event.key.keysym.mod); !key.empty()) {
           keys_.push_back(std::move(key));
@@ -174,41 +173,27 @@ SDL_Rect pictureRect(int width, int height) {
 
 std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
   // The keypad's digits are cursor keys while Num Lock is off.
-  if ((modifiers & KMOD_NUM) == 0) {
-    switch (key) {
-      case SDLK_KP_8: key = SDLK_UP; break;
-      case SDLK_KP_2: key = SDLK_DOWN; break;
-      case SDLK_KP_4: key = SDLK_LEFT; break;
-      case SDLK_KP_6: key = SDLK_RIGHT; break;
-      case SDLK_KP_7: key = SDLK_HOME; break;
-      case SDLK_KP_1: key = SDLK_END; break;
-      case SDLK_KP_9: key = SDLK_PAGEUP; break;
-      case SDLK_KP_3: key = SDLK_PAGEDOWN; break;
-      case SDLK_KP_0: key = SDLK_INSERT; break;
-      case SDLK_KP_PERIOD: key = SDLK_DELETE; break;
-      default: break;
-    }
-  }
+  static constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad[] = {
+      {SDLK_KP_8, SDLK_UP},  {SDLK_KP_2, SDLK_DOWN},   {SDLK_KP_4, SDLK_LEFT},     {SDLK_KP_6, SDLK_RIGHT},
+      {SDLK_KP_7, SDLK_HOME}, {SDLK_KP_1, SDLK_END},   {SDLK_KP_9, SDLK_PAGEUP},   {SDLK_KP_3, SDLK_PAGEDOWN},
+      {SDLK_KP_0, SDLK_INSERT}, {SDLK_KP_PERIOD, SDLK_DELETE}};
+  static constexpr std::pair<SDL_Keycode, int> scanCodes[] = {
+      {SDLK_UP, keys::up},     {SDLK_DOWN, keys::down}, {SDLK_LEFT, keys::left},     {SDLK_RIGHT, keys::right},
+      {SDLK_HOME, keys::home}, {SDLK_END, keys::end},   {SDLK_INSERT, keys::ins},    {SDLK_DELETE, keys::del},
+      {SDLK_PAGEUP, keys::pageUp}, {SDLK_PAGEDOWN, keys::pageDown}, {SDLK_F12, keys::function(12)}};
+  if ((modifiers & KMOD_NUM) == 0)
+    for (const auto& [from, to] : keypad)
+      if (key == from) key = to;
+  for (const auto& [code, scan] : scanCodes)
+    if (key == code) return keys::extended(scan);
+  if (key >= SDLK_F1 && key <= SDLK_F10) return keys::extended(keys::function(key - SDLK_F1 + 1));
   switch (key) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return keys::plain(keys::enter);
     case SDLK_BACKSPACE: return keys::plain(keys::backspace);
     case SDLK_TAB: return keys::plain('\t');
     case SDLK_ESCAPE: return keys::plain(keys::escape);
-    case SDLK_UP: return keys::extended(keys::up);
-    case SDLK_DOWN: return keys::extended(keys::down);
-    case SDLK_LEFT: return keys::extended(keys::left);
-    case SDLK_RIGHT: return keys::extended(keys::right);
-    case SDLK_HOME: return keys::extended(keys::home);
-    case SDLK_END: return keys::extended(keys::end);
-    case SDLK_INSERT: return keys::extended(keys::ins);
-    case SDLK_DELETE: return keys::extended(keys::del);
-    case SDLK_PAGEUP: return keys::extended(keys::pageUp);
-    case SDLK_PAGEDOWN: return keys::extended(keys::pageDown);
-    case SDLK_F12: return keys::extended(keys::function(12));
-    default: break;
+    default: return "";
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return keys::extended(keys::function(key - SDLK_F1 + 1));
-  return "";
 }
 
 int run(const std::filesystem::path& folder, const Hooks& hooks) {
