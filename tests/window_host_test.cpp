@@ -1,4 +1,4 @@
-// The desktop window on SDL's offscreen driver, with the keys a player's
+// The desktop window on SDL's dummy video driver, with the keys a player's
 // keyboard sends pushed as SDL events at each key wait: its picture against
 // the golden image, scaled and centred; a new game typed in and saved; the
 // fullscreen key kept from the game; closing it keeps the last save; and
@@ -97,7 +97,7 @@ struct SharedDraws : Random {
 class WindowHost : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display needed, and no GL to load
     ::setenv("SDL_RENDER_DRIVER", "software", 1);  // its pixels read back exactly
   }
 
