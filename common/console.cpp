@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -50,6 +52,11 @@ void fillCells(Cell* cell, const char* from, size_t n, std::uint8_t foreground, 
 }
 
 }  // namespace
+
+std::string keys::typed(char32_t character) {
+  const int b = unicodeToCp437(character);
+  return b < 32 || b == 127 ? extended(other) : plain(b);
+}
 
 void ScreenBuffer::print(std::string_view text, bool endLine) {
   const auto foreground = static_cast<std::uint8_t>(fg);

@@ -52,6 +52,10 @@ inline std::string plain(int code) { return std::string(1, static_cast<char>(cod
 inline bool isExtended(std::string_view key, int scan) {
   return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
 }
+// A typed character: its code page 437 byte. A character whose glyph sits
+// at a control code (♪ at Enter, ◘ at Backspace, ← at Escape) would be
+// taken for that key, so it is some other key, like one without a byte.
+std::string typed(char32_t character);
 }  // namespace keys
 
 // Four bytes with the spare one always zero, so that a run of cells is

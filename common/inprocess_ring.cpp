@@ -17,13 +17,14 @@ ProgramLogic logicOf(const RingPrograms& programs, NextProgram program) {
 }  // namespace
 
 void runInProcess(const RingPrograms& programs, const std::function<std::unique_ptr<Console>()>& newConsole,
-                  const std::filesystem::path& folder, AfterStop afterStop) {
+                  const std::filesystem::path& folder, AfterStop afterStop,
+                  const std::function<std::unique_ptr<Random>()>& newRandom) {
   NextProgram next = NextProgram::Management;
   for (;;) {
     {
       const std::unique_ptr<Console> console = newConsole();
-      GameRandom random;
-      ProgramEnv env{*console, random, folder};
+      const std::unique_ptr<Random> random = newRandom ? newRandom() : std::make_unique<GameRandom>();
+      ProgramEnv env{*console, *random, folder};
       next = logicOf(programs, next)(env);
     }
     if (next == NextProgram::End) {

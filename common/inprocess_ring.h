@@ -27,8 +27,11 @@ enum class AfterStop {
 };
 
 // Runs the ring from the stable program on. newConsole gives each program
-// its console; the previous one is gone before the next is made.
+// its console; the previous one is gone before the next is made. newRandom
+// gives each its random source (a test's scripted draws); without it each
+// program gets a fresh one from the clock.
 void runInProcess(const RingPrograms& programs, const std::function<std::unique_ptr<Console>()>& newConsole,
-                  const std::filesystem::path& folder, AfterStop afterStop);
+                  const std::filesystem::path& folder, AfterStop afterStop,
+                  const std::function<std::unique_ptr<Random>()>& newRandom = {});
 
 }  // namespace korven

@@ -3,12 +3,13 @@
 #
 #   korven_setup game    what playing needs: the three programs and the launcher
 #   korven_setup web     the browser edition: the page in build-web/site
+#   korven_setup window  the desktop window korven-fenster (SDL2)
 #   korven_setup test    everything: the tests, benchmarks and their tools too
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# The Debian packages that are missing for a purpose (game or test), one a
-# line; nothing at all when everything is there.
+# The Debian packages that are missing for a purpose (game, web, window or
+# test), one a line; nothing at all when everything is there.
 korven_missing_packages() {
   local purpose=${1:-game}
   local missing=()
@@ -39,6 +40,14 @@ korven_missing_packages() {
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
     command -v node >/dev/null 2>&1 || missing+=(nodejs)
     command -v npm >/dev/null 2>&1 || missing+=(npm)
+  fi
+  if [ "$purpose" = window ] || [ "$purpose" = test ]; then
+    # The desktop window; the VGA font, below, is built into it.
+    if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists sdl2 2>/dev/null; then
+      missing+=(libsdl2-dev)
+    fi
+  fi
+  if [ "$purpose" != game ]; then
     [ -f /usr/share/consolefonts/default8x16.psf.gz ] || missing+=(console-data)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -111,6 +120,8 @@ korven_setup() {
   korven_configure || return 1
   if [ "$purpose" = test ]; then
     cmake --build "$korven_root/build" --parallel
+  elif [ "$purpose" = window ]; then
+    cmake --build "$korven_root/build" --parallel --target korven_fenster
   else
     # Only what the game needs; the launcher is made when configuring.
     cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3

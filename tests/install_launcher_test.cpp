@@ -136,7 +136,8 @@ class Install : public ::testing::Test {
   }
 
   // A copy of the installed launcher whose KORVEN1.EXE is a stand-in that
-  // notes its folder and ends as told by KORVEN_TEST_END.
+  // notes its folder and ends as told by KORVEN_TEST_END, and whose window
+  // notes its folder and that it was started.
   fs::path stubbedLauncher() {
     const fs::path stubPrefix = scratch_.path() / "stubprefix";
     const fs::path bin = stubPrefix / KORVEN_BIN_INSTALL_DIR / "korven";
@@ -152,6 +153,8 @@ class Install : public ::testing::Test {
                 "  interrupted) kill -INT 0 ;;\n"
                 "esac\n"
                 "exit 0\n");
+    writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-fenster",
+                "#!/bin/sh\npwd -P > \"$KORVEN_TEST_LOG/folder\"\necho window > \"$KORVEN_TEST_LOG/window\"\nexit 0\n");
     return bin;
   }
 
@@ -184,7 +187,11 @@ class Install : public ::testing::Test {
 };
 
 TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
-  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"}) {
+  std::vector<std::string> names = {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"};
+#ifdef KORVEN_WINDOW_BUILT
+  names.push_back("korven-fenster");
+#endif
+  for (const std::string& name : names) {
     const fs::path installed = programs() / name;
     ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
     EXPECT_TRUE(isExecutable(installed)) << installed;
@@ -196,7 +203,8 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
   // No @NAME@ left unconfigured ("$@" is the shell's own).
   EXPECT_FALSE(std::regex_search(readFile(launcher()), std::regex("@[A-Za-z_]+@"))) << "unconfigured placeholder left";
   // Nothing else lands in the programs' folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(programs()), fs::directory_iterator()), 3);
+  EXPECT_EQ(std::distance(fs::directory_iterator(programs()), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(names.size()));
 }
 
 struct FolderCase {
@@ -271,12 +279,13 @@ TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
 // looks like an option is a mistake, shown with the synopsis.
 TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
-      "Aufruf: korven [--sprache en|de] [ORDNER]\n"
+      "Aufruf: korven [--sprache en|de] [--fenster] [ORDNER]\n"
       "       korven --help | --version\n"
       "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
       "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (auch --language): Englisch oder Deutsch; ohne sie\n"
-      "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n";
+      "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n"
+      "--fenster (auch --window): in einem eigenen Fenster statt im Terminal.\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -305,12 +314,13 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
 // LANGUAGE; without it the launcher reads the environment as they do.
 TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
-      "Usage: korven [--sprache en|de] [FOLDER]\n"
+      "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
       "       korven --help | --version\n"
       "Starts the game with the saved game in FOLDER\n"
       "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
-      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n";
+      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
+      "--fenster (or --window): in a window of its own instead of the terminal.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;
@@ -369,6 +379,30 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
     EXPECT_EQ(output(run), "korven: --sprache needs en or de.\n");
     EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
   }
+}
+
+// --fenster and --window start the window instead of KORVEN1.EXE, in the
+// same save folder, with the launcher leaving the terminal alone; without
+// the window beside the programs the launcher says so.
+TEST_F(Install, StartsTheWindowInTheSaveFolder) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;  // below the scratch folder
+  } cases[] = {{{"--fenster"}, "home/.local/share/korven"}, {{"--window", "Spiele/eins"}, "Spiele/eins"}};
+  const fs::path bin = stubbedLauncher();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    fs::remove(scratch_.path() / "window");
+    const LauncherRun run = runOnTerminal(bin, c.args, environment(), scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(scratch_.path() / "window")) << "the window was not started";
+    EXPECT_EQ(startedIn(), fs::canonical(scratch_.path() / c.expected).string());
+    EXPECT_EQ(restoreLog(), "") << "the window has no terminal to set right";
+  }
+  fs::remove(scratch_.path() / "stubprefix" / KORVEN_PROGRAM_DIR / "korven-fenster");
+  const LauncherRun missing = runOnTerminal(bin, {"--fenster"}, environment(), scratch_.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("korven-fenster fehlt im Programmordner"), std::string::npos) << missing.output;
 }
 
 TEST_F(Install, RefusesAFolderThatCannotBeMade) {

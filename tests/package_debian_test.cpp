@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -103,8 +104,10 @@ TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
       "./usr/lib/games/korven/KORVEN1.EXE",
       "./usr/lib/games/korven/KORVEN2.QBC",
       "./usr/lib/games/korven/KORVEN3.QBC",
+      "./usr/lib/games/korven/korven-fenster",
   };
   const std::set<std::string> files = {
+      "./usr/share/applications/korven-fenster.desktop",
       "./usr/share/applications/korven.desktop",
       "./usr/share/doc/korven/ANLEITUNG.md",
       "./usr/share/doc/korven/MANUAL.md",
@@ -137,22 +140,28 @@ TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
 }
 
 // Depends names, each with the least version it needs, exactly the packages
-// that hold the libraries the unpacked programs load.
+// that hold the libraries the unpacked programs name themselves (not those
+// that their libraries load in turn).
 TEST_F(DebianPackage, DependsOnThePackagesOfTheProgramsLibraries) {
   ScratchFolder scratch;
   ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(scratch.path().string())).status, 0);
   std::set<std::string> libraries, needed;
-  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"}) {
+  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC", "korven-fenster"}) {
     const fs::path path = scratch.path() / "usr/lib/games/korven" / program;
     const Outcome ldd = run("ldd " + quote(path.string()));
     ASSERT_EQ(ldd.status, 0) << ldd.output;
+    // " 0x0000000000000001 (NEEDED)  Shared library: [libSDL2-2.0.so.0]"
+    std::set<std::string> named;
+    for (const std::string& line : lines(run("readelf -d " + quote(path.string())).output))
+      if (line.find("(NEEDED)") != std::string::npos && line.find('[') != std::string::npos)
+        named.insert(line.substr(line.find('[') + 1, line.find(']') - line.find('[') - 1));
+    ASSERT_FALSE(named.empty()) << program;
     for (const std::string& line : lines(ldd.output)) {
-      // "	libncursesw.so.6 => /lib/x86_64-linux-gnu/libncursesw.so.6 (0x...)" or the loader itself.
+      // "	libncursesw.so.6 => /lib/x86_64-linux-gnu/libncursesw.so.6 (0x...)"
       std::stringstream ss(line);
       std::string name, arrow, file;
       ss >> name >> arrow >> file;
-      if (arrow != "=>") file = name;
-      if (!file.empty() && file[0] == '/') libraries.insert(file);  // not the kernel's vdso
+      if (arrow == "=>" && named.count(name) != 0 && !file.empty() && file[0] == '/') libraries.insert(file);
     }
   }
   for (const std::string& file : libraries) {
@@ -184,6 +193,29 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheProgramsLibraries) {
   }
   EXPECT_EQ(named, needed) << depends;
   EXPECT_TRUE(named.count("libncursesw6")) << depends;
+  EXPECT_TRUE(named.count("libsdl2-2.0-0")) << depends;
+}
+
+// The terminal game's entry starts the launcher in a terminal, the
+// window's without one, so that a desktop menu starts the game either way.
+TEST_F(DebianPackage, DesktopEntriesStartTheGameInATerminalAndInAWindow) {
+  ScratchFolder scratch;
+  ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(scratch.path().string())).status, 0);
+  const struct {
+    const char* file;
+    const char* exec;
+    const char* terminal;
+  } cases[] = {{"korven.desktop", "Exec=korven", "Terminal=true"},
+               {"korven-fenster.desktop", "Exec=korven --fenster", "Terminal=false"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(scratch.path() / "usr/share/applications" / c.file);
+    std::set<std::string> entry;
+    for (std::string line; std::getline(in, line);) entry.insert(line);
+    EXPECT_TRUE(entry.count(c.exec));
+    EXPECT_TRUE(entry.count(c.terminal));
+    EXPECT_TRUE(entry.count("Icon=korven"));
+  }
 }
 
 TEST_F(DebianPackage, LintianFindsNoErrorsAndNoWarnings) {
@@ -222,6 +254,26 @@ TEST_F(DebianPackage, UnpackedLauncherStartsTheGameUpToTheTitle) {
   EXPECT_TRUE(fs::is_directory(home / ".local/share/korven"));
   session.sendKey("C-c");
   EXPECT_EQ(session.waitForExit(), 130);
+}
+
+// The window carries its font (it names no console font to read) and,
+// started by the unpacked launcher without a display, says so.
+TEST_F(DebianPackage, UnpackedWindowCarriesItsFontAndNeedsADisplay) {
+  ScratchFolder scratch;
+  const fs::path unpacked = scratch.path() / "unpacked";
+  ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(unpacked.string())).status, 0);
+  const fs::path launcher = unpacked / "usr/games/korven";
+  const fs::path home = scratch.path() / "home";
+  const fs::path window = unpacked / "usr/lib/games/korven/korven-fenster";
+  std::ifstream program(window, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(program)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.find("consolefonts"), std::string::npos);
+  const Outcome windowRun = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME XDG_RUNTIME_DIR=" +
+                                quote(scratch.path().string()) + " HOME=" + quote(home.string()) + " " +
+                                quote(launcher.string()) + " --fenster");
+  EXPECT_EQ(windowRun.status, 1) << windowRun.output;
+  EXPECT_NE(windowRun.output.find("Das Spiel kann kein Fenster öffnen"), std::string::npos) << windowRun.output;
+  EXPECT_TRUE(fs::is_directory(home / ".local/share/korven")) << "started in the save folder";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // screen with its cursor, and a chart of every glyph in every colour.
 // KORVEN_UPDATE_GOLDEN=1 writes the pictures as the new golden images.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -15,11 +14,15 @@
 #include "common/render.h"
 #include "management/management.h"
 #include "support/fixtures.h"
+#include "support/png_image.h"
 
 namespace korven {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::goldenImage;
+using testing::readPng;
+using testing::writePng;
 
 std::string gunzipFile(const std::string& path) {
   std::string out;
@@ -41,33 +44,12 @@ const Font& debianFont() {
   return font;
 }
 
-bool writePng(const fs::path& path, const Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = pictureWidth;
-  image.height = pictureHeight;
-  image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, picture.rgba.data(), 0, nullptr) != 0;
-}
-
-bool readPng(const fs::path& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
-  image.format = PNG_FORMAT_RGBA;
-  if (image.width != pictureWidth || image.height != pictureHeight) {
-    png_image_free(&image);
-    return false;
-  }
-  return png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) != 0;
-}
-
 // Compares with tests/golden/<name>.png; on a difference the picture is
 // left beside the test's temporary files for a look.
 void expectGolden(const ScreenBuffer& screen, const std::string& name) {
   Picture picture;
   renderScreen(screen, debianFont(), picture);
-  const fs::path golden = fs::path(KORVEN_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
+  const fs::path golden = goldenImage(name);
   if (std::getenv("KORVEN_UPDATE_GOLDEN") != nullptr) {
     ASSERT_TRUE(writePng(golden, picture)) << golden;
     return;

@@ -46,7 +46,7 @@ constexpr const char* systemPath = "/usr/local/bin:/usr/bin:/bin";
 
 TEST_F(SetupScript, EverythingThereMeansSilentSuccessForAnyUser) {
   // This machine has what the tests need (they are running).
-  for (const char* purpose : {"game", "web", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, systemPath);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -66,7 +66,7 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
       fs::create_symlink(entry.path(), bin / name, ec);
     }
   }
-  for (const char* purpose : {"game", "web", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, bin.string());
     EXPECT_EQ(run.status, 1);

@@ -60,15 +60,6 @@ namespace {
 
 const std::string otherKey = keys::extended(keys::other);
 
-// A typed character as its code page 437 byte. A character whose glyph
-// sits at a control code (♪ at Enter, ◘ at Backspace, ← at Escape) would be
-// taken for that control key, so it is some other key, like one without a
-// byte at all.
-std::string fromUnicode(char32_t c) {
-  const int b = unicodeToCp437(c);
-  return b < 32 || b == 127 ? otherKey : keys::plain(b);
-}
-
 // The key of a CSI or SS3 sequence by its final byte and first number;
 // the modifiers in the second number make no difference.
 std::string finalToKey(char final, int firstParam) {
@@ -165,11 +156,11 @@ DecodedKey decodeBytes(std::string_view b, bool final) {
       if ((cc & 0xC0) != 0x80) break;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (i == static_cast<size_t>(extra) + 1) return {fromUnicode(cp), i};
+    if (i == static_cast<size_t>(extra) + 1) return {keys::typed(cp), i};
     if (i == b.size() && !final) return {};  // the rest of the character is still coming
   }
   // Not UTF-8: a Latin-1 terminal sends ä as one byte.
-  return {fromUnicode(c), 1};
+  return {keys::typed(c), 1};
 }
 
 ColourMode chooseColourMode(bool hasColours, int colours, int colourPairs) {

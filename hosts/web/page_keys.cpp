@@ -87,11 +87,9 @@ int pageKey(std::string_view key, int modifiers, bool repeat) {
   const char32_t c = singleCharacter(key);
   if (c == 0) return browsersKey;
   if (repeat) return swallowedKey;
-  // A character whose glyph sits at a control code (♪ at Enter, ◘ at
-  // Backspace) would be taken for that key, so it is some other key, like
-  // one that has no byte at all.
-  const int b = unicodeToCp437(c);
-  return b < 32 || b == 127 ? extendedKeyBase + keys::other : b;
+  // The one rule of every host for a character whose glyph is a control code.
+  const std::string k = keys::typed(c);
+  return keys::isExtended(k, keys::other) ? extendedKeyBase + keys::other : static_cast<unsigned char>(k[0]);
 }
 
 std::string gameKey(int packed) {

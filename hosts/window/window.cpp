@@ -1,0 +1,267 @@
+#include "hosts/window/window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "common/cp437.h"
+#include "common/inprocess_ring.h"
+#include "common/render.h"
+#include "management/management.h"
+#include "raceday/raceday.h"
+#include "raceentry/raceentry.h"
+
+namespace korven::window {
+
+// console-data's VGA font, built in by the build (font_data.cpp), so that
+// the player's machine needs no console fonts.
+extern const unsigned char fontPsf[];
+extern const std::size_t fontPsfSize;
+
+namespace {
+
+// Thrown at a key wait once the player has closed the window: the game ends
+// there, as after Ctrl+C in the terminal. A key wait never comes in the
+// middle of a save, so the last save stays whole and nothing is saved.
+struct WindowClosed {};
+
+// The window itself, which outlives the programs of the ring, with the keys
+// that have come in and not yet been read.
+class Window {
+ public:
+  Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, const Font& font, const Hooks& hooks)
+      : window_(window), renderer_(renderer), texture_(texture), font_(font), hooks_(hooks) {}
+
+  std::string takeKey() {
+    handlePendingEvents();
+    if (keys_.empty()) return "";
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  std::string waitKey(const ScreenBuffer& screen) {
+    handlePendingEvents();
+    if (keys_.empty()) {
+      show(screen);
+      while (keys_.empty()) {
+        if (hooks_.beforeWait) hooks_.beforeWait({screen, window_, renderer_});
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) != 0) handle(event);
+        handlePendingEvents();
+      }
+    }
+    return takeKey();
+  }
+
+  void dropKeys() {
+    handlePendingEvents();
+    keys_.clear();
+  }
+
+ private:
+  void handlePendingEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: throw WindowClosed{};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11) {  // the window's own key
+          if (event.key.repeat == 0) toggleFullscreen();
+        } else if (std::string key = keyFromKeycode(event.key.keysym.sym, event.key.keysym.mod); !key.empty()) {
+          keys_.push_back(std::move(key));
+        }
+        break;
+      case SDL_TEXTINPUT: {
+        const std::string_view text = event.text.text;
+        for (size_t i = 0; i < text.size();) {
+          const cp437::Utf8Char c = cp437::decodeUtf8(text, i);
+          keys_.push_back(c.valid ? keys::typed(c.code) : keys::extended(keys::other));
+          i += c.length;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  void toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present();
+  }
+
+  void show(const ScreenBuffer& screen) {
+    renderScreen(screen, font_, picture_);
+    SDL_UpdateTexture(texture_, nullptr, picture_.rgba.data(), pictureWidth * 4);
+    present();
+  }
+
+  void present() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect to = pictureRect(width, height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &to);
+    SDL_RenderPresent(renderer_);
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  const Font& font_;
+  const Hooks& hooks_;
+  Picture picture_;
+  std::deque<std::string> keys_;
+};
+
+class WindowConsole : public BufferedConsole {
+ public:
+  // Each program speaks the language the player's environment names, as in
+  // the terminal (the launcher's --sprache reaches it as LANGUAGE).
+  explicit WindowConsole(Window& window) : window_(window) {
+    setLanguage(languageFromEnvironment(processLocaleVariables()));
+  }
+  std::string pollKey() override { return window_.takeKey(); }
+  std::string readKey() override { return window_.waitKey(screen_); }
+  void dropPendingKeys() override { window_.dropKeys(); }
+
+ private:
+  Window& window_;
+};
+
+// Without any display SDL falls back to its offscreen driver, which shows
+// nothing; that one and the dummy driver count only when asked for (tests).
+bool hasDisplay() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return true;
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  return wanted != nullptr && driver == wanted;
+}
+
+int noWindow(const char* reason) {
+  const std::string detail = SDL_GetError();
+  std::fprintf(stderr, "Das Spiel kann kein Fenster öffnen: %s%s%s.\nIm Terminal startet es mit korven.\n", reason,
+               detail.empty() ? "" : " – ", detail.c_str());
+  return 1;
+}
+
+template <typename T, void (*destroy)(T*)>
+struct Destroy {
+  void operator()(T* p) const { destroy(p); }
+};
+template <typename T, void (*destroy)(T*)>
+using Owned = std::unique_ptr<T, Destroy<T, destroy>>;
+
+}  // namespace
+
+SDL_Rect pictureRect(int width, int height) {
+  const int scale = std::max(1, std::min(width / pictureWidth, height / pictureHeight));
+  const int w = pictureWidth * scale;
+  const int h = pictureHeight * scale;
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
+  // The keypad's digits are cursor keys while Num Lock is off.
+  static constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad[] = {
+      {SDLK_KP_8, SDLK_UP},  {SDLK_KP_2, SDLK_DOWN},   {SDLK_KP_4, SDLK_LEFT},     {SDLK_KP_6, SDLK_RIGHT},
+      {SDLK_KP_7, SDLK_HOME}, {SDLK_KP_1, SDLK_END},   {SDLK_KP_9, SDLK_PAGEUP},   {SDLK_KP_3, SDLK_PAGEDOWN},
+      {SDLK_KP_0, SDLK_INSERT}, {SDLK_KP_PERIOD, SDLK_DELETE}};
+  static constexpr std::pair<SDL_Keycode, int> scanCodes[] = {
+      {SDLK_UP, keys::up},     {SDLK_DOWN, keys::down}, {SDLK_LEFT, keys::left},     {SDLK_RIGHT, keys::right},
+      {SDLK_HOME, keys::home}, {SDLK_END, keys::end},   {SDLK_INSERT, keys::ins},    {SDLK_DELETE, keys::del},
+      {SDLK_PAGEUP, keys::pageUp}, {SDLK_PAGEDOWN, keys::pageDown}, {SDLK_F12, keys::function(12)}};
+  // Ctrl and Alt with a cursor key have scan codes of their own, which
+  // menus and fields ignore.
+  static constexpr struct {
+    SDL_Keycode key;
+    int ctrl, alt;
+  } combined[] = {{SDLK_LEFT, keys::ctrlLeft, keys::altLeft},   {SDLK_RIGHT, keys::ctrlRight, keys::altRight},
+                  {SDLK_UP, keys::ctrlUp, keys::altUp},         {SDLK_DOWN, keys::ctrlDown, keys::altDown},
+                  {SDLK_HOME, keys::ctrlHome, keys::altHome},   {SDLK_END, keys::ctrlEnd, keys::altEnd},
+                  {SDLK_INSERT, keys::ctrlIns, keys::altIns},   {SDLK_DELETE, keys::ctrlDel, keys::altDel},
+                  {SDLK_PAGEUP, keys::ctrlPageUp, keys::altPageUp}, {SDLK_PAGEDOWN, keys::ctrlPageDown, keys::altPageDown}};
+  if ((modifiers & KMOD_NUM) == 0)
+    for (const auto& [from, to] : keypad)
+      if (key == from) key = to;
+  if ((modifiers & (KMOD_CTRL | KMOD_ALT)) != 0)
+    for (const auto& c : combined)
+      if (key == c.key) return keys::extended((modifiers & KMOD_CTRL) != 0 ? c.ctrl : c.alt);
+  for (const auto& [code, scan] : scanCodes)
+    if (key == code) return keys::extended(scan);
+  if (key >= SDLK_F1 && key <= SDLK_F10) return keys::extended(keys::function(key - SDLK_F1 + 1));
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return keys::plain(keys::enter);
+    case SDLK_BACKSPACE: return keys::plain(keys::backspace);
+    case SDLK_TAB: return keys::plain('\t');
+    case SDLK_ESCAPE: return keys::plain(keys::escape);
+    default: return "";
+  }
+}
+
+int run(const std::filesystem::path& folder, const Hooks& hooks) {
+  const std::optional<Font> font =
+      fontFromPsf(std::string_view(reinterpret_cast<const char*>(fontPsf), fontPsfSize));
+  if (!font) {
+    std::fprintf(stderr, "Die Schrift des Spiels ist beschädigt.\n");
+    return 2;
+  }
+  // The start-up checks of the save folder that every host makes go here,
+  // before the window opens, so that a refusal is said where the game was
+  // started and no empty window is left behind.
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  struct Session {
+    ~Session() { SDL_Quit(); }
+  } session;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return noWindow("Es gibt keine grafische Anzeige");
+  if (!hasDisplay()) {
+    SDL_ClearError();
+    return noWindow("Es gibt keine grafische Anzeige (DISPLAY oder WAYLAND_DISPLAY)");
+  }
+  SDL_Rect bounds{0, 0, pictureWidth, pictureHeight};
+  SDL_GetDisplayUsableBounds(0, &bounds);
+  // The largest whole multiple that leaves room for the window's frame.
+  const int scale = std::max(1, std::min(bounds.w / pictureWidth, (bounds.h - 48) / pictureHeight));
+  const Owned<SDL_Window, SDL_DestroyWindow> window(
+      SDL_CreateWindow("Korven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureWidth * scale,
+                       pictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) return noWindow("Das Fenster wurde nicht angelegt");
+  SDL_SetWindowMinimumSize(window.get(), pictureWidth, pictureHeight);
+  const Owned<SDL_Renderer, SDL_DestroyRenderer> renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  const Owned<SDL_Texture, SDL_DestroyTexture> texture(
+      renderer ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
+                                   pictureHeight)
+               : nullptr);
+  if (!texture) return noWindow("Es kann nicht in das Fenster zeichnen");
+  SDL_StartTextInput();
+
+  Window shown(window.get(), renderer.get(), texture.get(), *font, hooks);
+  try {
+    runInProcess({runManagement, runRaceEntry, runRaceDay}, [&shown] { return std::make_unique<WindowConsole>(shown); },
+                 folder, AfterStop::Return, hooks.newRandom);
+  } catch (const WindowClosed&) {
+  } catch (const std::exception& e) {
+    const std::string message = std::string("Das Spiel wurde wegen eines Fehlers beendet: ") + e.what();
+    std::fprintf(stderr, "%s\n", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korven", message.c_str(), window.get());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace korven::window

@@ -1,0 +1,47 @@
+// The desktop window (SDL2): the ring in one process, each program drawing
+// on a console whose key wait shows the screen in the window and sleeps
+// until the next key, as the page does. The picture comes from the same
+// renderer and VGA font as the page's, scaled by whole multiples.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/console.h"
+#include "common/random.h"
+
+namespace korven::window {
+
+// Where the 640 x 400 picture stands in an output of width x height pixels:
+// scaled by the largest whole multiple that fits (at least 1), centred.
+SDL_Rect pictureRect(int width, int height);
+
+// A key press in the game's key model; "" for a key whose character comes
+// as text instead, and for keys that are none of the game's.
+std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers);
+
+// The window as the game waits for a key and none is pending.
+struct Waiting {
+  const ScreenBuffer& screen;
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+};
+
+struct Hooks {
+  // Called before each sleep for the next event; a test pushes its keys
+  // (SDL_PushEvent) and looks at the window here.
+  std::function<void(const Waiting&)> beforeWait;
+  // Each program's random source; by default a fresh one from the clock.
+  std::function<std::unique_ptr<Random>()> newRandom;
+};
+
+// Opens the window and plays the ring with the saved game in folder until
+// the players stop after a race or close the window. Returns the exit
+// status: 0, 1 when no window can be opened, 2 after a fault of the game.
+int run(const std::filesystem::path& folder, const Hooks& hooks = {});
+
+}  // namespace korven::window
