@@ -34,6 +34,8 @@ export async function start(label) {
   const args = [
     '--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--window-size=1024,768', `--user-data-dir=${profile}`,
+    // A German player's browser: the game's language follows it on a first visit.
+    '--lang=de-DE', '--accept-lang=de-DE,de',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumOnPath(), headless: true, args, userDataDir: profile });
