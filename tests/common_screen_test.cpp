@@ -132,6 +132,31 @@ TEST_F(KitTest, EditLineTakesUmlautsAndShowsTheField) {
   EXPECT_EQ(con.text(3, 5, 6), "Jörg  ");
 }
 
+// A German player types a decimal comma: in an amount it is the point (the
+// field takes no comma, so it would otherwise be lost and multiply the
+// amount), in a name it stays the letter it is.
+TEST(KitCommas, ACommaIsThePointInAmountsAndStaysInNames) {
+  const struct {
+    const char* typed;
+    const std::string& allowed;
+    std::string entered;
+  } cases[] = {
+      {"2,5", digitsSet, "2.5"},
+      {"0,2", digitsSet, "0.2"},
+      {"A,B", nameSet, "A,B"},
+      {"A,B", lettersSet, "A,B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MemoryConsole con;
+    Kit kit(con);
+    con.type(c.typed);
+    con.enter();
+    EXPECT_EQ(kit.editLine(20, 65, 9, c.allowed), c.entered);
+    EXPECT_EQ(con.text(20, 65, 3), c.entered);
+  }
+}
+
 TEST_F(KitTest, WaitKeyDropsKeysTypedBeforeIt) {
   con.typeAhead("x");
   con.typeAhead("y");
