@@ -273,13 +273,23 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
 
   terminal::installSignalHandlers();
-  t.screen = newterm(nullptr, stdout, stdin);
-  if (t.screen == nullptr) {
+  const auto unusable = [] {
     const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") +
-                             "\" kann nicht benutzt werden.");
-  }
+    return std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") + "\" kann nicht benutzt werden.");
+  };
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) throw unusable();
   set_term(t.screen);
+  // A terminal that cannot place the cursor ("dumb", a printing terminal)
+  // would show a blank screen that only Ctrl+C leaves.
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+    endwin();
+    if (t.haveModes) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &t.shellModes);
+    delscreen(t.screen);
+    t.screen = nullptr;
+    throw unusable();
+  }
   t.active = true;
   terminal::armRestore(t.haveModes ? &t.shellModes : nullptr);
 
