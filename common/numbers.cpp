@@ -84,8 +84,12 @@ double fieldLimit(int width) {
 }
 
 float holdToField(float value, int width) {
-  const double limit = fieldLimit(width);
-  return static_cast<float>(std::clamp(static_cast<double>(value), -limit, limit));
+  // The limit as the largest float not above it: from ten places on the
+  // nearest float can be larger (999999999 becomes 1e9, a digit more than
+  // the field writes).
+  float limit = static_cast<float>(fieldLimit(width));
+  if (static_cast<double>(limit) > fieldLimit(width)) limit = std::nextafter(limit, 0.0f);
+  return std::clamp(value, -limit, limit);
 }
 
 float parseNumber(std::string_view field) {
