@@ -100,6 +100,11 @@ TEST_F(KitTest, EditLineEditingKeys) {
 TEST(KitKeys, KeysTheGameNeverAsksForEndAWaitAndAreIgnoredByMenusAndFields) {
   std::vector<std::string> unused = {keys::extended(keys::pageUp), keys::extended(keys::pageDown),
                                      keys::extended(keys::other)};
+  for (int scan : {keys::ctrlLeft, keys::ctrlRight, keys::ctrlEnd, keys::ctrlPageDown, keys::ctrlHome, keys::ctrlPageUp,
+                   keys::ctrlUp, keys::ctrlDown, keys::ctrlIns, keys::ctrlDel, keys::altHome, keys::altUp,
+                   keys::altPageUp, keys::altLeft, keys::altRight, keys::altEnd, keys::altDown, keys::altPageDown,
+                   keys::altIns, keys::altDel})
+    unused.push_back(keys::extended(scan));
   for (int n = 1; n <= 12; ++n) unused.push_back(keys::extended(keys::function(n)));
   for (const std::string& key : unused) {
     SCOPED_TRACE(::testing::PrintToString(key));
