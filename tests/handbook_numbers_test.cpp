@@ -1625,7 +1625,7 @@ const std::vector<Check>& checks() {
         {"Kondition des ersten Pferdes", "The first horse's condition", firstHorsesCondition},
         {"Konditionstraining beim ersten Trainer", "Condition training with the first trainer",
          firstConditionTrainings},
-        {"Miete eines Geländes", "Renting a ground", rentInPractice},
+        {"Miete eines Geländes", "Renting training ground", rentInPractice},
         {"Ein Rennen", "A race", aFirstRace},
         {"Ausscheiden", "Dropping out", droppingOut},
         {"Erweitern um eine Einheit", "Extending by one unit", extendingByOne},
