@@ -36,6 +36,30 @@ constexpr int del = 83;
 // fields ignore them.
 constexpr int pageUp = 73;
 constexpr int pageDown = 81;
+// The cursor and editing keys with Ctrl or with Alt have scan codes of
+// their own on a PC keyboard; menus and fields ignore them, a wait for any
+// key ends on them. (Shift with a grey cursor key gives the plain key's
+// code.)
+constexpr int ctrlLeft = 115;
+constexpr int ctrlRight = 116;
+constexpr int ctrlEnd = 117;
+constexpr int ctrlPageDown = 118;
+constexpr int ctrlHome = 119;
+constexpr int ctrlPageUp = 132;
+constexpr int ctrlUp = 141;
+constexpr int ctrlDown = 145;
+constexpr int ctrlIns = 146;
+constexpr int ctrlDel = 147;
+constexpr int altHome = 151;
+constexpr int altUp = 152;
+constexpr int altPageUp = 153;
+constexpr int altLeft = 155;
+constexpr int altRight = 157;
+constexpr int altEnd = 159;
+constexpr int altDown = 160;
+constexpr int altPageDown = 161;
+constexpr int altIns = 162;
+constexpr int altDel = 163;
 // F1..F10 are 59..68, F11 and F12 133 and 134.
 constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
 // Cursor and editing keys held with Ctrl or Alt have scan codes of their

@@ -84,8 +84,12 @@ double fieldLimit(int width) {
 }
 
 float holdToField(float value, int width) {
-  const double limit = fieldLimit(width);
-  return static_cast<float>(std::clamp(static_cast<double>(value), -limit, limit));
+  // The limit as the largest float not above it: from ten places on the
+  // nearest float can be larger (999999999 becomes 1e9, a digit more than
+  // the field writes).
+  float limit = static_cast<float>(fieldLimit(width));
+  if (static_cast<double>(limit) > fieldLimit(width)) limit = std::nextafter(limit, 0.0f);
+  return std::clamp(value, -limit, limit);
 }
 
 float parseNumber(std::string_view field) {
@@ -118,12 +122,13 @@ float parseNumber(std::string_view field) {
     while (j < field.size() && field[j] >= '0' && field[j] <= '9') { exponent += field[j++]; expDigits = true; }
     if (expDigits) text += exponent;
   }
-  // Read in the C locale: under the player's own one strtod would take a
-  // decimal comma and cut every saved fraction off at the point.
+  // Read in the C locale: under the player's own one strtof would take a
+  // decimal comma and cut every saved fraction off at the point. Read as a
+  // float straight away: through a double the text would be rounded twice,
+  // and a value could come back one step off its own shortest text.
   static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  const double v = ::strtod_l(text.c_str(), nullptr, classic);
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return 0.0f;
-  float f = static_cast<float>(v);
+  float f = ::strtof_l(text.c_str(), nullptr, classic);
+  if (!std::isfinite(f)) return 0.0f;  // beyond the range: strtof gives infinity
   if (f == 0.0f) f = 0.0f;  // no negative zero
   return f;
 }

@@ -25,8 +25,9 @@ std::string numberField(float value, int width);
 
 // The largest magnitude a number field of this width can be written with:
 // a sign place and width - 1 nines (9999 for a field of five places). A save
-// holds a larger value at it, and a load holds what it reads to it, so no
-// number beyond what the files can carry ever reaches the game.
+// holds a larger value at it, and a load holds what it reads to the largest
+// float not above it (999999936 for the cash's ten places), so no number
+// beyond what the files can carry ever reaches the game.
 double fieldLimit(int width);
 float holdToField(float value, int width);
 

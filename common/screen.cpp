@@ -89,7 +89,7 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
     con.setCursorVisible(false);
     const bool special = static_cast<unsigned char>(k[0]) < 32;
     if (!special) {
-      const char c = k.back();
+      const char c = asTypedInto(k.back(), allowed);
       if (allowed.find(c) == std::string_view::npos) continue;
       if (!insert) {
         buffer[pos - 1] = c;

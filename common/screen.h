@@ -19,6 +19,15 @@ extern const std::string lettersSet;
 extern const std::string digitsSet;
 extern const std::string nameSet;  // lettersSet followed by digitsSet
 
+// A typed character as a field of these characters takes it: in a field for
+// an amount, which has the point but no comma, the German decimal comma is
+// the point; where the comma is a character of its own (names) it stays.
+inline char asTypedInto(char typed, std::string_view allowed) {
+  if (typed == ',' && allowed.find(',') == std::string_view::npos && allowed.find('.') != std::string_view::npos)
+    return '.';
+  return typed;
+}
+
 struct MenuColours {
   int normalFg, normalBg, selectedFg, selectedBg;
 };

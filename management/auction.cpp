@@ -18,11 +18,13 @@ namespace {
 const std::array<const char*, 6> studFarms{"", "KALLENBROCH", "NEERLINGER MOOS", "PUMPERNICKEL", "SLAUGHTERHOUSE",
                                            "MARVENTA"};
 
-// The property panel after the four panels were blanked: its labels come
-// back with the values, as nothing else draws them again this week.
+// The property panel and the day bar after the four panels were blanked:
+// the labels come back with the values, as nothing else draws them again
+// this week, and the days left stand there again for the next player's turn.
 void showPropertyPanel(ManagementContext& ctx) {
   drawPropertyLabels(ctx);
   showPlayerValues(ctx);
+  showDaysLeft(ctx);
 }
 
 void sellAtAuction(ManagementContext& ctx) {

@@ -65,6 +65,8 @@ void drawJockeyLabels(ManagementContext& ctx);
 void showPlayerValues(ManagementContext& ctx);
 void showHorseList(ManagementContext& ctx);
 void showPlayerName(ManagementContext& ctx);
+// The day bar: "Noch n Tag(e) bis zum Rennen." for the current day.
+void showDaysLeft(ManagementContext& ctx);
 
 // --- costs and taxes (costs.cpp)
 void payWeeklyCost(ManagementContext& ctx);

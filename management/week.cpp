@@ -49,7 +49,7 @@ void runWeek(ManagementContext& ctx) {
 }
 
 void runDay(ManagementContext& ctx) {
-  ctx.con.printAt(2, 40, 7, 4, "Noch" + numberText(static_cast<float>(7 - ctx.week.day)) + " Tag(e) bis zum Rennen.");
+  showDaysLeft(ctx);
   // Each event comes once a week; draw again until an unused one turns up.
   for (;;) {
     const int event = floorInt(ctx.r() * 6) + 1;
@@ -202,6 +202,10 @@ void showHorseList(ManagementContext& ctx) {
                                   {h.racesRun, h.value, h.form, h.strength, h.condition, h.startSkill, h.sprintSkill,
                                    h.endSpurtSkill, h.health, h.pastureDays}));
   }
+}
+
+void showDaysLeft(ManagementContext& ctx) {
+  ctx.con.printAt(2, 40, 7, 4, "Noch" + numberText(static_cast<float>(7 - ctx.week.day)) + " Tag(e) bis zum Rennen.");
 }
 
 void showPlayerName(ManagementContext& ctx) {

@@ -134,8 +134,8 @@ void takeBets(RaceDayContext& ctx) {
 }
 
 float readStake(RaceDayContext& ctx, int row, int column) {
-  // Digits and one point only: there is no minus sign, so a stake can never
-  // be negative.
+  // Digits and one point only (a comma is the point): there is no minus
+  // sign, so a stake can never be negative.
   Console& con = ctx.con;
   std::string typed;
   con.printAt(row, column, blanks(stakeWidth));
@@ -154,7 +154,7 @@ float readStake(RaceDayContext& ctx, int row, int column) {
       continue;
     }
     if (k.size() != 1 || static_cast<int>(typed.size()) >= stakeWidth) continue;
-    const char c = k[0];
+    const char c = asTypedInto(k[0], digitsSet);
     const bool digit = c >= '0' && c <= '9';
     const bool point = c == '.' && typed.find('.') == std::string::npos;
     if (!digit && !point) continue;

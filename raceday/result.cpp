@@ -130,10 +130,10 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
   const float oldStrength = horse.strength;
   const int strengthLoss = floorInt(oldStrength - s.entry.strength);
   // A horse that ran itself out drops out with its strength below 0; the
-  // stable takes it back at 0, never below its range, and the owner is
-  // shown the loss down to that.
+  // stable takes it back at 0, never below its range. The loss shown is the
+  // race's own, the one the health loss below is reckoned from.
   horse.strength = std::clamp(s.entry.strength, 0.0f, 100.0f);
-  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(floorInt(oldStrength - horse.strength))));
+  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(strengthLoss)));
   kit.printAt(19, 41, formatPattern("##", {horse.strength}));
 
   horse.condition = s.entry.condition;

@@ -8,17 +8,26 @@ namespace {
 
 std::string num(double value) { return numberText(static_cast<float>(value)); }
 
+// The starter that took the place, or none.
+const Starter* starterAt(const RaceState& race, int place) {
+  if (place > race.starterCount) return nullptr;
+  for (int k = 1; k <= race.starterCount; ++k)
+    if (race.starter(k).finishPlace == place) return &race.starter(k);
+  return nullptr;
+}
+
 // True when the starter chosen in the bet menu took the place; a namesake
-// at that place does not count. A place counts for a bet only when its horse
-// ran home: a horse that dropped out holds a place, but never wins anything
-// for its backers.
+// at that place does not count. In a forecast every place counts as the
+// result lists it, that of a horse that dropped out too.
+bool tookPlace(const RaceState& race, int place, int chosen) {
+  const Starter* s = starterAt(race, place);
+  return chosen != 0 && s != nullptr && s->fieldNumber == chosen;
+}
+
+// For a win or place bet a place counts only when its horse ran home: a
+// horse that dropped out holds a place, but never wins such a bet.
 bool finishedAt(const RaceState& race, int place, int chosen) {
-  if (chosen == 0 || place > race.starterCount) return false;
-  for (int k = 1; k <= race.starterCount; ++k) {
-    const Starter& s = race.starter(k);
-    if (s.finishPlace == place) return s.fieldNumber == chosen && s.droppedOut == 0;
-  }
-  return false;
+  return tookPlace(race, place, chosen) && starterAt(race, place)->droppedOut == 0;
 }
 
 void lines(Kit& kit, std::initializer_list<std::string> texts) {
@@ -65,8 +74,8 @@ double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
       int inFirstThree = 0;
       for (int i = 1; i <= 3; ++i) {
         const int horse = bet.forecastStarters.at(static_cast<size_t>(i));
-        if (finishedAt(race, i, horse)) ++inPlace;
-        if (finishedAt(race, 1, horse) || finishedAt(race, 2, horse) || finishedAt(race, 3, horse)) ++inFirstThree;
+        if (tookPlace(race, i, horse)) ++inPlace;
+        if (tookPlace(race, 1, horse) || tookPlace(race, 2, horse) || tookPlace(race, 3, horse)) ++inFirstThree;
       }
       const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
       if (inPlace == 3) {

@@ -55,6 +55,22 @@ korven_missing_packages() {
   fi
 }
 
+# Runs a command with its output kept aside: nothing of it shows when the
+# command succeeds, all of it (on standard error) when it fails.
+korven_quietly() {
+  local log status=0
+  log=$(mktemp)
+  "$@" >"$log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || cat "$log" >&2
+  rm -f "$log"
+  return "$status"
+}
+
+korven_apt_install() {
+  DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
+}
+
 # Installs what is missing: silently nothing when all is there; as root with
 # one line naming the packages (apt-get's own output only when it fails);
 # for anybody else the one command to run, and failure.
@@ -64,16 +80,10 @@ korven_install_missing() {
   [ "${#missing[@]}" -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "Installing: ${missing[*]}"
-    local log
-    log=$(mktemp)
-    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-           DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-      cat "$log" >&2
-      rm -f "$log"
+    if ! korven_quietly korven_apt_install "${missing[@]}"; then
       echo "Installing ${missing[*]} failed." >&2
       return 1
     fi
-    rm -f "$log"
   else
     echo "Missing: ${missing[*]}. Please run:" >&2
     echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
@@ -90,21 +100,18 @@ korven_web_packages() {
     return 0
   fi
   echo "Installing the page's npm packages"
-  local log
-  log=$(mktemp)
-  if ! (cd "$web" && npm ci --no-audit --no-fund --loglevel=error) >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
+  if ! (cd "$web" && korven_quietly npm ci --no-audit --no-fund --loglevel=error); then
     echo "npm ci in hosts/web/ failed." >&2
     return 1
   fi
-  rm -f "$log"
 }
 
+# Configuring says nothing unless it fails: its warnings are about the
+# tests, which ./test sets up itself.
 korven_configure() {
   local generator=()
   [ -f "$korven_root/build/CMakeCache.txt" ] || generator=(-G Ninja)
-  cmake -S "$korven_root" -B "$korven_root/build" "${generator[@]}" >/dev/null
+  korven_quietly cmake -S "$korven_root" -B "$korven_root/build" "${generator[@]}"
 }
 
 korven_setup() {
@@ -113,8 +120,9 @@ korven_setup() {
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     korven_web_packages || return 1
   fi
+  # A start for playing shows nothing of the build unless it fails.
   if [ "$purpose" = web ]; then
-    (cd "$korven_root" && cmake --preset web >/dev/null && cmake --build --preset web) || return 1
+    (cd "$korven_root" && korven_quietly cmake --preset web && korven_quietly cmake --build --preset web) || return 1
     return 0
   fi
   korven_configure || return 1
@@ -124,6 +132,6 @@ korven_setup() {
     cmake --build "$korven_root/build" --parallel --target korven_fenster
   else
     # Only what the game needs; the launcher is made when configuring.
-    cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3
   fi
 }

@@ -127,8 +127,9 @@ TEST(DataFiles, MissingShortAndDamagedFilesLoadWithoutCrash) {
 
 // Each number field of every record holds a value far too large for it
 // ("9e30" where " 9999" is the most the field can be written with): it loads
-// as the largest value its width can write back, of the same sign, and a
-// save writes it back unchanged.
+// as the largest value its width can write back as itself, of the same sign,
+// and a save writes it back unchanged. For the cash that is 999999936: the
+// float nearest to 999999999 is 1e9, which takes ten digits.
 TEST(DataFiles, HugeNumbersLoadHeldToWhatTheirFieldCanWriteBack) {
   struct Damage {
     const char* what;
@@ -137,9 +138,9 @@ TEST(DataFiles, HugeNumbersLoadHeldToWhatTheirFieldCanWriteBack) {
   };
   const Damage damages[] = {
       {"huge", {{2, "99"}, {3, "9e9"}, {4, "9e30"}, {5, "9e30"}, {10, "1e38"}},
-       {{2, 9}, {3, 99}, {4, 999}, {5, 9999}, {10, 999999999.0f}}},
+       {{2, 9}, {3, 99}, {4, 999}, {5, 9999}, {10, 999999936.0f}}},
       {"huge below zero", {{2, "-9"}, {3, "-99"}, {4, "-9e9"}, {5, "-9e30"}, {10, "-1e38"}},
-       {{2, -9}, {3, -99}, {4, -999}, {5, -9999}, {10, -999999999.0f}}},
+       {{2, -9}, {3, -99}, {4, -999}, {5, -9999}, {10, -999999936.0f}}},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -168,7 +169,11 @@ TEST(DataFiles, HugeNumbersLoadHeldToWhatTheirFieldCanWriteBack) {
     EXPECT_EQ(j.value, held(4));
     EXPECT_EQ(j.form, held(3));
     EXPECT_EQ(j.trueForm, held(3));
-    EXPECT_EQ(decodeGameFiles(encodeGameFiles(s, Program::RaceDay), Program::RaceDay), s);
+    const GameFiles back = encodeGameFiles(s, Program::RaceDay);
+    const std::string cashField = back.players.substr(playerRecordLength, 10);
+    EXPECT_EQ(cashField, std::string(held(10) < 0 ? "-" : " ") + "999999936");
+    EXPECT_EQ(parseNumber(cashField), held(10));
+    EXPECT_EQ(decodeGameFiles(back, Program::RaceDay), s);
   }
 }
 

@@ -27,7 +27,11 @@ TEST(NumberText, LeadingBlankWholeNumbersAndShortestFractions) {
 }
 
 TEST(NumberText, FractionsReadBackAsTheSameValue) {
-  for (float v : {0.1f, 1.0f / 3.0f, 25000.25f, -123.456f, 99999.99f, 1e-3f}) {
+  // 0x1.5c87fap-84 (about 7.0385307e-26): read through a double and then
+  // rounded to a float once more, its shortest text came back one step off.
+  // The largest float is written whole and reads back too.
+  for (float v : {0.1f, 1.0f / 3.0f, 25000.25f, -123.456f, 99999.99f, 1e-3f, 0x1.5c87fap-84f,
+                  std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
     EXPECT_EQ(parseNumber(numberText(v)), v) << numberText(v);
   }
 }

@@ -100,6 +100,11 @@ TEST_F(KitTest, EditLineEditingKeys) {
 TEST(KitKeys, KeysTheGameNeverAsksForEndAWaitAndAreIgnoredByMenusAndFields) {
   std::vector<std::string> unused = {keys::extended(keys::pageUp), keys::extended(keys::pageDown),
                                      keys::extended(keys::other)};
+  for (int scan : {keys::ctrlLeft, keys::ctrlRight, keys::ctrlEnd, keys::ctrlPageDown, keys::ctrlHome, keys::ctrlPageUp,
+                   keys::ctrlUp, keys::ctrlDown, keys::ctrlIns, keys::ctrlDel, keys::altHome, keys::altUp,
+                   keys::altPageUp, keys::altLeft, keys::altRight, keys::altEnd, keys::altDown, keys::altPageDown,
+                   keys::altIns, keys::altDel})
+    unused.push_back(keys::extended(scan));
   for (int n = 1; n <= 12; ++n) unused.push_back(keys::extended(keys::function(n)));
   for (const std::string& key : unused) {
     SCOPED_TRACE(::testing::PrintToString(key));
@@ -130,6 +135,31 @@ TEST_F(KitTest, EditLineTakesUmlautsAndShowsTheField) {
   con.enter();
   EXPECT_EQ(kit.editLine(3, 5, 6, nameSet), utf8ToCp437("Jörg"));
   EXPECT_EQ(con.text(3, 5, 6), "Jörg  ");
+}
+
+// A German player types a decimal comma: in an amount it is the point (the
+// field takes no comma, so it would otherwise be lost and multiply the
+// amount), in a name it stays the letter it is.
+TEST(KitCommas, ACommaIsThePointInAmountsAndStaysInNames) {
+  const struct {
+    const char* typed;
+    const std::string& allowed;
+    std::string entered;
+  } cases[] = {
+      {"2,5", digitsSet, "2.5"},
+      {"0,2", digitsSet, "0.2"},
+      {"A,B", nameSet, "A,B"},
+      {"A,B", lettersSet, "A,B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MemoryConsole con;
+    Kit kit(con);
+    con.type(c.typed);
+    con.enter();
+    EXPECT_EQ(kit.editLine(20, 65, 9, c.allowed), c.entered);
+    EXPECT_EQ(con.text(20, 65, 3), c.entered);
+  }
 }
 
 TEST_F(KitTest, WaitKeyDropsKeysTypedBeforeIt) {

@@ -41,7 +41,11 @@ TEST_F(EndToEndTest, MenusAndFieldsIgnoreKeysTheyDoNotUse) {
   TmuxSession s(options());
   ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
   ASSERT_TRUE(pressUntil(s, "Enter", [](const std::string& screen) { return has(screen, "wieder aufnehmen ?"); }));
-  for (const char* key : {"F5", "NPage", "BTab", "€"}) s.sendKey(key);
+  // Ctrl and Alt with a cursor key are keys of their own, which a menu
+  // does not use; Shift with one is the cursor key.
+  for (const char* key : {"F5", "NPage", "BTab", "€", "C-Left", "C-Right", "M-Left", "C-Home"}) s.sendKey(key);
+  s.sendKey("S-Right");
+  s.sendKey("S-Left");
   s.sendKey("Enter");  // JA is still the choice
   ASSERT_TRUE(s.waitFor("Es ist kein Spiel gespeichert.")) << s.screenText();
   ASSERT_TRUE(pressUntil(s, "F7", [](const std::string& screen) { return has(screen, "Pferderennsport"); }));

@@ -172,9 +172,14 @@ class EndToEndRing : public testing::EndToEndTest {
         continue;
       }
       if (has(screen, "KONDITIONSTRAINING") && has(screen, "Bitte Taste drücken.")) {
-        // The trainer of value 10 gives 1 to 5 points.
+        // A trainer of value t gives floor(r x t / 2 + t / 10) points: 1 to 5
+        // for the first trainer, whose value the first race changes.
+        const int trainer = std::atoi(cut(screen, 10, 14, 3).c_str());
         const int gained = shownCondition(screen) - conditionBefore;
-        EXPECT_TRUE((gained >= 1 && gained <= 5) || shownCondition(screen) == 99) << screen;
+        const int least = trainer / 10;
+        const int most = (6 * trainer - 1) / 10;  // the largest whole number below 6t / 10
+        EXPECT_TRUE((gained >= least && gained <= most) || shownCondition(screen) == 99)
+            << "trainer " << trainer << ", gained " << gained << "\n" << screen;
         ++conditionTrainings;
         ASSERT_TRUE(press(s, "Space", screen)) << s.screenText();
         continue;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include "support/fixtures.h"
 #include "support/tmux_session.h"
 
@@ -108,6 +110,28 @@ TEST_P(EndToEndStartUp, TerminationAndHangUpRestoreTheModes) {
     ASSERT_EQ(::kill(pid, sig), 0);
     EXPECT_EQ(s.waitForExit(), 128 + sig);
     EXPECT_EQ(s.modesAfter(), s.modesBefore());
+  }
+}
+
+// A terminal the game cannot draw on, one unknown to the system or "dumb",
+// which cannot place the cursor, is refused with a message instead of a
+// blank screen that only Ctrl+C leaves, and nothing is saved.
+TEST(EndToEndTerminal, OneTheGameCannotDrawOnIsRefusedWithAMessage) {
+  if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* term : {"dumb", "kein-solches-terminal"}) {
+    SCOPED_TRACE(term);
+    ScratchFolder folder;
+    TmuxSession::Options o;
+    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
+    o.folder = folder.path();
+    o.term = term;
+    o.columns = 160;  // the message on one line
+    TmuxSession s(o);
+    EXPECT_EQ(s.waitForExit(), 2);
+    EXPECT_NE(s.screenText().find(std::string("Das Terminal \"") + term + "\" kann nicht benutzt werden."),
+              std::string::npos)
+        << s.screenText();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   }
 }
 

@@ -26,6 +26,7 @@
 #include "raceday/track.h"
 #include "raceentry/context.h"
 #include "support/fixtures.h"
+#include "support/race_field.h"
 
 namespace korven {
 namespace {
@@ -1360,6 +1361,148 @@ Numbers limits() {
 }
 
 // ---------------------------------------------------------------------------
+// The first weeks of a new stable
+
+Numbers firstHorsesCondition() {
+  Stable s;
+  return {std::lround(s.horse(1).condition), admission()[2]};
+}
+
+// Condition training by the trainer of a new stable: the least and most
+// one training gives, and how many it takes from the first horse's
+// condition up to the entry's least, at best, at worst and on average.
+Numbers firstConditionTrainings() {
+  Stable s;
+  const float trainer = s.pl().trainerValue;
+  const float from = s.horse(1).condition;
+  const long to = admission()[2];
+  const long least = trainingGain(2, trainer, 0, from).gain;
+  const long most = trainingGain(2, trainer, top, from).gain;
+  long sum = 0;
+  for (int i = 0; i < 60; ++i) sum += trainingGain(2, trainer, gridDraw(i), from).gain;
+  const long need = to - std::lround(from);
+  const long average = need * 60 % sum == 0 ? need * 60 / sum : -1;
+  return {std::lround(trainer), least, most, std::lround(from), to, (need + most - 1) / most, need / least, average};
+}
+
+// The rent of a ground of one and of two places, asked of the new stable
+// with its one horse; taking two places costs the whole rent.
+Numbers rentInPractice() {
+  const long one = rentOffer(pick(1, 3), 0).horses;
+  const long two = rentOffer(pick(2, 3), 0).horses;
+  Stable s;
+  s.pl().groundUnits = 0;
+  s.rnd.add({pick(2, 3), top});
+  s.con.enter();  // JA
+  const float before = s.pl().cash;
+  runUntilKeysRunOut([&] { trainHorses(s.ctx); });
+  const long paid = std::lround(before - s.pl().cash);
+  const long dearest = rentOffer(pick(2, 3), top).rent;
+  return {one, rentOffer(pick(1, 3), 0).rent, rentOffer(pick(1, 3), top).rent, two, rentOffer(pick(2, 3), 0).rent,
+          paid == dearest ? dearest : -1, s.pl().horseCount};
+}
+
+// Races of the first horse of a new stable, with its jockey, against the
+// computer field the race entry draws for the purse the announcement
+// draws, every question answered the plainest way. Seeded, so that every
+// run of the check sees the same races.
+struct FirstRaces {
+  std::vector<int> turns;  // of each race, sorted
+  int races = 0;
+  int droppedOut = 0;      // of the horse
+};
+FirstRaces firstRaces(float condition, float strength) {
+  FirstRaces out;
+  const Stable stable;
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    MemoryConsole con;
+    GameRandom random(seed);
+    ProgramEnv env{con, random, {}};
+    RaceEntryContext entry(env);
+    entry.state.prizeUnits = std::max(10, floorInt(random.next() * 100 + 1));  // the announcement's draw
+    entry.playerEntryCount = 1;
+    addComputerField(entry);
+    RaceDayContext day(env);
+    day.state.startRule = 'A';
+    day.state.advanceByChance = 'N';
+    day.race.starterCount = minStarters;
+    for (int k = 1; k <= minStarters; ++k) {
+      day.race.starter(k).entry = entry.field.at(static_cast<size_t>(k));
+      day.race.starter(k).fieldNumber = k;
+    }
+    RaceEntry& horse = day.race.starter(1).entry;
+    const Horse& first = stable.ctx.state.horse(1, 1);
+    const Jockey& jockey = stable.ctx.state.jockey(1, 1);
+    horse = playerStarter("BLITZ");
+    horse.value = first.value;
+    horse.trueForm = first.trueForm;
+    horse.strength = strength;
+    horse.condition = condition;
+    horse.jockeyValue = jockey.value;
+    horse.jockeyTrueForm = jockey.trueForm;
+    computeOdds(day);
+    int turns = 0;
+    con.setKeySource([&]() -> std::string {
+      if (testing::messageArea(con).rfind("Bitte Taste dr", 0) == 0) ++turns;  // each turn begins so
+      return testing::steadyAnswer(con);
+    });
+    con.setKeyLimit(100000);
+    setUpRace(day);
+    for (int k = 1; k <= minStarters; ++k)
+      if (day.race.starter(k).playerSteered() && day.race.starter(k).droppedOut != 0) ++out.droppedOut;
+    out.turns.push_back(turns);
+    ++out.races;
+  }
+  std::sort(out.turns.begin(), out.turns.end());
+  return out;
+}
+
+Numbers aFirstRace() {
+  const Numbers perTurn = everyTurn();  // the least and most condition a turn costs
+  long sum = 0;
+  for (int i = 0; i < 60; ++i) {
+    RaceEntry e = computerStarter("WIND");
+    sum += std::lround(e.condition - turn(e, 2, false, "", {gridDraw(i)}).entry.condition);
+  }
+  const long average = sum % 60 == 0 ? sum / 60 : -1;
+  // Most races: all but the shortest and the longest tenth.
+  const FirstRaces races = firstRaces(60, 50);
+  const size_t n = races.turns.size();
+  const long shortest = races.turns.at(n / 10);
+  const long longest = races.turns.at(n - 1 - n / 10);
+  const long typical = races.turns.at(n / 2);
+  const long wholeRace = std::lround(typical * average / 10.0) * 10;  // "some 60": to the nearest ten
+  return {shortest, longest, perTurn[0], perTurn[1], average, wholeRace};
+}
+
+// One race in how many, rounded, in which the horse drops out.
+long oneIn(const FirstRaces& r) { return r.droppedOut > 0 ? std::lround(static_cast<double>(r.races) / r.droppedOut) : -1; }
+
+Numbers droppingOut() {
+  Stable s;
+  const long least = admission()[2];  // condition and strength the entry asks
+  const long firstStrength = std::lround(s.horse(1).strength);
+  const FirstRaces atTheLeast = firstRaces(static_cast<float>(least), static_cast<float>(least));
+  const FirstRaces withItsStrength = firstRaces(static_cast<float>(least), static_cast<float>(firstStrength));
+  const long fit = 60;
+  const FirstRaces trained = firstRaces(static_cast<float>(fit), static_cast<float>(least));
+  const bool hardlyAny = trained.droppedOut * 50 < trained.races;
+  return {least, least, 1, oneIn(atTheLeast), least, firstStrength, 1, oneIn(withItsStrength), hardlyAny ? fit : -1};
+}
+
+// Extending by one unit: the price is taken on the menu's choice, with no
+// further question before the closing key; and what a new stable has.
+Numbers extendingByOne() {
+  Stable s;
+  const float before = s.pl().cash;
+  s.con.enter();     // 1
+  s.con.type(" ");   // "Bitte Taste drücken."
+  extendStables(s.ctx);
+  const bool atOnce = s.con.keysLeft() == 0 && s.pl().stableUnits == 3;
+  return {atOnce ? std::lround(before - s.pl().cash) : -1, std::lround(before)};
+}
+
+// ---------------------------------------------------------------------------
 // The rows: German label, English label, the numbers the game gives.
 
 struct Check {
@@ -1383,7 +1526,7 @@ const std::vector<Check>& checks() {
         {"Trainer", "Trainer", start(3, 1)},
         {"Jockey", "Jockey", start(4, 2)},
         {"Erstes Pferd", "First horse", start(6, 6)},
-        {"Zufallstag", "Day of chance", dayOfChance},
+        {"Zufallstag", "Chance event", dayOfChance},
         {"Tägliche Form", "Daily form", dailyForm},
         {"Angebotenes Pferd", "Horse on offer", offeredHorse},
         {"Kaufpreis", "Purchase price", purchasePrice},
@@ -1410,7 +1553,7 @@ const std::vector<Check>& checks() {
                           7};
          }},
         {"Steuern", "Taxes", taxes},
-        {"Ein neuer Stall in einer Woche", "A new stable in one week",
+        {"Ein neuer Stall in einer Woche", "A new stable's weekly costs",
          [] {
            Numbers n;
            for (int event = 1; event <= 5; ++event)
@@ -1430,7 +1573,7 @@ const std::vector<Check>& checks() {
         {"Neuer Trainer", "New trainer", newTrainer},
         {"Erweiterung von Gelände oder Stallungen", "Extending ground or stables", extending},
         {"Weide", "Pasture", pasture},
-        {"Weide von 9 Tagen", "Pasture of 9 days", longPasture},
+        {"Weide von 9 Tagen", "Nine days on pasture", longPasture},
         {"Tierarzt", "Vet", vet},
         {"Dotierung", "Purse", purse},
         {"Meldungen je Spieler", "Entries per player", [] { return Numbers{maxEntriesPerPlayer}; }},
@@ -1453,11 +1596,11 @@ const std::vector<Check>& checks() {
          [] { return forecast({2, 3, 1}); }},
         {"EINLAUF, zwei unter den ersten drei", "EINLAUF, two among the first three",
          [] { return forecast({2, 1, 4}); }},
-        {"Schritte einer Runde", "Steps of a turn", stepsOfATurn},
+        {"Schritte einer Runde", "Steps per turn", stepsOfATurn},
         {"Schritte beim Start", "Steps at the start", stepsAtTheStart},
-        {"Ausgleich", "Evening out", eveningOut},
+        {"Ausgleich", "Limits on steps", eveningOut},
         {"Tempo", "Pace", pace},
-        {"Start verbessern", "Better start", betterStart},
+        {"Start verbessern", "Improve the start", betterStart},
         {"Spurt", "Spurt", spurt},
         {"Peitsche", "Whip", whip},
         {"(E)ndspurt", "(E)ndspurt", endSpurt},
@@ -1479,6 +1622,13 @@ const std::vector<Check>& checks() {
          [] { return Numbers{-valueChange(6, 6, 1, 2)}; }},
         {"Der größte Außenseiter (Quote 14) gewinnt", "The biggest outsider (odds 14) wins",
          [] { return Numbers{valueChange(6, 1, 6, 14)}; }},
+        {"Kondition des ersten Pferdes", "The first horse's condition", firstHorsesCondition},
+        {"Konditionstraining beim ersten Trainer", "Condition training with the first trainer",
+         firstConditionTrainings},
+        {"Miete eines Geländes", "Renting training ground", rentInPractice},
+        {"Ein Rennen", "A race", aFirstRace},
+        {"Ausscheiden", "Dropping out", droppingOut},
+        {"Erweitern um eine Einheit", "Extending by one unit", extendingByOne},
     };
     for (size_t i = 0; i < oddsExample.size(); ++i) {
       const char* name = oddsExample[i].first.c_str();

@@ -276,7 +276,7 @@ TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
 }
 
 // --help and --version answer without starting the game; anything else that
-// looks like an option is a mistake, shown with the synopsis.
+// looks like an option is a mistake, named before the synopsis.
 TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
       "Aufruf: korven [--sprache en|de] [--fenster] [ORDNER]\n"
@@ -294,7 +294,9 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
       {{"--help"}, 0, synopsis},
       {{"-h"}, 0, synopsis},
       {{"--version"}, 0, std::string("korven ") + KORVEN_VERSION + "\n"},
-      {{"-x"}, 2, synopsis},
+      {{"-x"}, 2, "korven: Unbekannte Option \"-x\".\n" + synopsis},
+      {{"--nope"}, 2, "korven: Unbekannte Option \"--nope\".\n" + synopsis},
+      {{"--%s\\n"}, 2, "korven: Unbekannte Option \"--%s\\n\".\n" + synopsis},
       {{"eins", "zwei"}, 2, synopsis},
   };
   const fs::path bin = stubbedLauncher();

@@ -218,8 +218,8 @@ TEST_F(AuctionTest, SaleOfAHorseOfHugeValueEnds) {
 }
 
 // The three endings that blank the four panels give the property panel back
-// with its labels and the cash as it is now, and leave nothing of their
-// message under the next main menu.
+// with its labels and the cash as it is now and the days left to the race,
+// and leave nothing of their message under the next main menu.
 TEST_F(AuctionTest, PropertyPanelAndMessagePanelAfterTheBlankingEndings) {
   struct Case {
     const char* what;
@@ -261,12 +261,16 @@ TEST_F(AuctionTest, PropertyPanelAndMessagePanelAfterTheBlankingEndings) {
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
     newGame(1);
+    ctx.week.day = 5;
     drawStatusScreen();
+    showDaysLeft(ctx);
     showPlayerValues(ctx);
     cs.script();
     horseAuction(ctx);
     EXPECT_EQ(con.keysLeft(), 0u);
     EXPECT_EQ(con.text(5, 2, 27), cs.cashRow);
+    EXPECT_EQ(con.text(2, 32, 48), "        Noch 2 Tag(e) bis zum Rennen.           ");
+    EXPECT_EQ(colours(2, 40), c(7, 4));
     const std::vector<std::string> rows{
         "                           ", " TRAININGSGELÄNDE  0       ", " STALLUNGEN        2       ",
         "                           ", " TRAINER     10            ", "                           ",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/numbers.h"
 #include "support/stable_fixture.h"
 
 namespace korven::testing {
@@ -308,6 +309,18 @@ TEST_F(WeekTest, HorseListWipesLinesOfEmptySlots) {
   showHorseList(ctx);
   EXPECT_EQ(con.text(7, 32, 7), "ZWEITES");
   EXPECT_EQ(con.text(8, 32, 47), std::string(47, ' '));
+}
+
+// Cash beyond what its field holds is loaded as the most the field writes
+// back as itself; the panel shows its nine digits, not 1,000,000,000.
+TEST_F(WeekTest, CashHeldAtTheFieldsLimitOnThePanel) {
+  newGame(1);
+  drawStatusScreen();
+  for (const auto& [cash, shown] : {std::pair{1e30f, "999,999,936 "}, std::pair{-1e30f, "-999,999,936"}}) {
+    player().cash = holdToField(cash, 10);
+    showPlayerValues(ctx);
+    EXPECT_EQ(con.text(5, 16, 12), shown) << cash;
+  }
 }
 
 TEST_F(WeekTest, NegativeCashAndFullValuesOnThePanel) {

@@ -91,12 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Stakes, StakeTest,
                                            StakeCase{12000, "12.001", true, 1, 11000},  // one DM too much
                                            StakeCase{12345, "12.345", false, 12.345f, 0},
                                            StakeCase{10000, "1.5", false, 1.5f, 8500},
+                                           // A German decimal comma is the point.
+                                           StakeCase{10000, "2,5", false, 2.5f, 7500},
+                                           StakeCase{10000, "0,2", false, 0.2f, 9800},
                                            StakeCase{10000, "", false, 0, 10000},       // empty entry: stake 0
                                            StakeCase{10000, "0", false, 0, 10000}),
                          [](const auto& info) {
                            std::string stake = info.param.typed;
                            for (char& c : stake)
-                             if (c == '.') c = '_';
+                             if (c == '.' || c == ',') c = '_';
                            return "Cash" + std::to_string(static_cast<int>(info.param.cash)) + "Stake" +
                                   (stake.empty() ? "Empty" : stake);
                          });
@@ -342,6 +345,14 @@ TEST_F(BettingTest, StakeEntryTakesDigitsAndOnePointOnly) {
   EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 1.27f);
   EXPECT_EQ(con.colours(21, 62), std::make_pair(14, 1));
   EXPECT_FALSE(con.cursorVisible());
+}
+
+// The comma is shown as the point it is taken for, and like the point only once.
+TEST_F(BettingTest, StakeEntryShowsACommaAsThePoint) {
+  con.type("1,2,5.");
+  atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 7), "1.25   "); });
+  con.enter();
+  EXPECT_FLOAT_EQ(readStake(ctx, 21, 62), 1.25f);
 }
 
 TEST_F(BettingTest, StakeEntryHoldsSixCharactersAndBackspaceOnEmptyDoesNothing) {

@@ -334,10 +334,10 @@ TEST_F(ResultTest, StrengthRunBelowZeroComesBackAsZero) {
   for (int k = 2; k <= 6; ++k) computerStarter(k, "R" + std::to_string(k), 5, k - 1);
   starter(1, playerEntry("BLITZ", 1, 20, 40), 5, 6, true).entry.strength = -2;
   notices();
-  // The loss shown is the one the stable keeps, from 70 to 0; the health
-  // still pays for the race's 72: floor(72 x 50 / 70) + 10 + 3 races.
+  // The stable takes it back at 0; the loss shown is the race's 72, the one
+  // the health pays for: floor(72 x 50 / 70) + 10 + 3 races.
   block([&] {
-    EXPECT_EQ(ownerLine(9), "Kraftverlust:  70");
+    EXPECT_EQ(ownerLine(9), "Kraftverlust:  72");
     EXPECT_EQ(ownerLine(10), "Gesundheit: - 64");
     EXPECT_EQ(at(19, 41, 2), " 0");
   });

@@ -228,19 +228,23 @@ TEST_F(SettlementTest, DroppedOutWinnerLosesTheWinBet) {
   EXPECT_FLOAT_EQ(cash(1), 1000);
 }
 
-TEST_F(SettlementTest, DroppedOutHorseAtPlaceThreeLosesThePlaceBetAndCountsInNoForecast) {
+// In a forecast a horse that dropped out counts at its place like any other.
+TEST_F(SettlementTest, DroppedOutHorseAtPlaceThreeLosesThePlaceBetAndCountsInAForecast) {
   for (char c = 'C'; c <= 'F'; ++c) dropOut(c);
-  ctx.state.playerCount = 3;
+  ctx.state.playerCount = 4;
   single(1, 2, 5, 'C');
-  forecast(2, 1, "BAC");  // without C: none in place, two among the first three
-  forecast(3, 1, "ABC");  // A and B in place
+  forecast(2, 1, "BAC");  // C in its place, all three among the first three
+  forecast(3, 1, "ABC");  // the right order
+  forecast(4, 1, "ABD");  // A and B in place; D, dropped out at 4, is not among the first three
   screen([&] { EXPECT_EQ(line(16, 14), "Leider haben Sie nicht gewonnen."); });
-  screen([&] { EXPECT_EQ(line(16, 14), "Gratuliere, Sie haben zwei von drei Pferden richtig"); });
+  screen([&] { EXPECT_EQ(line(16, 14), "Gratuliere, Sie haben alle drei Pferde richtig"); });
+  screen([&] { EXPECT_EQ(line(17, 14), "vorhergesagt. Sie erhalten das 20-fache Ihres"); });
   screen([&] { EXPECT_EQ(line(17, 14), "von zwei Pferden vorhergesagt. Sie erhalten das"); });
   run();
   EXPECT_FLOAT_EQ(cash(1), 1000);
-  EXPECT_FLOAT_EQ(cash(2), 4000);
-  EXPECT_FLOAT_EQ(cash(3), 11000);
+  EXPECT_FLOAT_EQ(cash(2), 6000);
+  EXPECT_FLOAT_EQ(cash(3), 21000);
+  EXPECT_FLOAT_EQ(cash(4), 11000);
 }
 
 // Starter B, second, bears the winner A's name: a bet stands by the starter

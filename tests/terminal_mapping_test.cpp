@@ -36,26 +36,37 @@ TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
   };
   for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code, ""), c.key) << keyname(c.code);
   // Codes beyond curses' own list are the terminal's extra keys, known by name.
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), extended(keys::up));
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), extended(keys::pageDown));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), extended(keys::ctrlUp));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), extended(keys::altPageDown));
   EXPECT_EQ(keyFromCursesCode(KEY_MAX + 22, "kxIN"), other);
   EXPECT_EQ(keyFromCursesCode(KEY_MAX + 23, ""), other);
 }
 
+// The digit is the modifier as xterm numbers it (2 Shift, 3 Alt, 5 Ctrl,
+// 6 Shift+Ctrl, 7 Alt+Ctrl, 9 Meta): Ctrl and Alt give the PC's scan codes
+// of their own, Alt before Ctrl as on a PC; Shift leaves the plain key.
 TEST(TerminalKeys, ModifiedCursorKeysByName) {
-  EXPECT_EQ(keyFromCursesName("kUP5"), extended(keys::up));
-  EXPECT_EQ(keyFromCursesName("kDN3"), extended(keys::down));
-  EXPECT_EQ(keyFromCursesName("kLFT5"), extended(keys::left));
-  EXPECT_EQ(keyFromCursesName("kRIT2"), extended(keys::right));
-  EXPECT_EQ(keyFromCursesName("kHOM5"), extended(keys::home));
-  EXPECT_EQ(keyFromCursesName("kEND5"), extended(keys::end));
-  EXPECT_EQ(keyFromCursesName("kDC5"), extended(keys::del));
-  EXPECT_EQ(keyFromCursesName("kIC5"), extended(keys::ins));
-  EXPECT_EQ(keyFromCursesName("kPRV5"), extended(keys::pageUp));
-  EXPECT_EQ(keyFromCursesName("kNXT2"), extended(keys::pageDown));
-  EXPECT_EQ(keyFromCursesName("kUP"), "");
-  EXPECT_EQ(keyFromCursesName("kUPx"), "");
-  EXPECT_EQ(keyFromCursesName("KEY_F(1)"), "");
+  const struct {
+    const char* name;
+    std::string key;
+  } cases[] = {
+      {"kUP5", extended(keys::ctrlUp)},        {"kDN3", extended(keys::altDown)},
+      {"kLFT5", extended(keys::ctrlLeft)},     {"kRIT5", extended(keys::ctrlRight)},
+      {"kLFT3", extended(keys::altLeft)},      {"kRIT3", extended(keys::altRight)},
+      {"kHOM5", extended(keys::ctrlHome)},     {"kEND5", extended(keys::ctrlEnd)},
+      {"kHOM3", extended(keys::altHome)},      {"kEND3", extended(keys::altEnd)},
+      {"kDC5", extended(keys::ctrlDel)},       {"kIC5", extended(keys::ctrlIns)},
+      {"kDC3", extended(keys::altDel)},        {"kIC3", extended(keys::altIns)},
+      {"kPRV5", extended(keys::ctrlPageUp)},   {"kNXT5", extended(keys::ctrlPageDown)},
+      {"kPRV3", extended(keys::altPageUp)},    {"kDN5", extended(keys::ctrlDown)},
+      {"kUP3", extended(keys::altUp)},         {"kRIT6", extended(keys::ctrlRight)},
+      {"kRIT7", extended(keys::altRight)},     {"kLFT9", extended(keys::altLeft)},
+      {"kRIT2", extended(keys::right)},        {"kNXT2", extended(keys::pageDown)},
+      {"kUP4", extended(keys::altUp)},
+      {"kUP", ""},                             {"kUPx", ""},
+      {"KEY_F(1)", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesName(c.name), c.key) << c.name;
 }
 
 TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
@@ -91,11 +102,23 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
       {"\x1b[4~", extended(79), 4},
       {"\x1b[2~", extended(82), 4},
       {"\x1b[3~", extended(83), 4},
-      {"\x1b[1;5C", extended(77), 6},
+      {"\x1b[1;5C", extended(keys::ctrlRight), 6},  // Ctrl, Alt and Meta give keys of their own
+      {"\x1b[1;5D", extended(keys::ctrlLeft), 6},
+      {"\x1b[1;3D", extended(keys::altLeft), 6},
+      {"\x1b[1;7C", extended(keys::altRight), 6},
+      {"\x1b[1;9B", extended(keys::altDown), 6},
+      {"\x1b[1;5H", extended(keys::ctrlHome), 6},
+      {"\x1b[1;3F", extended(keys::altEnd), 6},
+      {"\x1b[2;5~", extended(keys::ctrlIns), 6},
+      {"\x1b[3;3~", extended(keys::altDel), 6},
+      {"\x1b[6;3~", extended(keys::altPageDown), 6},
+      {"\x1bO5A", extended(keys::ctrlUp), 4},    // the modifier in an SS3 sequence
+      {"\x1b[1;2A", extended(72), 6},             // Shift leaves the plain key
       {"\x1b[3;2~", extended(83), 6},
       {"\x1b[5~", extended(73), 4},   // Page Up
       {"\x1b[6~", extended(81), 4},   // Page Down
-      {"\x1b[5;5~", extended(73), 6},
+      {"\x1b[5;5~", extended(keys::ctrlPageUp), 6},
+      {"\x1b[5;2~", extended(73), 6},
       {"\x1bOP", extended(59), 3},    // F1..F4
       {"\x1bOS", extended(62), 3},
       {"\x1b[1;2P", extended(59), 6},
@@ -168,7 +191,9 @@ TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
       {"\x1b[", true, alt, 2},            // Alt+[
       {"\x1b\x1b", true, alt, 2},         // Alt+Escape
       {"\x1b\x1b", false, "", 0},         // maybe a sequence follows
-      {"\x1b\x1b[A", false, alt, 4},      // Alt+Up from terminals that put Escape before the key
+      {"\x1b\x1b[A", false, extended(keys::altUp), 4},  // Alt+Up from terminals that put Escape before the key
+      {"\x1b\x1b[1;5D", false, extended(keys::altLeft), 7},
+      {"\x1b\x1b[24~", false, alt, 6},   // Alt with F12
       {"\x1b\x1b\x1b", false, alt, 2},    // Escapes held down: two at a time, however many
       {"\x1b", true, plain(keys::escape), 1},
   };

@@ -59,6 +59,10 @@ chtype lineChar(Line line) {
   return ' ';
 }
 
+// True when $TERM names a terminal the system knows that can place the
+// cursor (defined at the end of the file).
+bool terminalPlacesTheCursor();
+
 }  // namespace
 
 struct TerminalConsole::Impl {
@@ -273,12 +277,17 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
 
   terminal::installSignalHandlers();
-  t.screen = newterm(nullptr, stdout, stdin);
-  if (t.screen == nullptr) {
+  const auto unusable = [] {
     const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") +
-                             "\" kann nicht benutzt werden.");
-  }
+    return std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") + "\" kann nicht benutzt werden.");
+  };
+  // The terminal's description is looked at before curses takes the screen:
+  // one the system does not know, or one that cannot place the cursor
+  // ("dumb", a printing terminal), which would show a blank screen that
+  // only Ctrl+C leaves, is refused with nothing drawn.
+  if (!terminalPlacesTheCursor()) throw unusable();
+  t.screen = newterm(nullptr, stdout, stdin);
+  if (t.screen == nullptr) throw unusable();
   set_term(t.screen);
   t.active = true;
   terminal::armRestore(t.haveModes ? &t.shellModes : nullptr);
@@ -350,4 +359,25 @@ void TerminalConsole::restore() {
   t.screen = nullptr;
 }
 
+}  // namespace korven
+
+// Last in the file: the terminfo header defines macros such as lines and
+// columns, which must not reach the code above.
+#include <term.h>
+
+namespace korven {
+namespace {
+
+bool terminalPlacesTheCursor() {
+  // Read on its own, before curses takes the screen: a terminal the system
+  // does not know leaves nothing behind here, as newterm would.
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) return false;
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  const bool places = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return places;
+}
+
+}  // namespace
 }  // namespace korven

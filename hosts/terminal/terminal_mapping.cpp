@@ -36,6 +36,44 @@ std::string keyFromCursesCode(int code, std::string_view name) {
   return byName.empty() ? keys::extended(keys::other) : byName;
 }
 
+namespace {
+
+// A cursor or editing key with its scan codes alone, with Ctrl and with Alt.
+struct ModifiedKey {
+  int plain, ctrl, alt;
+};
+constexpr ModifiedKey modifiedKeys[] = {
+    {keys::up, keys::ctrlUp, keys::altUp},           {keys::down, keys::ctrlDown, keys::altDown},
+    {keys::left, keys::ctrlLeft, keys::altLeft},     {keys::right, keys::ctrlRight, keys::altRight},
+    {keys::home, keys::ctrlHome, keys::altHome},     {keys::end, keys::ctrlEnd, keys::altEnd},
+    {keys::ins, keys::ctrlIns, keys::altIns},        {keys::del, keys::ctrlDel, keys::altDel},
+    {keys::pageUp, keys::ctrlPageUp, keys::altPageUp}, {keys::pageDown, keys::ctrlPageDown, keys::altPageDown},
+};
+
+// The scan code of a key with the modifiers of an xterm modifier number
+// (1 + 1 Shift + 2 Alt + 4 Ctrl + 8 Meta). As on a PC keyboard Alt (and
+// Meta) comes before Ctrl, and Shift with a grey cursor key is that key.
+// Keys without codes of their own (the function keys) stay as they are.
+int withModifiers(int scan, int modifier) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  const bool alt = (bits & (2 | 8)) != 0;
+  const bool ctrl = (bits & 4) != 0;
+  for (const ModifiedKey& k : modifiedKeys)
+    if (k.plain == scan) return alt ? k.alt : ctrl ? k.ctrl : scan;
+  return scan;
+}
+
+// The key with Alt as well: a cursor or editing key, also one with Ctrl
+// already, becomes its Alt code; any other key is just some key.
+std::string withAlt(const std::string& key) {
+  for (const ModifiedKey& k : modifiedKeys)
+    if (keys::isExtended(key, k.plain) || keys::isExtended(key, k.ctrl) || keys::isExtended(key, k.alt))
+      return keys::extended(k.alt);
+  return keys::extended(keys::other);
+}
+
+}  // namespace
+
 std::string keyFromCursesName(std::string_view name) {
   struct Prefix {
     std::string_view name;
@@ -48,9 +86,13 @@ std::string keyFromCursesName(std::string_view name) {
   for (const auto& p : prefixes) {
     if (name.size() > p.name.size() && name.substr(0, p.name.size()) == p.name) {
       const std::string_view rest = name.substr(p.name.size());
-      bool digits = !rest.empty();
-      for (char c : rest) digits = digits && c >= '0' && c <= '9';
-      if (digits) return keys::extended(p.scan);
+      bool digits = !rest.empty() && rest.size() <= 2;
+      int modifier = 0;
+      for (char c : rest) {
+        digits = digits && c >= '0' && c <= '9';
+        modifier = modifier * 10 + (c - '0');
+      }
+      if (digits) return keys::extended(withModifiers(p.scan, modifier));
     }
   }
   return "";
@@ -60,8 +102,8 @@ namespace {
 
 const std::string otherKey = keys::extended(keys::other);
 
-// The key of a CSI or SS3 sequence by its final byte and first number;
-// the modifiers in the second number make no difference.
+// The key of a CSI or SS3 sequence by its final byte and first number,
+// without its modifiers.
 std::string finalToKey(char final, int firstParam) {
   switch (final) {
     case 'A': return keys::extended(keys::up);
@@ -90,18 +132,23 @@ std::string finalToKey(char final, int firstParam) {
 }
 
 // A CSI or SS3 sequence from b[start] on: parameter bytes, intermediate
-// bytes, one final byte.
-DecodedKey decodeSequence(std::string_view b, size_t start, bool final) {
-  int firstParam = 0;
-  bool inFirst = true;
+// bytes, one final byte. The second number holds the modifiers (ESC [ 1 ; 5
+// D is Ctrl+Left); in an SS3 sequence (ESC O 5 D) the only one does.
+DecodedKey decodeSequence(std::string_view b, size_t start, bool final, bool ss3) {
+  int params[2] = {0, 0};
+  int param = 0;
   for (size_t i = start; i < b.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(b[i]);
     if (c >= '0' && c <= '9') {
-      if (inFirst) firstParam = firstParam * 10 + (c - '0');
+      if (param < 2 && params[param] < 1000) params[param] = params[param] * 10 + (c - '0');
     } else if (c == ';' || c == ':') {
-      inFirst = false;
+      ++param;
     } else if (c >= 0x40 && c <= 0x7E) {
-      return {finalToKey(static_cast<char>(c), firstParam), i + 1};
+      const std::string key = finalToKey(static_cast<char>(c), ss3 ? 0 : params[0]);
+      const int modifier = ss3 ? params[0] : params[1];
+      if (key.size() == 2 && key[0] == '\0' && modifier > 1)
+        return {keys::extended(withModifiers(static_cast<unsigned char>(key[1]), modifier)), i + 1};
+      return {key, i + 1};
     } else if (c < 0x20 || c > 0x7E) {
       return {otherKey, i};  // broken off; the byte that broke it is a key of its own
     }
@@ -116,7 +163,7 @@ DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
   if (b.size() == 1) return final ? lone : DecodedKey{};
   if (b[1] == 'O') {  // SS3: ESC O letter
     if (b.size() < 3) return final ? DecodedKey{otherKey, 2} : DecodedKey{};  // else Alt+O
-    return decodeSequence(b, 2, final);
+    return decodeSequence(b, 2, final, true);
   }
   if (b[1] == '[') {
     // The Linux console's F1..F5: ESC [ [ A..E.
@@ -125,13 +172,13 @@ DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
       const char f = b[3];
       return {f >= 'A' && f <= 'E' ? keys::extended(keys::function(f - 'A' + 1)) : otherKey, 4};
     }
-    return decodeSequence(b, 2, final);
+    return decodeSequence(b, 2, final, false);
   }
   if (afterEscape) return lone;
   // Escape and another key that arrive together are Alt with that key.
   const DecodedKey rest = b[1] == 0x1B ? decodeEscape(b.substr(1), final, true) : decodeBytes(b.substr(1), final);
   if (rest.consumed == 0) return {};
-  return {otherKey, 1 + rest.consumed};
+  return {withAlt(rest.key), 1 + rest.consumed};
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ async function pressAway(d, key, before) {
 }
 
 // Six days with no action but what the days bring (charges, a market or
-// an auction left at once); ends at the race announcement. Returns the cash
-// last shown on the status screen.
-export async function playWeek(d) {
+// an auction left at once); ends at the race announcement, or earlier at
+// the first screen that passes `until`. Returns the cash last shown on the
+// status screen.
+export async function playWeek(d, until = (s) => has(s, 'P F E R D E R E N N E N')) {
   let cash = null;
   const end = Date.now() + 60000;
   for (;;) {
@@ -55,7 +56,7 @@ export async function playWeek(d) {
     const screen = await d.settled();
     const c = cashOn(screen);
     if (c !== null) cash = c;
-    if (has(screen, 'P F E R D E R E N N E N')) return cash;
+    if (until(screen)) return cash;
     assert.ok(!has(screen, 'Was möchten Sie verkaufen?'), 'no forced sale in the first weeks');
     if (has(screen, 'BITTE WÄHLEN') && has(screen, '(0) KEINE AKTION')) {
       await pressAway(d, '0', screen);

@@ -55,8 +55,9 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     const firstCash = cashAfterRace(weekCash, first);
     assert.equal(cashOn(screen), firstCash, 'prize and payout, less the one stake');
 
-    // Two days into the week, then a reload: straight into the saved week.
-    await pressUntil(d, '0', (s) => s.includes('Noch 5 Tag(e)') || !s.includes('Noch 6 Tag(e)'));
+    // Into the second day, whatever the first brings (a charge, the market
+    // or the auction), then a reload: straight into the saved week.
+    await playWeek(d, (s) => s.includes('Noch 5 Tag(e)') && s.includes('BITTE WÄHLEN'));
     await page.reload({ waitUntil: 'load' });
     screen = text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'));
     assert.equal(cashOn(screen), firstCash);
