@@ -62,13 +62,6 @@ constexpr int altIns = 162;
 constexpr int altDel = 163;
 // F1..F10 are 59..68, F11 and F12 133 and 134.
 constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
-// Cursor and editing keys held with Ctrl or Alt have scan codes of their
-// own, so that menus and fields ignore them rather than take them for the
-// plain key.
-constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPageDown = 118, ctrlHome = 119, ctrlPageUp = 132,
-              ctrlUp = 141, ctrlDown = 145, ctrlIns = 146, ctrlDel = 147;
-constexpr int altHome = 151, altUp = 152, altPageUp = 153, altLeft = 155, altRight = 157, altEnd = 159, altDown = 160,
-              altPageDown = 161, altIns = 162, altDel = 163;
 // Any other key that has no place in the key model.
 constexpr int other = 255;
 inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
