@@ -29,8 +29,8 @@ void computeOdds(RaceDayContext& ctx) {
     Starter& s = race.starter(k);
     if (s.entry.present == 0) continue;
     // A starter rated below 1 counts as 1, so every starter has odds.
-    s.rating = std::max(1, floorInt(s.entry.value) + floorInt(s.entry.jockeyValue / 10.0));
-    sum += s.rating;
+    s.rating = std::max(1, saturatingAdd(floorInt(s.entry.value), floorInt(s.entry.jockeyValue / 10.0)));
+    sum = saturatingAdd(sum, s.rating);
   }
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);

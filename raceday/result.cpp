@@ -145,7 +145,7 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
 
   // A horse without strength before the race has no share of it to lose.
   const int strengthShare = oldStrength >= 1 ? floorInt(strengthLoss * 50.0 / oldStrength) : 0;
-  const int healthLoss = strengthShare + 10 + floorInt(horse.racesRun);
+  const int healthLoss = saturatingAdd(strengthShare + 10LL, floorInt(horse.racesRun));
   kit.printAt(10, 46, "Gesundheit: -" + numberText(static_cast<float>(healthLoss)));
   horse.health = std::clamp(horse.health - static_cast<float>(healthLoss), 0.0f, 100.0f);
   kit.printAt(19, 63, formatPattern("##", {horse.health}));
