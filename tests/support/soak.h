@@ -28,6 +28,7 @@
 #include "common/racefiles.h"
 #include "common/random.h"
 #include "common/ring.h"
+#include "common/savecheck.h"
 #include "common/screen.h"
 #include "management/management.h"
 #include "raceday/context.h"
@@ -405,6 +406,10 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       const GameState s = loadGameState(reader, folder);
       const std::string problems = o.checkInvariants ? checkGameInvariants(s) : "";
       if (!problems.empty()) fail(problems);
+      // Whatever the game wrote passes the check of a damaged save.
+      if (o.checkInvariants)
+        for (const SaveProblem& p : checkSavedGame(readSaveFiles(folder)))
+          fail("the check of the save finds " + p.file + ": " + cp437ToUtf8(p.reason));
       const char flag = s.continueFlag;
       if (next == NextProgram::RaceEntry && flag != 'N') fail("flag after the week is not N");
       if (next == NextProgram::RaceDay) {
