@@ -25,7 +25,7 @@ var Module = (function () {
     { name: 'WETTE.DAT', length: 10, needed: false },
     { name: 'ABLAUF.DAT', line: true, needed: false },
   ];
-  const LINE_LENGTH = 80;
+  const RECORD_LENGTH = 4096;
   const MARKER = 'SPEICHER.MRK';
   const TEMP_SUFFIX = '.NEU';
 
@@ -394,11 +394,12 @@ var Module = (function () {
     return (c ^ 0xffffffff) >>> 0;
   }
 
-  // One short line of plain text, as the game writes its record of the
-  // program that comes next (a line end from another system included).
+  // Plain text as the game writes its record: the program that comes next
+  // with its fingerprint, then lines of what it takes up (a line end from
+  // another system included).
   function shortLine(bytes) {
-    if (bytes.length === 0 || bytes.length > LINE_LENGTH) return false;
-    return /^[ -~]+(\r?\n)?$/.test(String.fromCharCode(...bytes));
+    if (bytes.length === 0 || bytes.length > RECORD_LENGTH) return false;
+    return /^[!-~]+ [0-9a-f]{16}(\r?\n[ -~]*)*(\r?\n)?$/.test(String.fromCharCode(...bytes));
   }
 
   // The files of an upload by name, or a German reason why it is no save.
