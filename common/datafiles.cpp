@@ -61,26 +61,8 @@ bool failed(int error) {
 int injectedWriteError = 0;
 
 bool writeAndSync(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed(errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = injectedWriteError != 0 ? (errno = injectedWriteError, -1)
-                                              : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return failed(error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return failed(error);
-  }
-  return ::close(fd) == 0 || failed(errno);
+  const int error = writeFileDurably(path, bytes);
+  return error == 0 || failed(error);
 }
 
 bool (*folderSyncHook)(const fs::path&) = nullptr;
@@ -102,6 +84,29 @@ const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RE
                                   "WETTE.DAT", dueRecordFileName, markerName};
 
 }  // namespace
+
+int writeFileDurably(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = injectedWriteError != 0 ? (errno = injectedWriteError, -1)
+                                              : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  return ::close(fd) == 0 ? 0 : errno;
+}
 
 std::string readWholeFile(const fs::path& path) {
   // Straight from the file: the game files are small and read at every

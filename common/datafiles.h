@@ -67,6 +67,10 @@ void recoverInterruptedSave(const std::filesystem::path& folder);
 // empty (numbers 0, no names, flag not "N").
 GameState loadGameState(Program reader, const std::filesystem::path& folder);
 
+// Writes a whole file and flushes it to the disk: 0, or the errno of the
+// step that failed.
+int writeFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
 // Reads a whole file, "" when it is missing.
 std::string readWholeFile(const std::filesystem::path& path);
 
@@ -93,8 +97,8 @@ void setFolderSyncHook(bool (*hook)(const std::filesystem::path& folder));
 // (ENOSPC, EACCES, ...), 0 when a folder sync hook refused it.
 int lastSaveError();
 
-// For tests where no full disk can be had: every write of a save fails
-// with this errno from now on (0 ends it).
+// For tests where no full disk can be had: every write of a save (and of
+// writeFileDurably) fails with this errno from now on (0 ends it).
 void injectWriteError(int error);
 
 }  // namespace korven

@@ -18,6 +18,16 @@ struct WeekState {
   std::array<bool, 7> eventUsed{};  // 1..6
 };
 
+// Where a week stands between two turns: the day and the player whose
+// turn comes next (day 7 once the six days are played), the event of that
+// day once its first player has met it, and the events drawn so far.
+struct WeekPoint {
+  int day = 1;
+  int player = 1;
+  int dayEvent = 0;
+  std::array<bool, 7> eventUsed{};  // 1..6
+};
+
 struct ManagementContext {
   explicit ManagementContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, managementMenuColours) {}
 
@@ -26,6 +36,8 @@ struct ManagementContext {
   Kit kit;
   GameState state;
   WeekState week;
+  // The point a saved week goes on from, found at the start.
+  std::optional<WeekPoint> resumeAt;
 
   double r() { return env.random.next(); }
   Player& player() { return state.player(week.currentPlayer); }
@@ -43,8 +55,11 @@ void startUp(ManagementContext& ctx);
 int yesNoAcross(ManagementContext& ctx, int row);
 
 // --- week, turn and status screen (week.cpp)
-void runWeek(ManagementContext& ctx);  // six days and the week end
-void runDay(ManagementContext& ctx);
+// Six days and the week end, from resumeAt when it is set.
+void runWeek(ManagementContext& ctx);
+// The day of week.day from the turn of firstPlayer on; from the second
+// player on the day's event has been drawn already.
+void runDay(ManagementContext& ctx, int firstPlayer = 1);
 void playerTurn(ManagementContext& ctx);
 int mainMenuChoice(ManagementContext& ctx);  // 0..7
 // The numeric value of a key: a digit counts as its digit, every other key
@@ -53,6 +68,8 @@ int digitValue(const std::string& key);
 void dailyChanges(ManagementContext& ctx);
 void endOfTurn(ManagementContext& ctx);
 void endOfWeek(ManagementContext& ctx);
+// The status screen as the day shows it, frames, labels and day bar.
+void redrawStatusScreen(ManagementContext& ctx);
 void drawStatusFrames(ManagementContext& ctx);
 void repaintPanels(ManagementContext& ctx);
 void paintStatusPanels(ManagementContext& ctx);
@@ -119,6 +136,17 @@ void extendGround(ManagementContext& ctx);   // facilities.cpp
 void extendStables(ManagementContext& ctx);  // facilities.cpp
 void sendToPasture(ManagementContext& ctx);  // facilities.cpp
 void callVet(ManagementContext& ctx);        // facilities.cpp
+
+// --- the week's saves (saves.cpp)
+// Commits the game with the point of the week that comes next. A failed
+// save is offered again (with the status screen redrawn when it was shown)
+// until the players give up, which ends the game (SaveAbandoned).
+void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusShown);
+// The point of the week the last save recorded, when it fits the files.
+std::optional<WeekPoint> savedWeekPoint(ManagementContext& ctx);
+// The question after a failed save, with its folder and cause: true to try
+// again.
+bool askToRetrySave(ManagementContext& ctx);
 
 // --- an interrupted race (resume.cpp): the race entry or race day that the
 // last save handed over to, after the players have been told; nothing when

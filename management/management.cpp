@@ -1,5 +1,7 @@
 #include "management/management.h"
 
+#include "common/datafiles.h"
+#include "common/savefolder.h"
 #include "management/context.h"
 
 namespace korven {
@@ -9,7 +11,7 @@ NextProgram runManagement(ProgramEnv& env) {
   if (const auto race = resumeInterruptedRace(ctx)) return *race;
   startUp(ctx);
   runWeek(ctx);
-  if (!announceRace(ctx)) return NextProgram::End;
+  if (!announceRace(ctx)) throw SaveAbandoned(env.folder, lastSaveError());
   return NextProgram::RaceEntry;
 }
 

@@ -108,6 +108,8 @@ void newGame(ManagementContext& ctx) {
   ctx.state.raceCounter = 0;
   const auto names = askNames(ctx, n);
   startNewGame(ctx.state, names, n);
+  // The new game is kept from the moment its names are confirmed.
+  saveWeekPoint(ctx, WeekPoint{}, false);
 }
 
 }  // namespace
@@ -122,11 +124,18 @@ int yesNoAcross(ManagementContext& ctx, int row) {
 void startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.state = loadGameState(Program::Management, ctx.env.folder);
-  if (ctx.state.continueFlag == 'N') return;
+  // A week that was stopped goes on where its last turn left it.
+  if (ctx.state.continueFlag == 'N') {
+    ctx.resumeAt = savedWeekPoint(ctx);
+    return;
+  }
   titleScreen(ctx);
   if (resumeQuestion(ctx) == 1) {
     ctx.state = loadGameState(Program::Management, ctx.env.folder);
-    if (ctx.state.playerCount > 0) return;
+    if (ctx.state.playerCount > 0) {
+      ctx.resumeAt = savedWeekPoint(ctx);
+      return;
+    }
     noSavedGame(ctx);
   }
   newGame(ctx);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <system_error>
 
+#include "common/savefolder.h"
 #include "hosts/terminal/terminal_console.h"
 
 namespace korven {
@@ -38,6 +39,11 @@ int programMain(ProgramLogic logic) {
       console.prepareHandOver();
       execProgram(programFileName(next));
     }
+  } catch (const SaveAbandoned& e) {
+    // The players gave up a save that failed; the console is gone, so the
+    // message stays in the terminal.
+    std::fputs(e.what(), stderr);
+    return folderUnusableStatus;
   } catch (const NoKeyboard&) {
     // Nothing was saved since the last hand-over, so the saved game is the
     // one the program started with.

@@ -373,10 +373,14 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
             break;
         }
       } catch (const Interrupted&) {
-        // Every program saves after its last key, so nothing was written;
-        // the players start KORVEN1, which must take up a stopped race.
+        // The race entry saves after its last key, so it wrote nothing; the
+        // stable week keeps the turns played, the race day a race that has
+        // been run, each with the record of the program that goes on with
+        // it. The players start KORVEN1, which must take up a stopped race.
         ++report.interruptions;
-        if (folderFiles(folder) != filesBefore) fail("an interrupted program changed the files");
+        if (folderFiles(folder) != filesBefore &&
+            (running == NextProgram::RaceEntry || dueProgram(folder) != std::optional(running)))
+          fail("an interrupted program changed the files");
         if (running != NextProgram::Management) dueAtStart = running;
         next = NextProgram::Management;
         continue;

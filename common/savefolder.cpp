@@ -1,0 +1,149 @@
+#include "common/savefolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "common/datafiles.h"
+
+namespace korven {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameFolder(const struct stat& a, const struct stat& b) {
+  return S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A descriptor of the folder that this process was handed by the program
+// before it, and the lock taken through it: -1 when there is none.
+int inheritedLock(const struct stat& folder) {
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (fds == nullptr) return -1;
+  int found = -1;
+  while (const dirent* e = ::readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
+    struct stat info {};
+    if (::fstat(static_cast<int>(fd), &info) != 0 || !sameFolder(info, folder)) continue;
+    // Locking again through the description that holds the lock succeeds;
+    // through another one it fails while the holder lives.
+    if (::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) == 0) {
+      found = static_cast<int>(fd);
+      break;
+    }
+  }
+  ::closedir(fds);
+  return found;
+}
+
+constexpr const char* probeName = "SPEICHERPROBE";
+constexpr const char* probeTemp = "SPEICHERPROBE.NEU";
+
+std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
+
+}  // namespace
+
+FolderLock lockSaveFolder(const fs::path& folder) {
+  struct stat info {};
+  // A folder that is not there cannot be locked; the probe tells why.
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FolderLock::Unlocked;
+  if (inheritedLock(info) >= 0) return FolderLock::Inherited;
+  // Without O_CLOEXEC: the next program of the ring inherits it.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return FolderLock::Unlocked;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::Taken;
+  const int error = errno;
+  ::close(fd);
+  return error == EWOULDBLOCK ? FolderLock::InUse : FolderLock::Unlocked;
+}
+
+int probeSaveFolder(const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  const fs::path temp = folder / probeTemp;
+  const fs::path done = folder / probeName;
+  // What a probe that was stopped left behind.
+  ::unlink(temp.c_str());
+  ::unlink(done.c_str());
+  // As much as a save of the game writes, so that a disk with room for
+  // less is found out here.
+  int error = writeFileDurably(temp, std::string(8192, ' '));
+  if (error == 0 && ::rename(temp.c_str(), done.c_str()) != 0) error = errno;
+  if (error == 0) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) error = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  if (error == 0 && ::unlink(done.c_str()) != 0) error = errno;
+  ::unlink(temp.c_str());
+  ::unlink(done.c_str());
+  return error;
+}
+
+std::string saveErrorCause(int error) {
+  switch (error) {
+    case 0: return "der Speicher hat das Spiel nicht angenommen";
+    case EACCES:
+    case EPERM: return "keine Schreibrechte";
+    case EROFS: return "der Ordner ist schreibgeschützt"_cp437;
+    case ENOSPC:
+    case EDQUOT: return "kein Platz mehr frei";
+    case ENOENT: return "den Ordner gibt es nicht";
+    case ENOTDIR: return "das ist kein Ordner";
+    case EIO: return "Fehler beim Schreiben auf den Datenträger"_cp437;
+    default: break;
+  }
+  return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+}
+
+std::string folderText(const fs::path& folder, size_t width) {
+  std::error_code ec;
+  fs::path whole = fs::absolute(folder, ec);
+  if (ec) whole = folder;
+  std::string text = utf8ToCp437(whole.lexically_normal().string());
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  if (text.size() <= width) return text;
+  return "..." + text.substr(text.size() - (width - 3));
+}
+
+namespace {
+
+constexpr size_t wholePath = 4096;
+const char* const otherFolder = "Starten Sie es mit einem anderen Ordner: korven ORDNER";
+
+}  // namespace
+
+std::string folderUnusableMessage(const fs::path& folder, int error) {
+  return utf8("Im Ordner " + folderText(folder, wholePath) + " kann das Spiel nicht gespeichert werden: " +
+              saveErrorCause(error) + ".") +
+         "\n" + otherFolder + "\n";
+}
+
+std::string folderInUseMessage(const fs::path& folder) {
+  return utf8("Das Spiel im Ordner " + folderText(folder, wholePath) +
+              " wird schon in einem anderen Fenster gespielt.") +
+         "\nSpielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER\n";
+}
+
+std::string saveAbandonedMessage(const fs::path& folder, int error) {
+  return utf8("Das Spiel wurde beendet, ohne zu speichern: " + saveErrorCause(error) + " (Ordner " +
+              folderText(folder, wholePath) + ").") +
+         "\nDer zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n" + otherFolder + "\n";
+}
+
+SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
+    : std::runtime_error(saveAbandonedMessage(f, e)), folder(f), error(e) {}
+
+}  // namespace korven
