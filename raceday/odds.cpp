@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/datafiles.h"
+#include "common/ring.h"
 #include "common/numbers.h"
 #include "raceday/context.h"
 
@@ -19,6 +20,15 @@ void loadRaceDay(RaceDayContext& ctx) {
   }
   race.startRule = ctx.state.startRule;
   race.advanceByChance = ctx.state.advanceByChance;
+  // A race that was run before a stop is never run again: its outcome, or
+  // only the end question, is taken up. Lines of any other kind cannot say
+  // what was settled, so only the question is left for them.
+  if (const auto record = dueRecord(ctx.env.folder); record && record->program == NextProgram::RaceDay &&
+                                                      !record->lines.empty()) {
+    ctx.racePurse = static_cast<float>(ctx.state.prizeUnits) * 1000.0f;
+    if (auto outcome = outcomeFromLines(record->lines, ctx)) ctx.outcome = std::move(*outcome);
+    else ctx.endQuestionDue = true;
+  }
 }
 
 void computeOdds(RaceDayContext& ctx) {

@@ -162,20 +162,25 @@ inline NextProgram runRaceDayWatched(ProgramEnv& env, Problems& problems) {
     if (++steps > 200000) throw Trap("the race does not end");
   };
   loadRaceDay(ctx);
-  computeOdds(ctx);
-  showOddsTable(ctx);
-  takeBets(ctx);
-  setUpRace(ctx);
-  const RaceState& race = ctx.race;
-  std::array<int, maxStarters + 2> seen{};
-  if (race.starterCount < 6 || race.starterCount > 8) problems.add("race with ", race.starterCount, " starters");
-  for (int k = 1; k <= race.starterCount && k <= maxStarters; ++k) {
-    const int place = race.starter(k).finishPlace;
-    if (place < 1 || place > race.starterCount) problems.add("starter ", k, " has place ", place);
-    else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
+  // A race settled before a stop is not run again.
+  if (!ctx.outcome.settled && !ctx.endQuestionDue) {
+    computeOdds(ctx);
+    showOddsTable(ctx);
+    takeBets(ctx);
+    setUpRace(ctx);
+    const RaceState& race = ctx.race;
+    std::array<int, maxStarters + 2> seen{};
+    if (race.starterCount < 6 || race.starterCount > 8) problems.add("race with ", race.starterCount, " starters");
+    for (int k = 1; k <= race.starterCount && k <= maxStarters; ++k) {
+      const int place = race.starter(k).finishPlace;
+      if (place < 1 || place > race.starterCount) problems.add("starter ", k, " has place ", place);
+      else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
+    }
   }
-  showRaceResult(ctx);
-  settleBets(ctx);
+  if (!ctx.endQuestionDue) {
+    showRaceResult(ctx);
+    settleBets(ctx);
+  }
   return endRaceDay(ctx);
 }
 
