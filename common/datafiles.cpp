@@ -278,28 +278,34 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
   recoverInterruptedSave(folder);
   saveStep = 0;
   saveError = 0;
-  std::string markerText;
-  for (const auto& f : files) {
-    if (!stepAllowed()) return false;
-    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return false;
-    markerText += f.name + "\n";
-  }
   const fs::path marker = folder / markerName;
-  if (!stepAllowed()) return false;
-  if (!writeAndSync(folder / (std::string(markerName) + tempSuffix), markerText)) return false;
-  if (!stepAllowed()) return false;
-  if (!renameFile(folder / (std::string(markerName) + tempSuffix), marker)) return false;
-  if (!stepAllowed()) return false;
-  if (!syncFolder(folder)) {
-    // The marker never became durable: it goes again, so that neither this
-    // process nor a later start finishes a save that was reported failed.
+  const fs::path markerTemp = folder / (std::string(markerName) + tempSuffix);
+  // A failure before the commit point takes away what this save wrote, so
+  // that the folder holds the old game alone; its cause stays.
+  auto giveUp = [&] {
     const int error = saveError;
     std::error_code ec;
     fs::remove(marker, ec);
+    fs::remove(markerTemp, ec);
+    for (const auto& f : files) fs::remove(folder / (f.name + tempSuffix), ec);
     syncFolder(folder);
     saveError = error;
     return false;
+  };
+  std::string markerText;
+  for (const auto& f : files) {
+    if (!stepAllowed()) return false;
+    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return giveUp();
+    markerText += f.name + "\n";
   }
+  if (!stepAllowed()) return false;
+  if (!writeAndSync(markerTemp, markerText)) return giveUp();
+  if (!stepAllowed()) return false;
+  if (!renameFile(markerTemp, marker)) return giveUp();
+  if (!stepAllowed()) return false;
+  // The marker never became durable: it goes again, so that neither this
+  // process nor a later start finishes a save that was reported failed.
+  if (!syncFolder(folder)) return giveUp();
   // The commit point: from here on the new game is saved, as a later start
   // finishes whatever is left of it, so nothing after this fails the save.
   for (const auto& f : files) {

@@ -121,26 +121,27 @@ std::string folderText(const fs::path& folder, size_t width) {
 namespace {
 
 constexpr size_t wholePath = 4096;
-const char* const otherFolder = "Starten Sie es mit einem anderen Ordner: korven ORDNER";
+
+// The folder on a line of its own, and how to go on.
+std::string folderAndWayOn(const fs::path& folder) {
+  return utf8("Ordner: " + folderText(folder, wholePath)) + "\nStarten Sie es mit einem anderen Ordner: korven ORDNER\n";
+}
 
 }  // namespace
 
 std::string folderUnusableMessage(const fs::path& folder, int error) {
-  return utf8("Im Ordner " + folderText(folder, wholePath) + " kann das Spiel nicht gespeichert werden: " +
-              saveErrorCause(error) + ".") +
-         "\n" + otherFolder + "\n";
+  return utf8("Das Spiel kann nicht gespeichert werden: " + saveErrorCause(error) + ".") + "\n" + folderAndWayOn(folder);
 }
 
 std::string folderInUseMessage(const fs::path& folder) {
-  return utf8("Das Spiel im Ordner " + folderText(folder, wholePath) +
-              " wird schon in einem anderen Fenster gespielt.") +
+  return "Dieses Spiel wird schon in einem anderen Fenster gespielt.\n" +
+         utf8("Ordner: " + folderText(folder, wholePath)) +
          "\nSpielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER\n";
 }
 
 std::string saveAbandonedMessage(const fs::path& folder, int error) {
-  return utf8("Das Spiel wurde beendet, ohne zu speichern: " + saveErrorCause(error) + " (Ordner " +
-              folderText(folder, wholePath) + ").") +
-         "\nDer zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n" + otherFolder + "\n";
+  return utf8("Das Spiel wurde beendet, ohne zu speichern: " + saveErrorCause(error) + ".") +
+         "\nDer zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n" + folderAndWayOn(folder);
 }
 
 SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
