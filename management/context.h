@@ -50,6 +50,10 @@ struct ManagementContext {
 // returns when a complete game is in memory.
 void startUp(ManagementContext& ctx);
 
+// The new game's dialog at once, on an empty game: introduction, number of
+// players, names, and the new game's save.
+void beginNewGame(ManagementContext& ctx);
+
 // JA/NEIN across a row at column 33 in (7, 0), as the resume question asks
 // it: 1 = JA, 2 = NEIN.
 int yesNoAcross(ManagementContext& ctx, int row);
@@ -136,6 +140,13 @@ void extendGround(ManagementContext& ctx);   // facilities.cpp
 void extendStables(ManagementContext& ctx);  // facilities.cpp
 void sendToPasture(ManagementContext& ctx);  // facilities.cpp
 void callVet(ManagementContext& ctx);        // facilities.cpp
+
+// --- a damaged save (damaged.cpp): the check of the saved game before
+// anything is played. A save the game could never have written is shown
+// with its files and reasons; NEUES SPIEL moves its files aside into a
+// folder "BESCHÄDIGT-<date>" beside them, BEENDEN leaves everything.
+enum class SavedGameCheck { Whole, NewGame, End };
+SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx);
 
 // --- the week's saves (saves.cpp)
 // Commits the game with the point of the week that comes next. A failed

@@ -121,6 +121,12 @@ int yesNoAcross(ManagementContext& ctx, int row) {
   return ctx.kit.menuAcross(1, row, 11, 33, 2);
 }
 
+void beginNewGame(ManagementContext& ctx) {
+  ctx.con.clearScreen();
+  ctx.state = GameState{};
+  newGame(ctx);
+}
+
 void startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.state = loadGameState(Program::Management, ctx.env.folder);

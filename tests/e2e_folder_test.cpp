@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/datafiles.h"
 #include "common/ring.h"
@@ -34,7 +35,8 @@ using Files = std::map<std::string, std::string>;
 
 Files folderFiles(const fs::path& folder) {
   Files files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = readWholeFile(e.path());
   return files;
 }
 
@@ -119,6 +121,23 @@ TEST_F(EndToEndFolder, AReadOnlyFolderIsToldBeforeTheTitleToAUserWhoIsNotRoot) {
       << pane;
   EXPECT_FALSE(has(pane, "BARVERM")) << pane;
   EXPECT_EQ(folderFiles(folder.path()), saved);
+}
+
+TEST_F(EndToEndFolder, ADamagedSaveIsToldAndKeptAsideForANewGame) {
+  ASSERT_NO_FATAL_FAILURE(weekSavedAtItsStart(folder.path()));
+  fs::remove(folder.path() / horseFileName);
+  const Files saved = folderFiles(folder.path());
+  TmuxSession s(options());
+  ASSERT_TRUE(s.waitFor("ist beschädigt und wird nicht gespielt:")) << s.screenText();
+  EXPECT_EQ(s.text(7, 3, 29), "PFERDE.DAT   Die Datei fehlt.");
+  ASSERT_TRUE(pressWhenSettled(s, "Enter", [](const std::string& now) { return has(now, "Ein Strategiespiel rund um den"); }))
+      << s.screenText();
+  EXPECT_TRUE(folderFiles(folder.path()).empty());
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(folder.path())) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].filename().string().substr(0, 12), "BESCHÄDIGT-");
+  EXPECT_EQ(folderFiles(aside[0]), saved);
 }
 
 // A tmpfs of its own, when this machine lets the test mount one.

@@ -38,7 +38,7 @@ int run() {
   }
   setFolderSyncHook(storeFolder);
   // Stopping after a race leads back to the title, which offers to resume.
-  runInProcess({runManagement, runRaceEntry, runRaceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
+  runInProcess({runCheckedManagement, runRaceEntry, runRaceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
                saveFolder, AfterStop::BackToTitle);
   return 0;
 }
