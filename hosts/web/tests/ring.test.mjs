@@ -2,7 +2,8 @@
 // week, the race entry, a bet, the race with its questions, a reload in
 // the middle of the race that comes back to the odds table with the bets
 // asked again, the result and the settlement, "N" into the next week
-// without the title; a reload in mid-week comes back into the saved week;
+// without the title; a reload in mid-week comes back into the saved week
+// at the day that was due;
 // a second race with a reload at the race entry, "J", the title again with
 // its resume question; and a reload that resumes the saved game after JA.
 import { test } from 'node:test';
@@ -11,6 +12,7 @@ import { rmSync } from 'node:fs';
 import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
+import { playDaysUntil } from './days.mjs';
 
 const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
 
@@ -54,11 +56,13 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     const firstCash = cashAfterRace(weekCash, first);
     assert.equal(cashOn(screen), firstCash, 'prize and payout, less the one stake');
 
-    // Two days into the week, then a reload: straight into the saved week.
-    await pressUntil(d, '0', (s) => s.includes('Noch 5 Tag(e)') || !s.includes('Noch 6 Tag(e)'));
+    // A day into the week, then a reload: straight into the saved week, at
+    // the day that was due, with the cash its first turn left.
+    screen = await playDaysUntil(d, (s) => s.includes('Noch 5 Tag(e)') && s.includes('BITTE WÄHLEN'));
+    const dayCash = cashOn(screen);
     await page.reload({ waitUntil: 'load' });
-    screen = text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'));
-    assert.equal(cashOn(screen), firstCash);
+    screen = text(await waitFor(page, 'Noch 5 Tag(e) bis zum Rennen.'));
+    assert.equal(cashOn(screen), dayCash);
 
     // A reload at the race entry: the entries again from the first player.
     const secondWeekCash = await playWeek(d);
