@@ -312,12 +312,13 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
     if (!stepAllowed()) return false;
     if (!renameFile(folder / (f.name + tempSuffix), folder / f.name)) return true;
   }
+  // The files must be in place for good before the marker goes.
   if (!stepAllowed()) return false;
   if (!syncFolder(folder)) return true;
   if (!stepAllowed()) return false;
+  // A marker that outlives a crash finds nothing left to do: no flush.
   std::error_code ec;
   fs::remove(marker, ec);
-  syncFolder(folder);
   return true;
 }
 

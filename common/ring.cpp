@@ -176,6 +176,13 @@ std::optional<DueRecord> dueRecord(const fs::path& folder) {
   return std::move(read->record);
 }
 
+std::optional<RecordLines> dueLines(NextProgram program, const fs::path& folder) {
+  auto read = readRecord(folder);
+  if (!read || read->record.program != program || read->record.lines.empty() || !fitsFiles(*read, folder))
+    return std::nullopt;
+  return std::move(read->record.lines);
+}
+
 std::optional<NextProgram> dueProgram(const fs::path& folder) {
   const auto record = dueRecord(folder);
   if (!record) return std::nullopt;

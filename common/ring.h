@@ -52,6 +52,9 @@ struct DueRecord {
 };
 // The record with its lines, when it is whole and fits the files.
 std::optional<DueRecord> dueRecord(const std::filesystem::path& folder);
+// The lines of the record when it names this program, has lines and fits
+// the files; a record without lines is passed over without reading them.
+std::optional<RecordLines> dueLines(NextProgram program, const std::filesystem::path& folder);
 
 // The program the last save handed over to, when its record is whole and the
 // files that program reads are still those the save left. Nothing for no

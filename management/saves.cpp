@@ -83,9 +83,9 @@ void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusSho
 }
 
 std::optional<WeekPoint> savedWeekPoint(ManagementContext& ctx) {
-  const auto record = dueRecord(ctx.env.folder);
-  if (!record || record->program != NextProgram::Management || record->lines.size() != 1) return std::nullopt;
-  return parseWeekLine(record->lines[0], ctx.state.playerCount);
+  const auto lines = dueLines(NextProgram::Management, ctx.env.folder);
+  if (!lines || lines->size() != 1) return std::nullopt;
+  return parseWeekLine(lines->front(), ctx.state.playerCount);
 }
 
 }  // namespace korven

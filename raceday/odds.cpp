@@ -23,10 +23,9 @@ void loadRaceDay(RaceDayContext& ctx) {
   // A race that was run before a stop is never run again: its outcome, or
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.
-  if (const auto record = dueRecord(ctx.env.folder); record && record->program == NextProgram::RaceDay &&
-                                                      !record->lines.empty()) {
+  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.folder)) {
     ctx.racePurse = static_cast<float>(ctx.state.prizeUnits) * 1000.0f;
-    if (auto outcome = outcomeFromLines(record->lines, ctx)) ctx.outcome = std::move(*outcome);
+    if (auto outcome = outcomeFromLines(*lines, ctx)) ctx.outcome = std::move(*outcome);
     else ctx.endQuestionDue = true;
   }
 }
