@@ -316,9 +316,11 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
   if (!stepAllowed()) return false;
   if (!syncFolder(folder)) return true;
   if (!stepAllowed()) return false;
-  // A marker that outlives a crash finds nothing left to do: no flush.
+  // A marker that outlives a crash finds nothing left to do, so its removal
+  // needs no flush; a host that keeps the folder in memory still stores it.
   std::error_code ec;
   fs::remove(marker, ec);
+  if (folderSyncHook != nullptr) folderSyncHook(folder);
   return true;
 }
 

@@ -237,30 +237,24 @@ std::vector<SaveProblem> checkSavedGame(const SaveFiles& files) {
     add(playerFileName, reason);
   }
 
-  if (horses == nullptr) {
-    add(horseFileName, "Die Datei fehlt.");
-  } else if (auto size = sizeProblem(*horses, static_cast<size_t>(maxPlayers * horsesPerPlayer * horseRecordLength))) {
-    add(horseFileName, size);
-  } else {
-    Reason reason;
-    for (int p = 1; p <= playerCount && !reason; ++p)
-      for (int k = 1; k <= horsesPerPlayer && !reason; ++k)
-        reason = horseProblem(record(*horses, horseIndex(p, k), horseRecordLength), p, k, k <= horseCount[static_cast<size_t>(p)]);
-    add(horseFileName, reason);
-  }
-
-  if (jockeys == nullptr) {
-    add(jockeyFileName, "Die Datei fehlt.");
-  } else if (auto size = sizeProblem(*jockeys, static_cast<size_t>(maxPlayers * jockeysPerPlayer * jockeyRecordLength))) {
-    add(jockeyFileName, size);
-  } else {
-    Reason reason;
-    for (int p = 1; p <= playerCount && !reason; ++p)
-      for (int k = 1; k <= jockeysPerPlayer && !reason; ++k)
-        reason = jockeyProblem(record(*jockeys, jockeyIndex(p, k), jockeyRecordLength), p, k,
-                               k <= jockeyCount[static_cast<size_t>(p)]);
-    add(jockeyFileName, reason);
-  }
+  // Horses and jockeys: the slots of every player in play, the occupied
+  // ones up to his count and the empty ones after them.
+  auto checkSlots = [&](const char* name, const std::string* file, int length, int slots,
+                        const std::array<int, maxPlayers + 1>& counts, auto problemOf) {
+    if (file == nullptr) {
+      add(name, "Die Datei fehlt.");
+    } else if (auto size = sizeProblem(*file, static_cast<size_t>(maxPlayers * slots * length))) {
+      add(name, size);
+    } else {
+      Reason reason;
+      for (int p = 1; p <= playerCount && !reason; ++p)
+        for (int k = 1; k <= slots && !reason; ++k)
+          reason = problemOf(record(*file, (p - 1) * slots + k, length), p, k, k <= counts[static_cast<size_t>(p)]);
+      add(name, reason);
+    }
+  };
+  checkSlots(horseFileName, horses, horseRecordLength, horsesPerPlayer, horseCount, horseProblem);
+  checkSlots(jockeyFileName, jockeys, jockeyRecordLength, jockeysPerPlayer, jockeyCount, jockeyProblem);
 
   // The race files come together or not at all.
   const std::string* race = find(raceFileName);

@@ -33,13 +33,6 @@ using testing::TmuxSession;
 
 using Files = std::map<std::string, std::string>;
 
-Files folderFiles(const fs::path& folder) {
-  Files files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 // A game of one player, its week saved at its first day with "N".
 GameState oneStable() {
   GameState s;
@@ -69,7 +62,7 @@ TEST_F(EndToEndFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstEnds) {
   GameState s = oneStable();
   s.horse(1, 1).condition = 60;
   ASSERT_TRUE(saveForHandOver(s, Program::Management, NextProgram::RaceEntry, folder.path()));
-  const Files saved = folderFiles(folder.path());
+  const Files saved = testing::filesIn(folder.path());
   const std::string where = fs::canonical(folder.path()).string();
 
   // The first copy hands over to the race entry: the lock goes with it.
@@ -86,7 +79,7 @@ TEST_F(EndToEndFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstEnds) {
     EXPECT_EQ(status, 5);
     EXPECT_TRUE(has(pane, "Dieses Spiel wird schon in einem anderen Fenster gespielt.\nOrdner: " + where + "\n")) << pane;
     EXPECT_TRUE(has(pane, "oder starten Sie ein anderes Spiel: korven ORDNER")) << pane;
-    EXPECT_EQ(folderFiles(folder.path()), saved);
+    EXPECT_EQ(testing::filesIn(folder.path()), saved);
   }
 
   // Killed, the first copy leaves no lock behind.
@@ -104,7 +97,7 @@ TEST_F(EndToEndFolder, AReadOnlyFolderIsToldBeforeTheTitleToAUserWhoIsNotRoot) {
   testing::ScratchFolder programs;
   fs::copy_file(fs::path(KORVEN_BIN_DIR) / "KORVEN1.EXE", programs.path() / "KORVEN1.EXE");
   ASSERT_NO_FATAL_FAILURE(weekSavedAtItsStart(folder.path()));
-  const Files saved = folderFiles(folder.path());
+  const Files saved = testing::filesIn(folder.path());
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   TmuxSession::Options o = testing::gameProgram("KORVEN1.EXE", folder.path());
@@ -120,24 +113,24 @@ TEST_F(EndToEndFolder, AReadOnlyFolderIsToldBeforeTheTitleToAUserWhoIsNotRoot) {
                             "\nStarten Sie es mit einem anderen Ordner: korven ORDNER\n"))
       << pane;
   EXPECT_FALSE(has(pane, "BARVERM")) << pane;
-  EXPECT_EQ(folderFiles(folder.path()), saved);
+  EXPECT_EQ(testing::filesIn(folder.path()), saved);
 }
 
 TEST_F(EndToEndFolder, ADamagedSaveIsToldAndKeptAsideForANewGame) {
   ASSERT_NO_FATAL_FAILURE(weekSavedAtItsStart(folder.path()));
   fs::remove(folder.path() / horseFileName);
-  const Files saved = folderFiles(folder.path());
+  const Files saved = testing::filesIn(folder.path());
   TmuxSession s(options());
   ASSERT_TRUE(s.waitFor("ist beschädigt und wird nicht gespielt:")) << s.screenText();
   EXPECT_EQ(s.text(7, 3, 29), "PFERDE.DAT   Die Datei fehlt.");
   ASSERT_TRUE(pressWhenSettled(s, "Enter", [](const std::string& now) { return has(now, "Ein Strategiespiel rund um den"); }))
       << s.screenText();
-  EXPECT_TRUE(folderFiles(folder.path()).empty());
+  EXPECT_TRUE(testing::filesIn(folder.path()).empty());
   std::vector<fs::path> aside;
   for (const auto& e : fs::directory_iterator(folder.path())) aside.push_back(e.path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(aside[0].filename().string().substr(0, 12), "BESCHÄDIGT-");
-  EXPECT_EQ(folderFiles(aside[0]), saved);
+  EXPECT_EQ(testing::filesIn(aside[0]), saved);
 }
 
 // A tmpfs of its own, when this machine lets the test mount one.
@@ -169,7 +162,7 @@ class FullDisk : public testing::EndToEndTest {
 
 TEST_F(FullDisk, IsToldAtTheStartAndWhenATurnCannotBeSaved) {
   ASSERT_NO_FATAL_FAILURE(weekSavedAtItsStart(disk));
-  const Files saved = folderFiles(disk);
+  const Files saved = testing::filesIn(disk);
   fill();
   {
     TmuxSession s(onDisk());
@@ -203,7 +196,7 @@ TEST_F(FullDisk, IsToldAtTheStartAndWhenATurnCannotBeSaved) {
                         "Der zuletzt ganz gespeicherte Spielstand bleibt erhalten.\nOrdner: " + disk.string() + "\n"))
       << pane;
   fs::remove(disk / "FUELLUNG");
-  EXPECT_EQ(folderFiles(disk), saved);
+  EXPECT_EQ(testing::filesIn(disk), saved);
 }
 
 }  // namespace

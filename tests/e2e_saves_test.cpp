@@ -35,12 +35,6 @@ using testing::TmuxSession;
 
 using Files = std::map<std::string, std::string>;
 
-Files folderFiles(const fs::path& folder) {
-  Files files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 const char* const playerNames[] = {"", "ANNA", "BERND"};
 
 class EndToEndSaves : public testing::EndToEndTest {
@@ -84,16 +78,16 @@ TEST_F(EndToEndSaves, AWeekOfTwoPlayersKilledOnEveryDayGoesOnWithTheTurnThatWasD
     ASSERT_TRUE(turnOf(screen, day, player)) << screen;
     const GameState saved = loadGameState(Program::Management, folder.path());
     EXPECT_EQ(cut(screen, 5, 16, 10), formatPattern("##,###,###", {saved.player(player).cash}));
-    const Files lastSave = folderFiles(folder.path());
+    const Files lastSave = testing::filesIn(folder.path());
 
     ASSERT_NO_FATAL_FAILURE(testing::playDaysUntil(s, [&](const std::string& now) {
       screen = now;
       return turnOf(now, stopDay, stopPlayer);
     }));
-    const Files kept = folderFiles(folder.path());
+    const Files kept = testing::filesIn(folder.path());
     EXPECT_NE(kept, lastSave) << "the turns played are kept";
     ASSERT_NO_FATAL_FAILURE(kill(s));
-    EXPECT_EQ(folderFiles(folder.path()), kept);
+    EXPECT_EQ(testing::filesIn(folder.path()), kept);
     day = stopDay;
     player = stopPlayer;
   }
@@ -159,7 +153,7 @@ TEST_F(EndToEndSaves, ARaceKilledAfterItsEndIsNeverRunAgain) {
     int questions = 0;
     ASSERT_NO_FATAL_FAILURE(testing::playRace(s, 0, questions));
     // Settled before the key of "RENNEN BEENDET" is pressed.
-    settledSave = folderFiles(folder.path());
+    settledSave = testing::filesIn(folder.path());
     const auto record = dueRecord(folder.path());
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->program, NextProgram::RaceDay);
@@ -181,7 +175,7 @@ TEST_F(EndToEndSaves, ARaceKilledAfterItsEndIsNeverRunAgain) {
     for (size_t i = 1; i <= stop; ++i) ASSERT_TRUE(pressUntilShown(s, "Space", screens[i])) << s.screenText();
     EXPECT_FALSE(has(s.screenText(), "W E T T Q U O T E N"));
     if (stop + 1 < std::size(screens)) {
-      EXPECT_EQ(folderFiles(folder.path()), settledSave);
+      EXPECT_EQ(testing::filesIn(folder.path()), settledSave);
     } else {
       EXPECT_EQ(dueRecord(folder.path())->lines, RecordLines{"FRAGE"});
     }

@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 using testing::TestEnv;
 using Files = std::map<std::string, std::string>;
 
-Files filesIn(const fs::path& folder) {
-  Files files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 std::vector<fs::path> foldersIn(const fs::path& folder) {
   std::vector<fs::path> folders;
   for (const auto& e : fs::directory_iterator(folder))
@@ -52,7 +45,7 @@ class DamagedSaveAtStart : public ::testing::TestWithParam<Damage> {
     s.continueFlag = 'N';
     ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::Management, t.env.folder));
     GetParam().spoil(t.env.folder);
-    before = filesIn(t.env.folder);
+    before = testing::filesIn(t.env.folder);
   }
   TestEnv t;
   Files before;
@@ -73,7 +66,7 @@ TEST_P(DamagedSaveAtStart, IsToldAndEndingLeavesEverything) {
             "NEUES SPIEL legt die Dateien unverändert in den Ordner");
   EXPECT_EQ(t.console.text(9 + static_cast<int>(lines.size()), 3, 11), "BESCHÄDIGT-");
   EXPECT_EQ(t.random.left(), 0u);
-  EXPECT_EQ(filesIn(t.env.folder), before);
+  EXPECT_EQ(testing::filesIn(t.env.folder), before);
   EXPECT_TRUE(foldersIn(t.env.folder).empty());
 }
 
@@ -81,11 +74,11 @@ TEST_P(DamagedSaveAtStart, ANewGameKeepsTheSavesFilesAside) {
   t.console.enter();  // NEUES SPIEL
   EXPECT_THROW(runCheckedManagement(t.env), KeyScriptExhausted);
   EXPECT_EQ(t.console.text(7, 21, 33), "   Ein Strategiespiel rund um den");
-  EXPECT_TRUE(filesIn(t.env.folder).empty());
+  EXPECT_TRUE(testing::filesIn(t.env.folder).empty());
   const auto aside = foldersIn(t.env.folder);
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(aside[0].filename().string().substr(0, 12), "BESCHÄDIGT-");
-  EXPECT_EQ(filesIn(aside[0]), before) << "byte for byte";
+  EXPECT_EQ(testing::filesIn(aside[0]), before) << "byte for byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(

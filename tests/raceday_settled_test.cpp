@@ -85,11 +85,13 @@ class SettledRace : public ::testing::Test {
     f.random.add(0.5);  // BLITZ's trainer
   }
 
-  std::map<std::string, std::string> files() const {
-    std::map<std::string, std::string> all;
-    for (const auto& e : std::filesystem::directory_iterator(f.folder.path()))
-      all[e.path().filename().string()] = readWholeFile(e.path());
-    return all;
+  std::map<std::string, std::string> files() const { return testing::filesIn(f.folder.path()); }
+  // A new start of the race day on the saved files, on the given console
+  // and without a single draw.
+  NextProgram startAgain(MemoryConsole& console) {
+    ScriptedRandom noDraws;
+    ProgramEnv env{console, noDraws, f.folder.path()};
+    return runRaceDay(env);
   }
   GameState saved() const { return loadGameState(Program::RaceDay, f.folder.path()); }
 
@@ -151,24 +153,20 @@ TEST_F(SettledRace, ANewStartShowsTheSameScreensAgainAndRunsNoRace) {
   for (size_t stop = 0; stop < shown.size(); ++stop) {
     SCOPED_TRACE(::testing::Message() << "stopped at screen " << stop);
     MemoryConsole console;
-    ScriptedRandom noDraws;
-    ProgramEnv env{console, noDraws, f.folder.path()};
     std::vector<std::string> again;
     recordScreens(console, again, "n");
     if (stop > 0) console.setKeyLimit(static_cast<long>(stop));
     else console.setKeySource(nullptr);
-    EXPECT_THROW(runRaceDay(env), KeyScriptExhausted);
+    EXPECT_THROW(startAgain(console), KeyScriptExhausted);
     EXPECT_EQ(again, std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(stop)));
     EXPECT_EQ(console.screenText(), shown[stop]);
     EXPECT_EQ(files(), settledSave);
   }
 
   MemoryConsole console;
-  ScriptedRandom noDraws;
-  ProgramEnv env{console, noDraws, f.folder.path()};
   std::vector<std::string> again;
   recordScreens(console, again, "n");
-  EXPECT_EQ(runRaceDay(env), NextProgram::Management);
+  EXPECT_EQ(startAgain(console), NextProgram::Management);
   ASSERT_EQ(again.size(), shown.size() + 1);
   EXPECT_NE(again.back().find("Stelle beenden? (J)a (N)ein"), std::string::npos);
   GameState after = saved();
@@ -193,10 +191,8 @@ TEST_F(SettledRace, AfterItsLastScreenOnlyTheEndQuestionIsLeft) {
   const auto atQuestion = files();
 
   MemoryConsole console;
-  ScriptedRandom noDraws;
-  ProgramEnv env{console, noDraws, f.folder.path()};
   console.type("j");
-  EXPECT_EQ(runRaceDay(env), NextProgram::End);
+  EXPECT_EQ(startAgain(console), NextProgram::End);
   EXPECT_EQ(console.keysRead(), 1);
   EXPECT_EQ(saved().continueFlag, 'J');
   EXPECT_FLOAT_EQ(saved().player(1).cash, 131500);
@@ -212,10 +208,8 @@ TEST_F(SettledRace, AnOutcomeThatCannotBeReadLeavesOnlyTheEndQuestion) {
     const GameState s = loadGameState(Program::RaceDay, f.folder.path());
     ASSERT_TRUE(saveProgress(s, Program::RaceDay, ' ', NextProgram::RaceDay, lines, f.folder.path()));
     MemoryConsole console;
-    ScriptedRandom noDraws;
-    ProgramEnv env{console, noDraws, f.folder.path()};
     console.type("n");
-    EXPECT_EQ(runRaceDay(env), NextProgram::Management);
+    EXPECT_EQ(startAgain(console), NextProgram::Management);
     EXPECT_EQ(console.keysRead(), 1);
   }
 }
