@@ -1,5 +1,6 @@
 #include "common/ring.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -147,6 +148,16 @@ std::vector<FileToWrite> gameFiles(const GameState& state, Program writer) {
 }
 
 }  // namespace
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  for (size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
 
 bool saveForHandOver(const GameState& state, Program writer, NextProgram next, const fs::path& folder) {
   return commitWithRecord(gameFiles(state, writer), next, folder);

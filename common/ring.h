@@ -37,6 +37,8 @@ bool saveForHandOver(const GameState& state, const RaceField& field, const Field
 using RecordLines = std::vector<std::string>;
 // The longest record a save writes or a load takes.
 constexpr size_t recordLimit = 4096;
+// The words of a line of the record, split at blanks.
+std::vector<std::string> wordsOf(const std::string& line);
 
 // A save in the middle of a program's run: the game files as the writer
 // writes them, but with the given flag, and the record that the program

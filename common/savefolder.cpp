@@ -109,11 +109,18 @@ std::string saveErrorCause(int error) {
 }
 
 std::string folderText(const fs::path& folder, size_t width) {
-  std::error_code ec;
-  fs::path whole = fs::absolute(folder, ec);
-  if (ec) whole = folder;
-  std::string text = utf8ToCp437(whole.lexically_normal().string());
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::string whole = folder.string();
+  if (whole.empty() || whole[0] != '/') {
+    char here[4096];
+    if (::getcwd(here, sizeof here) != nullptr) whole = std::string(here) + "/" + whole;
+  }
+  // "." and a slash at the end add nothing to the name.
+  for (bool cut = true; cut;) {
+    cut = false;
+    if (whole.size() > 2 && whole.compare(whole.size() - 2, 2, "/.") == 0) whole.resize(whole.size() - 2), cut = true;
+    if (whole.size() > 1 && whole.back() == '/') whole.pop_back(), cut = true;
+  }
+  std::string text = utf8ToCp437(whole);
   if (text.size() <= width) return text;
   return "..." + text.substr(text.size() - (width - 3));
 }

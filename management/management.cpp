@@ -8,7 +8,15 @@ namespace korven {
 
 namespace {
 
-NextProgram weekAndRace(ManagementContext& ctx) {
+// The run of the program once the saved game has been taken as it is, or
+// put aside for a new game.
+NextProgram runFrom(ManagementContext& ctx, bool newGame) {
+  if (newGame) {
+    beginNewGame(ctx);
+  } else {
+    if (const auto race = resumeInterruptedRace(ctx)) return *race;
+    startUp(ctx);
+  }
   runWeek(ctx);
   if (!announceRace(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
   return NextProgram::RaceEntry;
@@ -18,21 +26,14 @@ NextProgram weekAndRace(ManagementContext& ctx) {
 
 NextProgram runManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
-  if (const auto race = resumeInterruptedRace(ctx)) return *race;
-  startUp(ctx);
-  return weekAndRace(ctx);
+  return runFrom(ctx, false);
 }
 
 NextProgram runCheckedManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
-  switch (checkSavedGameAtStart(ctx)) {
-    case SavedGameCheck::Whole: break;
-    case SavedGameCheck::End: return NextProgram::End;
-    case SavedGameCheck::NewGame:
-      beginNewGame(ctx);
-      return weekAndRace(ctx);
-  }
-  return runManagement(env);
+  const SavedGameCheck check = checkSavedGameAtStart(ctx);
+  if (check == SavedGameCheck::End) return NextProgram::End;
+  return runFrom(ctx, check == SavedGameCheck::NewGame);
 }
 
 }  // namespace korven

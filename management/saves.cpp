@@ -6,7 +6,8 @@
 //   WOCHE <day> <player> <event of the day> <six flags of the events drawn>
 // with day 7 once all six days are played. The day's event stands there
 // from the second player of a day on, 0 before it is drawn.
-#include <sstream>
+#include <charconv>
+#include <system_error>
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
@@ -28,11 +29,24 @@ std::string weekLine(const WeekPoint& w) {
 }
 
 // A point the week can have reached with this many players, else nothing.
+// A count of the line: digits only.
+std::optional<int> count(const std::string& word) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), n);
+  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return n;
+}
+
 std::optional<WeekPoint> parseWeekLine(const std::string& line, int playerCount) {
-  std::istringstream in(line);
-  std::string word, flags;
+  const std::vector<std::string> words = wordsOf(line);
+  if (words.size() != 5 || words[0] != weekWord) return std::nullopt;
+  const auto day = count(words[1]), player = count(words[2]), event = count(words[3]);
+  if (!day || !player || !event) return std::nullopt;
+  const std::string& flags = words[4];
   WeekPoint w;
-  if (!(in >> word >> w.day >> w.player >> w.dayEvent >> flags) || word != weekWord || !in.eof()) return std::nullopt;
+  w.day = *day;
+  w.player = *player;
+  w.dayEvent = *event;
   if (flags.size() != 6 || flags.find_first_not_of("01") != std::string::npos) return std::nullopt;
   int drawn = 0;
   for (int e = 1; e <= 6; ++e) {

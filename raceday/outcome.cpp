@@ -13,8 +13,6 @@
 // the last result screen the record says only
 //   FRAGE
 // and a new start asks the end question at once.
-#include <sstream>
-
 #include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
@@ -49,10 +47,7 @@ class Line {
 // The words of one line; numbers read as the files read them.
 class Words {
  public:
-  explicit Words(const std::string& line) {
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words_.push_back(w);
-  }
+  explicit Words(const std::string& line) : words_(wordsOf(line)) {}
   const std::string& word() const { return words_.front(); }
   size_t count() const { return words_.size() - 1; }
   float number(size_t i) const { return parseNumber(words_.at(i)); }
