@@ -60,6 +60,13 @@ void summary(const std::map<std::string, Figure>& f) {
       line(std::string("hand-over (save + load) / bare read, ") + h[0], f.at(name).nanoseconds / f.at(bare).nanoseconds,
            "x", 2, true);
   }
+  for (const char* storage : {"memory", "disk"}) {
+    const std::string save = std::string("BM_DaySave/") + storage;
+    const std::string bare = std::string("BM_BareDurableWrites/") + storage;
+    if (has(save) && has(bare))
+      line(std::string("a day's save / bare durable writes, ") + storage,
+           f.at(save).nanoseconds / f.at(bare).nanoseconds, "x", 2, true);
+  }
   if (has("BM_HeadlessRace"))
     line("headless races of computer horses per second", 1e9 / f.at("BM_HeadlessRace").nanoseconds, "races/s", 10000,
          false);

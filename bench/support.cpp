@@ -17,9 +17,9 @@ namespace korven::bench {
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder(const std::string& what) {
+ScratchFolder::ScratchFolder(const std::string& what, bool onDisk) {
   static int counter = 0;
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path base = !onDisk && fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   path_ = base / ("korven-bench-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(path_);
   fs::create_directories(path_);

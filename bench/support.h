@@ -21,10 +21,11 @@
 namespace korven::bench {
 
 // A fresh folder in /dev/shm when there is one (so that the file benchmarks
-// measure the game, not the disk), removed again at the end.
+// measure the game, not the disk), or on the disk of the temporary folder
+// when asked for; removed again at the end.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& what);
+  explicit ScratchFolder(const std::string& what, bool onDisk = false);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -47,42 +47,66 @@ bool stepAllowed() {
 constexpr const char* markerName = "SPEICHER.MRK";
 constexpr const char* tempSuffix = ".NEU";
 
+// Why the last save failed: the errno of the step that failed.
+int saveError = 0;
+
+// Records the cause of a failed step; false, so that a step can end with it.
+bool failed(int error) {
+  saveError = error;
+  return false;
+}
+
+// A fault injected by a test where no full disk can be mounted: every
+// write of a save then fails with this errno.
+int injectedWriteError = 0;
+
 bool writeAndSync(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return false;
-  }
-  return ::close(fd) == 0;
+  const int error = writeFileDurably(path, bytes);
+  return error == 0 || failed(error);
 }
 
 bool (*folderSyncHook)(const fs::path&) = nullptr;
 
 bool syncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+  if (fd < 0) return failed(errno);
+  const bool ok = ::fsync(fd) == 0 || failed(errno);
   ::close(fd);
-  return ok && (folderSyncHook == nullptr || folderSyncHook(folder));
+  // A store that refuses has no errno of its own.
+  return ok && (folderSyncHook == nullptr || folderSyncHook(folder) || failed(0));
 }
 
-bool renameFile(const fs::path& from, const fs::path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool renameFile(const fs::path& from, const fs::path& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 || failed(errno);
+}
 
 const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT",
                                   "WETTE.DAT", dueRecordFileName, markerName};
 
 }  // namespace
+
+int writeFileDurably(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = injectedWriteError != 0 ? (errno = injectedWriteError, -1)
+                                              : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  return ::close(fd) == 0 ? 0 : errno;
+}
 
 std::string readWholeFile(const fs::path& path) {
   // Straight from the file: the game files are small and read at every
@@ -110,6 +134,10 @@ void setSaveStepHook(bool (*hook)(int)) {
 }
 
 void setFolderSyncHook(bool (*hook)(const fs::path&)) { folderSyncHook = hook; }
+
+void injectWriteError(int error) { injectedWriteError = error; }
+
+int lastSaveError() { return saveError; }
 
 std::string encodeHeader(const GameState& s, char continueFlag) {
   std::string r;
@@ -249,30 +277,51 @@ bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) 
   // and its own marker would drop the old one's files half-renamed.
   recoverInterruptedSave(folder);
   saveStep = 0;
+  saveError = 0;
+  const fs::path marker = folder / markerName;
+  const fs::path markerTemp = folder / (std::string(markerName) + tempSuffix);
+  // A failure before the commit point takes away what this save wrote, so
+  // that the folder holds the old game alone; its cause stays.
+  auto giveUp = [&] {
+    const int error = saveError;
+    std::error_code ec;
+    fs::remove(marker, ec);
+    fs::remove(markerTemp, ec);
+    for (const auto& f : files) fs::remove(folder / (f.name + tempSuffix), ec);
+    syncFolder(folder);
+    saveError = error;
+    return false;
+  };
   std::string markerText;
   for (const auto& f : files) {
     if (!stepAllowed()) return false;
-    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return false;
+    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return giveUp();
     markerText += f.name + "\n";
   }
   if (!stepAllowed()) return false;
-  if (!writeAndSync(folder / (std::string(markerName) + tempSuffix), markerText)) return false;
+  if (!writeAndSync(markerTemp, markerText)) return giveUp();
   if (!stepAllowed()) return false;
-  if (!renameFile(folder / (std::string(markerName) + tempSuffix), folder / markerName)) return false;
+  if (!renameFile(markerTemp, marker)) return giveUp();
   if (!stepAllowed()) return false;
-  if (!syncFolder(folder)) return false;
-  // From here on the new game is committed: a later start finishes it.
+  // The marker never became durable: it goes again, so that neither this
+  // process nor a later start finishes a save that was reported failed.
+  if (!syncFolder(folder)) return giveUp();
+  // The commit point: from here on the new game is saved, as a later start
+  // finishes whatever is left of it, so nothing after this fails the save.
   for (const auto& f : files) {
     if (!stepAllowed()) return false;
-    if (!renameFile(folder / (f.name + tempSuffix), folder / f.name)) return false;
+    if (!renameFile(folder / (f.name + tempSuffix), folder / f.name)) return true;
   }
+  // The files must be in place for good before the marker goes.
   if (!stepAllowed()) return false;
-  if (!syncFolder(folder)) return false;
+  if (!syncFolder(folder)) return true;
   if (!stepAllowed()) return false;
+  // A marker that outlives a crash finds nothing left to do, so its removal
+  // needs no flush; a host that keeps the folder in memory still stores it.
   std::error_code ec;
-  fs::remove(folder / markerName, ec);
-  syncFolder(folder);
-  return !ec;
+  fs::remove(marker, ec);
+  if (folderSyncHook != nullptr) folderSyncHook(folder);
+  return true;
 }
 
 namespace {

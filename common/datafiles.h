@@ -52,8 +52,10 @@ GameState decodeGameFiles(const GameFiles& files, Program reader);
 
 // Saves the three files so that they change together or not at all: all
 // three are written to temporary files and flushed, a commit marker is
-// written, the three are renamed into place, then the marker goes. Returns
-// false (and leaves the old saved game) when anything fails.
+// written and made durable (the commit point), the three are renamed into
+// place, then the marker goes. Returns false, and leaves the old saved game,
+// when anything before the commit point fails; what fails after it is
+// finished by the next load, so the save counts as done.
 bool saveGameState(const GameState& state, Program writer, const std::filesystem::path& folder);
 
 // Finishes a save that was interrupted after its commit marker, or throws
@@ -65,12 +67,16 @@ void recoverInterruptedSave(const std::filesystem::path& folder);
 // empty (numbers 0, no names, flag not "N").
 GameState loadGameState(Program reader, const std::filesystem::path& folder);
 
+// Writes a whole file and flushes it to the disk: 0, or the errno of the
+// step that failed.
+int writeFileDurably(const std::filesystem::path& path, std::string_view bytes);
+
 // Reads a whole file, "" when it is missing.
 std::string readWholeFile(const std::filesystem::path& path);
 
-// Writes files to temporaries, flushes them, and renames them into place in
-// the given order; with a marker when there is more than one. The hook lets
-// tests stop a save at each step.
+// Writes files to temporaries, flushes them, commits them with a marker and
+// renames them into place in the given order, with the same commit point as
+// saveGameState. The hook lets tests stop a save at each step.
 struct FileToWrite {
   std::string name;
   std::string bytes;
@@ -84,7 +90,15 @@ void setSaveStepHook(bool (*hook)(int step));
 
 // For hosts whose folder lives in memory: called after each sync of a
 // save's folder, when the files must be made durable; returning false
-// makes that sync fail, and so the save.
+// makes that sync fail, and so the save when it is the sync of the commit.
 void setFolderSyncHook(bool (*hook)(const std::filesystem::path& folder));
+
+// Why the last failed save of this process failed: the errno of its step
+// (ENOSPC, EACCES, ...), 0 when a folder sync hook refused it.
+int lastSaveError();
+
+// For tests where no full disk can be had: every write of a save (and of
+// writeFileDurably) fails with this errno from now on (0 ends it).
+void injectWriteError(int error);
 
 }  // namespace korven

@@ -1,5 +1,7 @@
 #include "common/inprocess_ring.h"
 
+#include "common/savefolder.h"
+
 namespace korven {
 
 namespace {
@@ -25,7 +27,13 @@ void runInProcess(const RingPrograms& programs, const std::function<std::unique_
       const std::unique_ptr<Console> console = newConsole();
       const std::unique_ptr<Random> random = newRandom ? newRandom() : std::make_unique<GameRandom>();
       ProgramEnv env{*console, *random, folder};
-      next = logicOf(programs, next)(env);
+      try {
+        next = logicOf(programs, next)(env);
+      } catch (const SaveAbandoned&) {
+        // The players ended the game at a save that failed: as after their
+        // "J", with the last whole save.
+        next = NextProgram::End;
+      }
     }
     if (next == NextProgram::End) {
       if (afterStop == AfterStop::Return) return;

@@ -52,6 +52,15 @@ inline int floorInt(double x) {
   return static_cast<int>(f);
 }
 
+// a + b held to the range of int, for the race's sums of advances and
+// steps, which damaged values could otherwise carry beyond it.
+inline int saturatingAdd(long long a, long long b) {
+  const long long sum = a + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
 // Prints a screen pattern: each run of "#" (commas inside a run ask for
 // thousands separators and count as positions) takes the next value, rounded
 // half to even and right-aligned; every other character is printed as it is.

@@ -19,18 +19,6 @@ void showWarmUpScreen(ManagementContext& ctx) {
   ctx.con.printAt(9, 22, "platz geführt. Bitte warten ..."_cp437);
 }
 
-// A save that failed leaves the old saved game in place; the players may
-// try again (a full disk freed, say) or end here.
-bool askToRetrySave(ManagementContext& ctx) {
-  ctx.con.setColor(0, 3);
-  ctx.con.clearScreen();
-  ctx.con.setColor(7, 4);
-  ctx.kit.drawBox(5, 19, 40, 7);
-  ctx.con.printAt(7, 22, "Das Spiel konnte nicht gespeichert");
-  ctx.con.printAt(9, 22, "werden. Noch einmal versuchen?");
-  return yesNoAcross(ctx, 11) == 1;
-}
-
 }  // namespace
 
 bool announceRace(ManagementContext& ctx) {

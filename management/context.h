@@ -18,6 +18,16 @@ struct WeekState {
   std::array<bool, 7> eventUsed{};  // 1..6
 };
 
+// Where a week stands between two turns: the day and the player whose
+// turn comes next (day 7 once the six days are played), the event of that
+// day once its first player has met it, and the events drawn so far.
+struct WeekPoint {
+  int day = 1;
+  int player = 1;
+  int dayEvent = 0;
+  std::array<bool, 7> eventUsed{};  // 1..6
+};
+
 struct ManagementContext {
   explicit ManagementContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, managementMenuColours) {}
 
@@ -26,6 +36,8 @@ struct ManagementContext {
   Kit kit;
   GameState state;
   WeekState week;
+  // The point a saved week goes on from, found at the start.
+  std::optional<WeekPoint> resumeAt;
 
   double r() { return env.random.next(); }
   Player& player() { return state.player(week.currentPlayer); }
@@ -38,13 +50,20 @@ struct ManagementContext {
 // returns when a complete game is in memory.
 void startUp(ManagementContext& ctx);
 
+// The new game's dialog at once, on an empty game: introduction, number of
+// players, names, and the new game's save.
+void beginNewGame(ManagementContext& ctx);
+
 // JA/NEIN across a row at column 33 in (7, 0), as the resume question asks
 // it: 1 = JA, 2 = NEIN.
 int yesNoAcross(ManagementContext& ctx, int row);
 
 // --- week, turn and status screen (week.cpp)
-void runWeek(ManagementContext& ctx);  // six days and the week end
-void runDay(ManagementContext& ctx);
+// Six days and the week end, from resumeAt when it is set.
+void runWeek(ManagementContext& ctx);
+// The day of week.day from the turn of firstPlayer on; from the second
+// player on the day's event has been drawn already.
+void runDay(ManagementContext& ctx, int firstPlayer = 1);
 void playerTurn(ManagementContext& ctx);
 int mainMenuChoice(ManagementContext& ctx);  // 0..7
 // The numeric value of a key: a digit counts as its digit, every other key
@@ -53,6 +72,8 @@ int digitValue(const std::string& key);
 void dailyChanges(ManagementContext& ctx);
 void endOfTurn(ManagementContext& ctx);
 void endOfWeek(ManagementContext& ctx);
+// The status screen as the day shows it, frames, labels and day bar.
+void redrawStatusScreen(ManagementContext& ctx);
 void drawStatusFrames(ManagementContext& ctx);
 void repaintPanels(ManagementContext& ctx);
 void paintStatusPanels(ManagementContext& ctx);
@@ -121,6 +142,24 @@ void extendGround(ManagementContext& ctx);   // facilities.cpp
 void extendStables(ManagementContext& ctx);  // facilities.cpp
 void sendToPasture(ManagementContext& ctx);  // facilities.cpp
 void callVet(ManagementContext& ctx);        // facilities.cpp
+
+// --- a damaged save (damaged.cpp): the check of the saved game before
+// anything is played. A save the game could never have written is shown
+// with its files and reasons; NEUES SPIEL moves its files aside into a
+// folder "BESCHÄDIGT-<date>" beside them, BEENDEN leaves everything.
+enum class SavedGameCheck { Whole, NewGame, End };
+SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx);
+
+// --- the week's saves (saves.cpp)
+// Commits the game with the point of the week that comes next. A failed
+// save is offered again (with the status screen redrawn when it was shown)
+// until the players give up, which ends the game (SaveAbandoned).
+void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusShown);
+// The point of the week the last save recorded, when it fits the files.
+std::optional<WeekPoint> savedWeekPoint(ManagementContext& ctx);
+// The question after a failed save, with its folder and cause: true to try
+// again.
+bool askToRetrySave(ManagementContext& ctx);
 
 // --- an interrupted race (resume.cpp): the race entry or race day that the
 // last save handed over to, after the players have been told; nothing when

@@ -1,16 +1,39 @@
 #include "management/management.h"
 
+#include "common/datafiles.h"
+#include "common/savefolder.h"
 #include "management/context.h"
 
 namespace korven {
 
+namespace {
+
+// The run of the program once the saved game has been taken as it is, or
+// put aside for a new game.
+NextProgram runFrom(ManagementContext& ctx, bool newGame) {
+  if (newGame) {
+    beginNewGame(ctx);
+  } else {
+    if (const auto race = resumeInterruptedRace(ctx)) return *race;
+    startUp(ctx);
+  }
+  runWeek(ctx);
+  if (!announceRace(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
+  return NextProgram::RaceEntry;
+}
+
+}  // namespace
+
 NextProgram runManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
-  if (const auto race = resumeInterruptedRace(ctx)) return *race;
-  startUp(ctx);
-  runWeek(ctx);
-  if (!announceRace(ctx)) return NextProgram::End;
-  return NextProgram::RaceEntry;
+  return runFrom(ctx, false);
+}
+
+NextProgram runCheckedManagement(ProgramEnv& env) {
+  ManagementContext ctx(env);
+  const SavedGameCheck check = checkSavedGameAtStart(ctx);
+  if (check == SavedGameCheck::End) return NextProgram::End;
+  return runFrom(ctx, check == SavedGameCheck::NewGame);
 }
 
 }  // namespace korven

@@ -108,6 +108,8 @@ void newGame(ManagementContext& ctx) {
   ctx.state.raceCounter = 0;
   const auto names = askNames(ctx, n);
   startNewGame(ctx.state, names, n);
+  // The new game is kept from the moment its names are confirmed.
+  saveWeekPoint(ctx, WeekPoint{}, false);
 }
 
 }  // namespace
@@ -119,14 +121,27 @@ int yesNoAcross(ManagementContext& ctx, int row) {
   return ctx.kit.menuAcross(1, row, 11, 33, 2);
 }
 
+void beginNewGame(ManagementContext& ctx) {
+  ctx.con.clearScreen();
+  ctx.state = GameState{};
+  newGame(ctx);
+}
+
 void startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.state = loadGameState(Program::Management, ctx.env.folder);
-  if (ctx.state.continueFlag == 'N') return;
+  // A week that was stopped goes on where its last turn left it.
+  if (ctx.state.continueFlag == 'N') {
+    ctx.resumeAt = savedWeekPoint(ctx);
+    return;
+  }
   titleScreen(ctx);
   if (resumeQuestion(ctx) == 1) {
     ctx.state = loadGameState(Program::Management, ctx.env.folder);
-    if (ctx.state.playerCount > 0) return;
+    if (ctx.state.playerCount > 0) {
+      ctx.resumeAt = savedWeekPoint(ctx);
+      return;
+    }
     noSavedGame(ctx);
   }
   newGame(ctx);

@@ -42,16 +42,25 @@ void runWeek(ManagementContext& ctx) {
   drawStatusFrames(ctx);
   paintStatusPanels(ctx);
   drawStatusLabels(ctx);
-  ctx.week.eventUsed.fill(false);
-  for (ctx.week.day = 1; ctx.week.day <= 6; ++ctx.week.day) runDay(ctx);
+  const WeekPoint from = ctx.resumeAt.value_or(WeekPoint{});
+  ctx.resumeAt.reset();
+  ctx.week.eventUsed = from.eventUsed;
+  for (ctx.week.day = from.day; ctx.week.day <= 6; ++ctx.week.day) {
+    if (ctx.week.day == from.day && from.player > 1) {
+      ctx.week.dayEvent = from.dayEvent;
+      runDay(ctx, from.player);
+    } else {
+      runDay(ctx);
+    }
+  }
   ctx.week.day = 6;
   endOfWeek(ctx);
 }
 
-void runDay(ManagementContext& ctx) {
+void runDay(ManagementContext& ctx, int firstPlayer) {
   showDaysLeft(ctx);
   // Each event comes once a week; draw again until an unused one turns up.
-  for (;;) {
+  while (firstPlayer == 1) {
     const int event = floorInt(ctx.r() * 6) + 1;
     if (!ctx.week.eventUsed[static_cast<size_t>(event)]) {
       ctx.week.eventUsed[static_cast<size_t>(event)] = true;
@@ -59,8 +68,21 @@ void runDay(ManagementContext& ctx) {
       break;
     }
   }
-  for (ctx.week.currentPlayer = 1; ctx.week.currentPlayer <= ctx.state.playerCount; ++ctx.week.currentPlayer)
+  for (ctx.week.currentPlayer = firstPlayer; ctx.week.currentPlayer <= ctx.state.playerCount;
+       ++ctx.week.currentPlayer) {
     playerTurn(ctx);
+    // The turn is kept: a stop from here on goes on with the next one.
+    WeekPoint next{ctx.week.day, ctx.week.currentPlayer + 1, ctx.week.dayEvent, ctx.week.eventUsed};
+    if (next.player > ctx.state.playerCount) next = WeekPoint{ctx.week.day + 1, 1, 0, ctx.week.eventUsed};
+    saveWeekPoint(ctx, next, true);
+  }
+}
+
+void redrawStatusScreen(ManagementContext& ctx) {
+  drawStatusFrames(ctx);
+  paintStatusPanels(ctx);
+  drawStatusLabels(ctx);
+  showDaysLeft(ctx);
 }
 
 void playerTurn(ManagementContext& ctx) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <vector>
 #include <functional>
 #include <cmath>
 #include <string>
@@ -10,6 +12,7 @@
 #include "common/gamestate.h"
 #include "common/program.h"
 #include "common/racefiles.h"
+#include "common/ring.h"
 #include "common/screen.h"
 
 namespace korven {
@@ -69,6 +72,51 @@ struct RaceState {
   const Starter& starter(int k) const { return starters.at(static_cast<size_t>(k)); }
 };
 
+// The race's outcome, settled as soon as the last starter has arrived or
+// dropped out: everything the result screens and the settlement show, with
+// every change already made to the game, so that the screens can be shown
+// again from it after a stop.
+struct PlaceResult {
+  bool taken = false;  // a starter holds the place
+  int field = 0;       // its record in the race file
+  std::string name;
+  bool dropped = false;
+  float prize = 0;
+  float odds = 0;
+};
+// One owner block: a horse of a player that ran, and what the race made of it.
+struct OwnerResult {
+  int player = 0, slot = 0, place = 0;
+  bool dropped = false;
+  float prize = 0;
+  int valueChange = 0;
+  float value = 0;
+  int strengthLoss = 0;  // as shown
+  float strength = 0, condition = 0, startSkill = 0, sprintSkill = 0, endSpurtSkill = 0;
+  int healthLoss = 0;
+  float health = 0;
+  int jockeyChange = 0, trainerChange = 0;
+};
+enum class BetResult { NoBet, Lost, Win, Place, ExactOrder, TwoInPlace, AllThree, TwoOfThree };
+struct BetOutcome {
+  int form = 0;
+  float stake = 0;  // DM
+  std::array<int, 4> fields{};  // win or place: [1]; forecast: [1..3]
+  std::array<std::string, 4> horses{};
+  BetResult result = BetResult::NoBet;
+  float odds = 0;    // of the place that paid a win or a place bet
+  double payout = 0;  // DM
+};
+struct RaceOutcome {
+  bool settled = false;      // results, prizes and changes made to the game
+  bool betsSettled = false;  // the bets too
+  bool saved = false;        // committed with the record, in this run or the last
+  bool resumed = false;      // taken from the record at the start
+  std::vector<PlaceResult> places;  // places 1..starterCount at 0..starterCount - 1
+  std::vector<OwnerResult> owners;
+  std::array<BetOutcome, maxPlayers + 1> bets{};  // players 1..4
+};
+
 struct RaceDayContext {
   explicit RaceDayContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, raceMenuColours) {}
 
@@ -81,6 +129,10 @@ struct RaceDayContext {
   std::array<Bet, maxPlayers + 1> bets{};                    // players 1..4
   std::array<int, maxStarters + 1> forecastChosen{};         // starters 1..8
   RaceState race;  // the field lives here from the start (in entry order until setUpRace)
+  RaceOutcome outcome;
+  // Found at the start: the race was settled and all its screens were
+  // shown; only the end question is left.
+  bool endQuestionDue = false;
   // Called with the starter's number after each step of the race, so that
   // checks and soak runs can watch the track; empty in the real game.
   std::function<void(int)> afterRaceStep;
@@ -89,7 +141,8 @@ struct RaceDayContext {
 };
 
 // --- start and odds (odds.cpp)
-// Loads the game and the race field into the context.
+// Loads the game and the race field into the context, and what the record
+// says of a race that was settled before a stop (outcome, endQuestionDue).
 void loadRaceDay(RaceDayContext& ctx);
 void computeOdds(RaceDayContext& ctx);
 void showOddsTable(RaceDayContext& ctx);
@@ -107,7 +160,18 @@ float readStake(RaceDayContext& ctx, int row, int column);
 // arrival or drop-out.
 void setUpRace(RaceDayContext& ctx);
 
-// --- after the race (result.cpp, settlement.cpp, endofday.cpp)
+// --- after the race (result.cpp, settlement.cpp, outcome.cpp, endofday.cpp)
+// Settles the race the moment it ends, before any key: places, prizes and
+// every change of the horses, jockeys and trainers (with the trainers'
+// draws in their order), then the bets, all made to the game and saved with
+// the outcome in one commit. Once only.
+void settleRace(RaceDayContext& ctx);
+// The bets of every player on the race's result, paid into the cash; once
+// only (settleRace does it).
+void settleAllBets(RaceDayContext& ctx);
+// Settles the race unless it is settled, then shows the end notice (unless
+// the outcome was taken up from a stop), the notice box, the result table
+// and the owner blocks.
 void showRaceResult(RaceDayContext& ctx);
 // The starter's place in the order of the odds, 1 for the favourite.
 int expectedPlace(const RaceDayContext& ctx, const Starter& starter);
@@ -115,8 +179,18 @@ int expectedPlace(const RaceDayContext& ctx, const Starter& starter);
 float placePrize(const RaceDayContext& ctx, int place);
 // Change of a horse's value for a finish at a place, before the clamps.
 int valueChange(int starterCount, int place, int expectedPlace, float odds);
+// Settles the bets unless they are settled, then shows each player's.
 void settleBets(RaceDayContext& ctx);
 // The end question and the save; returns the next program.
 NextProgram endRaceDay(RaceDayContext& ctx);
+// The record's word for a race day whose end question is due.
+inline constexpr const char* endQuestionWord = "FRAGE";
+// The outcome as lines of the record, and back (names from the race field
+// in entry order); nothing for lines that are no outcome.
+RecordLines outcomeLines(const RaceOutcome& outcome);
+std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const RaceDayContext& ctx);
+// The settled race saved with its outcome, tried again as long as the
+// players want; giving up ends the game (SaveAbandoned).
+void saveSettledRace(RaceDayContext& ctx);
 
 }  // namespace korven

@@ -1,5 +1,7 @@
 #include "common/cp437.h"
+#include "common/datafiles.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -20,11 +22,15 @@ void askToStop(RaceDayContext& ctx) {
 // asked again, so they can free the disk and answer once more.
 void reportFailedSave(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
+  const int error = lastSaveError();
   kit.setColor(7, 4);
   kit.drawBox(14, 19, 37, 3);
   kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert");
   kit.printAt(16, 22, "werden. Bitte Taste drücken und"_cp437);
   kit.printAt(17, 22, "noch einmal versuchen.");
+  kit.setColor(7, 0);
+  kit.printAt(20, 22, "Ordner: " + folderText(ctx.env.folder, 50));
+  kit.printAt(21, 22, "Grund:  " + saveErrorCause(error));
   kit.waitKey();
 }
 
@@ -32,6 +38,10 @@ void reportFailedSave(RaceDayContext& ctx) {
 
 NextProgram endRaceDay(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
+  // Every screen of the settled race has been shown: a stop from here on
+  // comes back to this question. Should this small save fail, a new start
+  // only shows those screens once more.
+  if (ctx.outcome.saved && !ctx.endQuestionDue) saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.folder);
   for (;;) {
     askToStop(ctx);
     char answer = 0;

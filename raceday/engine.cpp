@@ -48,7 +48,7 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
   if (firstTurn) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
-      if (s.running()) s.advance = std::min(s.advance + 2, 9);
+      if (s.running()) s.advance = std::min(saturatingAdd(s.advance, 2), 9);
     }
     return;
   }
@@ -57,11 +57,11 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);
     if (!s.running() || s.entry.trueForm > 4) continue;
-    s.advance = std::max(s.advance - (5 - floorInt(s.entry.trueForm)), 1);
+    s.advance = std::max(saturatingAdd(s.advance, floorInt(s.entry.trueForm) - 5LL), 1);
   }
   race.advanceSum = 0;
   for (int k = 1; k <= race.starterCount; ++k)
-    if (race.starter(k).running()) race.advanceSum += race.starter(k).advance;
+    if (race.starter(k).running()) race.advanceSum = saturatingAdd(race.advanceSum, race.starter(k).advance);
   const int boost = race.advanceSum > 30 ? 0 : race.advanceSum >= 15 ? 2 : 3;
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);
@@ -156,7 +156,7 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   if (race.arrivedCount + race.droppedCount == race.starterCount) return true;
 
   showMoveTable(ctx);
-  for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft += race.starter(k).advance;
+  for (int k = 1; k <= race.starterCount; ++k) race.stepsLeft = saturatingAdd(race.stepsLeft, race.starter(k).advance);
   movePasses(ctx);
   clearMoveTable(ctx);
   return race.arrivedCount == race.starterCount;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/datafiles.h"
+#include "common/ring.h"
 #include "common/numbers.h"
 #include "raceday/context.h"
 
@@ -19,6 +20,14 @@ void loadRaceDay(RaceDayContext& ctx) {
   }
   race.startRule = ctx.state.startRule;
   race.advanceByChance = ctx.state.advanceByChance;
+  // A race that was run before a stop is never run again: its outcome, or
+  // only the end question, is taken up. Lines of any other kind cannot say
+  // what was settled, so only the question is left for them.
+  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.folder)) {
+    ctx.racePurse = static_cast<float>(ctx.state.prizeUnits) * 1000.0f;
+    if (auto outcome = outcomeFromLines(*lines, ctx)) ctx.outcome = std::move(*outcome);
+    else ctx.endQuestionDue = true;
+  }
 }
 
 void computeOdds(RaceDayContext& ctx) {
@@ -29,8 +38,8 @@ void computeOdds(RaceDayContext& ctx) {
     Starter& s = race.starter(k);
     if (s.entry.present == 0) continue;
     // A starter rated below 1 counts as 1, so every starter has odds.
-    s.rating = std::max(1, floorInt(s.entry.value) + floorInt(s.entry.jockeyValue / 10.0));
-    sum += s.rating;
+    s.rating = std::max(1, saturatingAdd(floorInt(s.entry.value), floorInt(s.entry.jockeyValue / 10.0)));
+    sum = saturatingAdd(sum, s.rating);
   }
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);

@@ -7,12 +7,16 @@ namespace korven {
 NextProgram runRaceDay(ProgramEnv& env) {
   RaceDayContext ctx(env);
   loadRaceDay(ctx);
-  computeOdds(ctx);
-  showOddsTable(ctx);
-  takeBets(ctx);
-  setUpRace(ctx);
-  showRaceResult(ctx);
-  settleBets(ctx);
+  if (!ctx.outcome.settled && !ctx.endQuestionDue) {
+    computeOdds(ctx);
+    showOddsTable(ctx);
+    takeBets(ctx);
+    setUpRace(ctx);
+  }
+  if (!ctx.endQuestionDue) {
+    showRaceResult(ctx);
+    settleBets(ctx);
+  }
   return endRaceDay(ctx);
 }
 

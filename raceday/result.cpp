@@ -41,7 +41,6 @@ std::string changeText(const char* word, int change) {
 
 void showResultTable(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
-  RaceState& race = ctx.race;
   kit.setColor(7, 0);
   ctx.con.clearScreen();
   kit.setColor(0, 7);
@@ -50,17 +49,18 @@ void showResultTable(RaceDayContext& ctx) {
   kit.drawBox(15, 12, 55, 5);
   kit.printAt(2, 2, "Platz                      Gewinn    Quote");
   kit.printAt(17, 14, "Pferd              Wert  Kraft  Kon  St  Sp  En  Ges");
-  for (int m = 1; m <= race.starterCount; ++m) {
+  const std::vector<PlaceResult>& places = ctx.outcome.places;
+  for (int m = 1; m <= static_cast<int>(places.size()); ++m) {
+    const PlaceResult& place = places.at(static_cast<size_t>(m - 1));
     kit.printAt(m + 3, 4, formatPattern("#", {static_cast<double>(m)}));
-    kit.printAt(m + 3, 8, race.finishName.at(static_cast<size_t>(m)));
-    const Starter* s = starterAtPlace(race, m);
-    if (s == nullptr) continue;
-    if (s->droppedOut != 0) {
+    kit.printAt(m + 3, 8, place.name);
+    if (!place.taken) continue;
+    if (place.dropped) {
       kit.printAt(m + 3, 28, "ausgeschieden");
     } else {
-      kit.printAt(m + 3, 28, formatPattern("######", {placePrize(ctx, m)}));
+      kit.printAt(m + 3, 28, formatPattern("######", {place.prize}));
       kit.printAt(m + 3, 35, "DM  1:");
-      kit.printAt(m + 3, 41, formatPattern("##", {s->entry.odds}));
+      kit.printAt(m + 3, 41, formatPattern("##", {place.odds}));
     }
   }
 }
@@ -92,40 +92,31 @@ std::array<int, horsesPerPlayer + 1> placesOfStable(RaceDayContext& ctx, int p) 
   return places;
 }
 
-// One owner block: the prize and every change for a horse that ran as the
-// player's entry, ridden by his jockey in the given slot.
-void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s, int riderSlot) {
-  Kit& kit = ctx.kit;
+// The prize and every change for a horse that ran as the player's entry,
+// ridden by his jockey in the given slot, made to the game.
+OwnerResult settleHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s, int riderSlot) {
   Player& player = ctx.state.player(p);
   Horse& horse = ctx.state.horse(p, slot);
-  const std::string& name = ctx.race.finishName.at(static_cast<size_t>(m));
-  const bool dropped = s.droppedOut != 0;
-
-  kit.printAt(3, 46, "Besitzer: " + player.name);
-  kit.printAt(4, 46, name);
-  if (dropped) {
-    kit.printAt(5, 46, "ist ausgeschieden.");
-  } else {
-    const float prize = placePrize(ctx, m);
-    kit.printAt(5, 46, "hat als" + numberText(static_cast<float>(m)) + ". das Ziel erreicht.");
-    kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme");
-    kit.printAt(7, 46, "von DM" + numberText(prize));
-    player.cash += prize;
+  OwnerResult o;
+  o.player = p;
+  o.slot = slot;
+  o.place = m;
+  o.dropped = s.droppedOut != 0;
+  if (!o.dropped) {
+    o.prize = placePrize(ctx, m);
+    player.cash += o.prize;
   }
-  kit.printAt(19, 14, name);
 
   int change = -20;
   int jockeyChange = -20;
   int trainerChange = -10;
-  if (!dropped) {
+  if (!o.dropped) {
     change = valueChange(ctx.race.starterCount, m, expectedPlace(ctx, s), s.entry.odds);
     jockeyChange = change;
     trainerChange = floorInt(ctx.r() * change + 1);
   }
-
-  kit.printAt(8, 46, changeText("", change));
+  o.valueChange = change;
   horse.value = std::clamp(horse.value + static_cast<float>(change), 1.0f, 100.0f);
-  kit.printAt(19, 33, formatPattern("####", {horse.value}));
 
   const float oldStrength = horse.strength;
   const int strengthLoss = floorInt(oldStrength - s.entry.strength);
@@ -133,31 +124,58 @@ void processHorse(RaceDayContext& ctx, int p, int slot, int m, const Starter& s,
   // stable takes it back at 0, never below its range. The loss shown is the
   // race's own, the one the health loss below is reckoned from.
   horse.strength = std::clamp(s.entry.strength, 0.0f, 100.0f);
-  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(strengthLoss)));
-  kit.printAt(19, 41, formatPattern("##", {horse.strength}));
+  o.strengthLoss = strengthLoss;
 
   horse.condition = s.entry.condition;
   horse.startSkill = s.entry.startSkill;
   horse.sprintSkill = s.entry.sprintSkill;
   horse.endSpurtSkill = s.entry.endSpurtSkill;
-  kit.printAt(19, 47,
-              formatPattern("##  ##  ##  ##", {horse.condition, horse.startSkill, horse.sprintSkill, horse.endSpurtSkill}));
 
   // A horse without strength before the race has no share of it to lose.
   const int strengthShare = oldStrength >= 1 ? floorInt(strengthLoss * 50.0 / oldStrength) : 0;
-  const int healthLoss = strengthShare + 10 + floorInt(horse.racesRun);
-  kit.printAt(10, 46, "Gesundheit: -" + numberText(static_cast<float>(healthLoss)));
-  horse.health = std::clamp(horse.health - static_cast<float>(healthLoss), 0.0f, 100.0f);
-  kit.printAt(19, 63, formatPattern("##", {horse.health}));
+  o.healthLoss = saturatingAdd(strengthShare + 10LL, floorInt(horse.racesRun));
+  horse.health = std::clamp(horse.health - static_cast<float>(o.healthLoss), 0.0f, 100.0f);
 
   if (jockeyChange >= 0) jockeyChange = floorInt(jockeyChange / 2.0);
   Jockey& rider = ctx.state.jockey(p, riderSlot);
   rider.value = std::clamp(rider.value + static_cast<float>(jockeyChange), 1.0f, 100.0f);
-  kit.printAt(11, 46, changeText(" Jockey", jockeyChange));
-
-  kit.printAt(12, 46, changeText(" Trainer", trainerChange));
+  o.jockeyChange = jockeyChange;
+  o.trainerChange = trainerChange;
   player.trainerValue = std::clamp(player.trainerValue + static_cast<float>(trainerChange), 1.0f, 100.0f);
 
+  o.value = horse.value;
+  o.strength = horse.strength;
+  o.condition = horse.condition;
+  o.startSkill = horse.startSkill;
+  o.sprintSkill = horse.sprintSkill;
+  o.endSpurtSkill = horse.endSpurtSkill;
+  o.health = horse.health;
+  return o;
+}
+
+// One owner block, until a key.
+void showOwnerBlock(RaceDayContext& ctx, const OwnerResult& o) {
+  Kit& kit = ctx.kit;
+  const std::string& name = ctx.outcome.places.at(static_cast<size_t>(o.place - 1)).name;
+  kit.printAt(3, 46, "Besitzer: " + ctx.state.player(o.player).name);
+  kit.printAt(4, 46, name);
+  if (o.dropped) {
+    kit.printAt(5, 46, "ist ausgeschieden.");
+  } else {
+    kit.printAt(5, 46, "hat als" + numberText(static_cast<float>(o.place)) + ". das Ziel erreicht.");
+    kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme");
+    kit.printAt(7, 46, "von DM" + numberText(o.prize));
+  }
+  kit.printAt(19, 14, name);
+  kit.printAt(8, 46, changeText("", o.valueChange));
+  kit.printAt(19, 33, formatPattern("####", {o.value}));
+  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(o.strengthLoss)));
+  kit.printAt(19, 41, formatPattern("##", {o.strength}));
+  kit.printAt(19, 47, formatPattern("##  ##  ##  ##", {o.condition, o.startSkill, o.sprintSkill, o.endSpurtSkill}));
+  kit.printAt(10, 46, "Gesundheit: -" + numberText(static_cast<float>(o.healthLoss)));
+  kit.printAt(19, 63, formatPattern("##", {o.health}));
+  kit.printAt(11, 46, changeText(" Jockey", o.jockeyChange));
+  kit.printAt(12, 46, changeText(" Trainer", o.trainerChange));
   kit.printAt(13, 46, pressKeyShort);
   kit.waitKey();
   for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
@@ -181,12 +199,48 @@ int valueChange(int starterCount, int place, int expected, float odds) {
   return floorInt((5.0 * (starterCount - place) + (expected - place) * static_cast<double>(odds)) / 10.0);
 }
 
+void settleRace(RaceDayContext& ctx) {
+  RaceOutcome& outcome = ctx.outcome;
+  if (outcome.settled) return;
+  RaceState& race = ctx.race;
+  outcome.places.clear();
+  for (int m = 1; m <= race.starterCount; ++m) {
+    PlaceResult place;
+    place.name = race.finishName.at(static_cast<size_t>(m));
+    if (const Starter* s = starterAtPlace(race, m)) {
+      place.taken = true;
+      place.field = s->fieldNumber;
+      place.dropped = s->droppedOut != 0;
+      place.prize = placePrize(ctx, m);
+      place.odds = s->entry.odds;
+    }
+    outcome.places.push_back(place);
+  }
+  outcome.owners.clear();
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    const std::array<int, horsesPerPlayer + 1> places = placesOfStable(ctx, p);
+    for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
+      const int m = places.at(static_cast<size_t>(slot));
+      if (m == 0) continue;
+      const Starter& s = *starterAtPlace(race, m);
+      outcome.owners.push_back(settleHorse(ctx, p, slot, m, s, riderOf(ctx.state, p, s.entry)));
+    }
+  }
+  outcome.settled = true;
+  settleAllBets(ctx);
+  saveSettledRace(ctx);
+}
+
 void showRaceResult(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
-  RaceState& race = ctx.race;
-  kit.printAt(19, 2, "RENNEN BEENDET");
-  kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_cp437);
-  kit.waitKey();
+  settleRace(ctx);
+  // The end notice stands on the race screen; a race taken up after a stop
+  // begins with the notice box.
+  if (!ctx.outcome.resumed) {
+    kit.printAt(19, 2, "RENNEN BEENDET");
+    kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_cp437);
+    kit.waitKey();
+  }
 
   kit.setColor(7, 0);
   ctx.con.clearScreen();
@@ -199,16 +253,7 @@ void showRaceResult(RaceDayContext& ctx) {
   kit.waitKey();
 
   showResultTable(ctx);
-
-  for (int p = 1; p <= ctx.state.playerCount; ++p) {
-    const std::array<int, horsesPerPlayer + 1> places = placesOfStable(ctx, p);
-    for (int slot = 1; slot <= ctx.state.player(p).horseCount; ++slot) {
-      const int m = places.at(static_cast<size_t>(slot));
-      if (m == 0) continue;
-      const Starter& s = *starterAtPlace(race, m);
-      processHorse(ctx, p, slot, m, s, riderOf(ctx.state, p, s.entry));
-    }
-  }
+  for (const OwnerResult& o : ctx.outcome.owners) showOwnerBlock(ctx, o);
 }
 
 }  // namespace korven

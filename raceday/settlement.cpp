@@ -35,96 +35,139 @@ void lines(Kit& kit, std::initializer_list<std::string> texts) {
   for (const std::string& t : texts) kit.printAt(row++, 14, t);
 }
 
-// Settles one bet on screen; returns the payout in DM (a hit may pay 0),
-// or a negative number when the bet is lost.
-constexpr double lost = -1;
-
-double settle(RaceDayContext& ctx, const Bet& bet, double stake) {
-  Kit& kit = ctx.kit;
-  const RaceState& race = ctx.race;
-  const std::string won = "Gratuliere, Sie haben gewonnen!!!";
+// One player's bet against the result: what it wins, in DM.
+BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
+  BetOutcome out;
+  out.form = bet.betForm;
+  out.stake = stake;
+  if (stake == 0) return out;
+  out.result = BetResult::Lost;
   switch (bet.betForm) {
-    case 1: {
-      kit.printAt(7, 46, "Wettform: SIEG");
-      kit.printAt(9, 46, bet.betHorse);
-      if (!finishedAt(race, 1, bet.betStarter)) return lost;
-      const double odds = race.finishOdds.at(1);
-      const double payout = stake * odds;
-      lines(kit, {won, "Bei einem Wetteinsatz von DM " + num(stake), "und einer Quote von 1:" + num(odds),
-                  "bekommen Sie DM" + num(payout) + " ausgezahlt."});
-      return payout;
-    }
+    case 1:
+      out.fields[1] = bet.betStarter;
+      out.horses[1] = bet.betHorse;
+      if (finishedAt(race, 1, bet.betStarter)) {
+        out.result = BetResult::Win;
+        out.odds = race.finishOdds.at(1);
+        out.payout = static_cast<double>(stake) * out.odds;
+      }
+      break;
     case 2: {
-      kit.printAt(7, 46, "Wettform: PLATZ");
-      kit.printAt(9, 46, bet.betHorse);
+      out.fields[1] = bet.betStarter;
+      out.horses[1] = bet.betHorse;
       int q = 0;
       if (finishedAt(race, 2, bet.betStarter)) q = 2;
       else if (finishedAt(race, 3, bet.betStarter)) q = 3;
-      if (q == 0) return lost;
-      const double odds = race.finishOdds.at(static_cast<size_t>(q));
-      const double payout = std::floor(stake * odds / 2);
-      lines(kit, {won, "Bei einem Wetteinsatz von DM" + num(stake), "und einer Quote von 2:" + num(odds),
-                  "bekommen Sie DM" + num(payout) + " ausgezahlt."});
-      return payout;
+      if (q != 0) {
+        out.result = BetResult::Place;
+        out.odds = race.finishOdds.at(static_cast<size_t>(q));
+        out.payout = std::floor(static_cast<double>(stake) * out.odds / 2);
+      }
+      break;
     }
     case 3: {
-      kit.printAt(7, 46, "Wettform: EINLAUF");
-      for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.forecastHorses.at(static_cast<size_t>(i)));
       int inPlace = 0;
       int inFirstThree = 0;
       for (int i = 1; i <= 3; ++i) {
         const int horse = bet.forecastStarters.at(static_cast<size_t>(i));
+        out.fields.at(static_cast<size_t>(i)) = horse;
+        out.horses.at(static_cast<size_t>(i)) = bet.forecastHorses.at(static_cast<size_t>(i));
         if (tookPlace(race, i, horse)) ++inPlace;
         if (tookPlace(race, 1, horse) || tookPlace(race, 2, horse) || tookPlace(race, 3, horse)) ++inFirstThree;
       }
-      const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
-      if (inPlace == 3) {
-        lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres", "Wetteinsatzes: DM " + num(20 * stake)});
-        return 20 * stake;
+      struct Hit {
+        bool hit;
+        BetResult result;
+        int times;
+      };
+      for (const Hit& h : {Hit{inPlace == 3, BetResult::ExactOrder, 20}, Hit{inPlace == 2, BetResult::TwoInPlace, 10},
+                           Hit{inFirstThree == 3, BetResult::AllThree, 5}, Hit{inFirstThree == 2, BetResult::TwoOfThree, 3}}) {
+        if (!h.hit) continue;
+        out.result = h.result;
+        out.payout = h.times * static_cast<double>(stake);
+        break;
       }
-      if (inPlace == 2) {
-        lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das",
-                    "10-fache Ihres Wetteinsatzes: DM " + num(10 * stake)});
-        return 10 * stake;
-      }
-      if (inFirstThree == 3) {
-        lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig", "vorhergesagt. Sie erhalten das 5-fache Ihres",
-                    "Wetteinsatzes: DM " + num(5 * stake)});
-        return 5 * stake;
-      }
-      if (inFirstThree == 2) {
-        lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig",
-                    "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM " + num(3 * stake)});
-        return 3 * stake;
-      }
-      return lost;
+      break;
     }
     default:
-      return lost;
+      break;
+  }
+  return out;
+}
+
+// Shows one bet's form, horses and result; true when it won.
+bool showBet(Kit& kit, const BetOutcome& bet) {
+  const std::string won = "Gratuliere, Sie haben gewonnen!!!";
+  const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
+  switch (bet.form) {
+    case 1: kit.printAt(7, 46, "Wettform: SIEG"); break;
+    case 2: kit.printAt(7, 46, "Wettform: PLATZ"); break;
+    case 3: kit.printAt(7, 46, "Wettform: EINLAUF"); break;
+    default: break;
+  }
+  if (bet.form == 1 || bet.form == 2) kit.printAt(9, 46, bet.horses[1]);
+  if (bet.form == 3)
+    for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.horses.at(static_cast<size_t>(i)));
+  switch (bet.result) {
+    case BetResult::Win:
+      lines(kit, {won, "Bei einem Wetteinsatz von DM " + num(bet.stake), "und einer Quote von 1:" + num(bet.odds),
+                  "bekommen Sie DM" + num(bet.payout) + " ausgezahlt."});
+      return true;
+    case BetResult::Place:
+      lines(kit, {won, "Bei einem Wetteinsatz von DM" + num(bet.stake), "und einer Quote von 2:" + num(bet.odds),
+                  "bekommen Sie DM" + num(bet.payout) + " ausgezahlt."});
+      return true;
+    case BetResult::ExactOrder:
+      lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres", "Wetteinsatzes: DM " + num(bet.payout)});
+      return true;
+    case BetResult::TwoInPlace:
+      lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das",
+                  "10-fache Ihres Wetteinsatzes: DM " + num(bet.payout)});
+      return true;
+    case BetResult::AllThree:
+      lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig", "vorhergesagt. Sie erhalten das 5-fache Ihres",
+                  "Wetteinsatzes: DM " + num(bet.payout)});
+      return true;
+    case BetResult::TwoOfThree:
+      lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig",
+                  "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM " + num(bet.payout)});
+      return true;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
+void settleAllBets(RaceDayContext& ctx) {
+  if (ctx.outcome.betsSettled) return;
+  for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    Player& player = ctx.state.player(p);
+    Bet& bet = ctx.bets.at(static_cast<size_t>(p));
+    bet.stake = stakeInDm(bet.stake);
+    BetOutcome& out = ctx.outcome.bets.at(static_cast<size_t>(p));
+    out = settle(ctx.race, bet, bet.stake);
+    if (out.result != BetResult::NoBet && out.result != BetResult::Lost)
+      player.cash = static_cast<float>(player.cash + out.payout);
+  }
+  ctx.outcome.betsSettled = true;
+}
+
 void settleBets(RaceDayContext& ctx) {
+  settleAllBets(ctx);
   Kit& kit = ctx.kit;
   kit.setColor(0, 7);
   kit.printAt(17, 14, blanks(52));
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
-    Player& player = ctx.state.player(p);
-    Bet& bet = ctx.bets.at(static_cast<size_t>(p));
-    kit.printAt(3, 46, player.name);
-    bet.stake = stakeInDm(bet.stake);
-    if (bet.stake == 0) {
+    const BetOutcome& bet = ctx.outcome.bets.at(static_cast<size_t>(p));
+    kit.printAt(3, 46, ctx.state.player(p).name);
+    if (bet.result == BetResult::NoBet) {
       kit.printAt(4, 46, "hat nicht gewettet.");
       kit.printAt(5, 46, pressKeyShort);
       kit.waitKey();
     } else {
       kit.printAt(5, 46, "Wetteinsatz: " + num(bet.stake) + " DM");
-      const double payout = settle(ctx, bet, bet.stake);
-      if (payout >= 0) {
-        player.cash = static_cast<float>(player.cash + payout);
-      } else {
+      if (!showBet(kit, bet)) {
         kit.printAt(16, 14, "Leider haben Sie nicht gewonnen.");
         kit.printAt(17, 14, "Vielleicht haben Sie das nächste Mal mehr Glück."_cp437);
       }

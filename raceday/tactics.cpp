@@ -56,7 +56,7 @@ void runStart(RaceDayContext& ctx, Starter& s) {
   }
   s.advance = plainAdvance(e, halvedWithLuck(ctx, startSpeed(e)));
   if (improve) {
-    s.advance += floorInt(ctx.r() * (e.startSkill + 1));
+    s.advance = saturatingAdd(s.advance, floorInt(ctx.r() * (e.startSkill + 1)));
     e.startSkill = static_cast<float>(floorInt(e.startSkill / 2.0f));
     e.condition -= 10;
   }
@@ -80,7 +80,7 @@ void runSpurt(RaceDayContext& ctx, Starter& s) {
   }
   s.advance = plainAdvance(e, raceSpeed(e));
   if (spurt) {
-    s.advance += floorInt(ctx.r() * (e.sprintSkill + 1));
+    s.advance = saturatingAdd(s.advance, floorInt(ctx.r() * (e.sprintSkill + 1)));
     e.sprintSkill -= 1;
     e.condition -= 5;
   }
@@ -102,7 +102,7 @@ void runWhip(RaceDayContext& ctx, Starter& s) {
   }
   s.advance = plainAdvance(e, raceSpeed(e));
   if (whip) {
-    s.advance += s.playerSteered() ? 1 + floorInt(ctx.r() * 3) : floorInt(ctx.r() * 4);
+    s.advance = saturatingAdd(s.advance, s.playerSteered() ? 1 + floorInt(ctx.r() * 3) : floorInt(ctx.r() * 4));
     e.strength -= 5;
     e.condition -= 5;
   }
@@ -165,18 +165,18 @@ void runHomeStraight(RaceDayContext& ctx, Starter& s) {
       s.advance = plainAdvance(e, speed);
       break;
     case HomeChoice::Whip:
-      s.advance = plainAdvance(e, speed) + 1 + floorInt(ctx.r() * 3);
+      s.advance = saturatingAdd(plainAdvance(e, speed), 1 + floorInt(ctx.r() * 3));
       e.strength -= 5;
       e.condition -= 5;
       break;
     case HomeChoice::EndSpurt:
-      s.advance = plainAdvance(e, halvedWithLuck(ctx, speed)) + endSpurtDraw;
+      s.advance = saturatingAdd(plainAdvance(e, halvedWithLuck(ctx, speed)), endSpurtDraw);
       e.endSpurtSkill -= static_cast<float>(endSpurtDraw);
       e.condition -= 5;
       break;
     case HomeChoice::Both:
-      s.advance = plainAdvance(e, halvedWithLuck(ctx, speed)) + endSpurtDraw;
-      s.advance += 1 + floorInt(ctx.r() * 3);
+      s.advance = saturatingAdd(plainAdvance(e, halvedWithLuck(ctx, speed)), endSpurtDraw);
+      s.advance = saturatingAdd(s.advance, 1 + floorInt(ctx.r() * 3));
       e.endSpurtSkill -= static_cast<float>(endSpurtDraw);
       e.condition -= 5;
       e.strength -= 5;

@@ -234,7 +234,7 @@ void arrive(RaceDayContext& ctx, int k) {
   race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;
   race.finishOdds.at(static_cast<size_t>(race.arrivedCount)) = s.entry.odds;
   ctx.con.printAt(race.arrivedCount + 7, 40, place + ". " + s.entry.name);
-  race.stepsLeft -= s.advance;
+  race.stepsLeft = saturatingAdd(race.stepsLeft, -static_cast<long long>(s.advance));
   s.advance = 0;
   // Far beyond every track cell, so the arrived starter blocks nobody.
   s.cell = cellTenths(race.arrivedCount * 100 + 1000);
@@ -255,7 +255,7 @@ void raceStep(RaceDayContext& ctx, int k) {
     }
   }
 
-  s.advance -= 1;
+  s.advance = saturatingAdd(s.advance, -1);
   if (s.section == 1 && s.cell > section1Limit) s.section = 2;
   else if (s.section == 2 && s.cell > section2Limit) s.section = 3;
   else if (s.section == 3 && s.cell > section3Limit) s.section = 4;

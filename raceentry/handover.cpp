@@ -1,6 +1,8 @@
 // Saving the game and the race field before the race day takes over.
+#include "common/datafiles.h"
 #include "common/text.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "raceentry/context.h"
 
 namespace korven {
@@ -11,6 +13,7 @@ namespace {
 // the save: the player is asked to try again until it succeeds.
 void reportFailedSave(RaceEntryContext& ctx) {
   Kit& kit = ctx.kit;
+  const int error = lastSaveError();
   kit.setColor(7, 4);
   ctx.con.clearScreen();
   kit.setColor(14, 4);
@@ -19,6 +22,9 @@ void reportFailedSave(RaceEntryContext& ctx) {
   kit.printAt(11, 22, "konnte nicht gespeichert werden."_t);
   kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_t);
   kit.printAt(13, 22, "einmal zu versuchen."_t);
+  kit.setColor(7, 4);
+  kit.printAt(16, 22, "Ordner: " + folderText(ctx.env.folder, 50));
+  kit.printAt(17, 22, "Grund:  " + saveErrorCause(error));
   kit.waitKey();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -245,12 +246,52 @@ TEST(DataFiles, FolderSyncHookSeesEverySyncAndItsRefusalFailsTheSave) {
     if (done) {
       EXPECT_EQ(cash, 1.0f) << "refused at sync " << refuseAt;
     }
-    EXPECT_EQ(done, refuseAt > 2) << "a save is done once its marker and then its files are durable";
+    EXPECT_EQ(done, refuseAt > 1) << "a save is done once its marker is durable";
+  }
+}
+
+// A save reported as failed has not taken effect, for this process as for
+// a later start; one that is past its commit point (the marker durable) is
+// done, whatever fails after it.
+TEST(DataFiles, ASaveFailsOnlyBeforeItsCommitPoint) {
+  const GameState oldGame = twoPlayerGame();
+  GameState newGame = oldGame;
+  newGame.player(1).cash = 1;
+  static int refuseAt = 0;
+  static int calls = 0;
+  for (refuseAt = 1; refuseAt <= 3; ++refuseAt) {
+    ScratchFolder folder;
+    ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
+    calls = 0;
+    setFolderSyncHook([](const std::filesystem::path&) { return ++calls != refuseAt; });
+    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
+    setFolderSyncHook(nullptr);
+    SCOPED_TRACE(::testing::Message() << "refused at sync " << refuseAt);
+    EXPECT_EQ(done, refuseAt > 1);
+    EXPECT_EQ(loadGameState(Program::RaceDay, folder.path()).player(1).cash, done ? 1.0f : oldGame.player(1).cash);
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+      EXPECT_EQ(e.path().extension(), ".DAT") << e.path();
   }
 }
 
 TEST(DataFiles, SaveIntoAMissingFolderFailsAndSaysSo) {
   EXPECT_FALSE(saveGameState(twoPlayerGame(), Program::Management, "/nonexistent-folder-for-korven/x"));
+  EXPECT_EQ(lastSaveError(), ENOENT);
+}
+
+TEST(DataFiles, AFailedWriteNamesItsCauseAndLeavesTheOldGame) {
+  ScratchFolder folder;
+  const GameState oldGame = twoPlayerGame();
+  GameState newGame = oldGame;
+  newGame.player(1).cash = 1;
+  ASSERT_TRUE(saveGameState(oldGame, Program::Management, folder.path()));
+  injectWriteError(ENOSPC);
+  EXPECT_FALSE(saveGameState(newGame, Program::Management, folder.path()));
+  injectWriteError(0);
+  EXPECT_EQ(lastSaveError(), ENOSPC);
+  EXPECT_EQ(loadGameState(Program::Management, folder.path()).player(1).cash, oldGame.player(1).cash);
+  EXPECT_TRUE(saveGameState(newGame, Program::Management, folder.path()));
+  EXPECT_EQ(lastSaveError(), 0);
 }
 
 }  // namespace

@@ -237,5 +237,52 @@ TEST(Ring, TheNextSaveReplacesTheRecord) {
   EXPECT_EQ(interruptedRaceProgram(folder.path()), std::nullopt);
 }
 
+// A save in the middle of a program's run: its lines come back with the
+// record, the game files are those of its writer with its flag, and the
+// lines are covered by the fingerprint like the files.
+TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
+  ScratchFolder folder, plain;
+  const RecordLines lines = {"WOCHE 3 2 4 101100", "", "~ !"};
+  ASSERT_TRUE(saveProgress(game(5000), Program::Management, 'J', NextProgram::Management, lines, folder.path()));
+  const auto record = dueRecord(folder.path());
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->program, NextProgram::Management);
+  EXPECT_EQ(record->lines, lines);
+  const std::string text = read(folder.path(), dueRecordFileName);
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "WOCHE 3 2 4 101100\n\n~ !\n");
+
+  ASSERT_TRUE(saveGameState(game(5000), Program::Management, plain.path()));
+  std::string players = read(plain.path(), playerFileName);
+  EXPECT_EQ(players[0], 'N');
+  players[0] = 'J';
+  EXPECT_EQ(read(folder.path(), playerFileName), players);
+  EXPECT_EQ(read(folder.path(), horseFileName), read(plain.path(), horseFileName));
+
+  // Only the record: the files stay, and it fits them.
+  const auto before = folderFiles(folder.path());
+  ASSERT_TRUE(saveRecord(NextProgram::RaceDay, {"FRAGE"}, folder.path()));
+  auto after = folderFiles(folder.path());
+  EXPECT_NE(after[dueRecordFileName], before.at(dueRecordFileName));
+  after[dueRecordFileName] = before.at(dueRecordFileName);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(dueRecord(folder.path())->lines, RecordLines{"FRAGE"});
+  EXPECT_EQ(interruptedRaceProgram(folder.path()), NextProgram::RaceDay);
+}
+
+TEST(Ring, ALineChangedOrNotPlainTextIsNotFollowed) {
+  for (const auto& spoil : {std::function<void(std::string&)>([](std::string& r) { r.back() = 'X'; r += '\n'; }),
+                            std::function<void(std::string&)>([](std::string& r) { r.insert(r.size() - 2, "\t"); }),
+                            std::function<void(std::string&)>([](std::string& r) { r.pop_back(); }),
+                            std::function<void(std::string&)>([](std::string& r) { r += std::string(recordLimit, 'x') + "\n"; })}) {
+    ScratchFolder folder;
+    ASSERT_TRUE(saveProgress(game(5000), Program::RaceDay, ' ', NextProgram::RaceDay, {"ERGEBNIS 1 2"}, folder.path()));
+    std::string r = read(folder.path(), dueRecordFileName);
+    spoil(r);
+    writeFile(folder.path() / dueRecordFileName, r);
+    EXPECT_EQ(dueRecord(folder.path()), std::nullopt);
+    EXPECT_EQ(interruptedRaceProgram(folder.path()), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace korven

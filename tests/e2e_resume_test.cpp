@@ -4,8 +4,9 @@
 // race and at the end question; after each stop a new start of KORVEN1 says
 // that the race goes on and lands in the program that was stopped, with the
 // files of its last save: the entries again from the first player, the
-// race day again from the odds table with the bets asked again. Once the
-// race day has saved, the race is never taken up again.
+// race day again from the odds table with the bets asked again, and once
+// the race has been run, the end question. A race that has been run is
+// never run again.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -169,28 +170,29 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   }
 
   // Again from the odds table; the whole race, then stopped at the end
-  // question: the race day has not saved yet.
+  // question: the race was settled and saved the moment it ended.
+  Files settledSave;
   {
     TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
     ASSERT_NO_FATAL_FAILURE(noBet(s));
     ASSERT_NO_FATAL_FAILURE(toTheEndQuestion(s));
+    settledSave = folderFiles(folder.path());
+    EXPECT_NE(settledSave, entrySave);
+    EXPECT_EQ(dueRecord(folder.path())->lines, RecordLines{"FRAGE"});
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
-    EXPECT_EQ(folderFiles(folder.path()), entrySave);
+    EXPECT_EQ(folderFiles(folder.path()), settledSave);
   }
 
-  // Once more from the odds table. After the kill that is all: the race
-  // day saving and going on is the same after either stop.
+  // Once more: straight to the end question, the race is not run again.
+  // After the kill that is all: going on is the same after either stop.
   TmuxSession s(options());
-  ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
-  EXPECT_EQ(oddsTable(s), odds);
+  ASSERT_NO_FATAL_FAILURE(startAgainInto(s, settledSave, "Stelle beenden? (J)a (N)ein"));
   if (GetParam().signal != SIGINT) return;
 
-  // After Ctrl+C the race is run to its end and the players go on: the
-  // race day saves, the week follows, and from then on the race is never
-  // run again. Stopped in the week, a new start goes straight into it.
-  ASSERT_NO_FATAL_FAILURE(noBet(s));
-  ASSERT_NO_FATAL_FAILURE(toTheEndQuestion(s));
+  // After Ctrl+C the players go on: the race day saves, the week follows,
+  // and from then on the race is never run again. Stopped in the week, a
+  // new start goes straight into it.
   ASSERT_TRUE(pressUntilShown(s, "n", "Noch 6 Tag(e) bis zum Rennen.")) << s.screenText();
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::Management);
   const GameState after = loadGameState(Program::Management, folder.path());

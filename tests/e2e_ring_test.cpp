@@ -194,15 +194,7 @@ class EndToEndRing : public testing::EndToEndTest {
         ASSERT_TRUE(press(s, "Space", screen)) << s.screenText();
         continue;
       }
-      bool left = false;
-      for (const char* title : {"P F E R D E M A R K T", "P F E R D E A U K T I O N"}) {
-        if (!left && has(screen, title) && has(screen, "ZURÜCK")) {
-          s.sendKey("Left");  // ZURÜCK
-          ASSERT_TRUE(press(s, "Enter", screen)) << s.screenText();
-          left = true;
-        }
-      }
-      if (left) continue;
+      if (testing::leftMarketOrAuction(s, screen)) continue;
       // The charges and the debt warning wait for a key.
       if (has(screen, "Bitte Taste drücken")) {
         for (const char* title : chargeTitles)

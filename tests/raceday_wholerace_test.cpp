@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include <random>
@@ -215,6 +217,70 @@ TEST(RaceProperties, AllComputerFieldNeedsOnlyTheKeyWaits) {
     ASSERT_EQ(watch.fault, "") << seed;
     checkResult(ctx.race, seed);
     EXPECT_GE(waits, ctx.race.starterCount + 1);
+  }
+}
+
+// Every race field at an extreme, as far as a race file holds (five places
+// with a sign) and beyond, alone or mixed: the race, the result and the
+// settlement run to their end without a sum leaving the range of int (the
+// sanitizer build checks that) and give every place once.
+TEST(RaceProperties, ExtremeValuesInEveryRaceFieldRunToTheEnd) {
+  const float extremes[] = {-1e30f, -99999, -1, 0, 99999, 1e30f};
+  const size_t n = std::size(extremes);
+  const std::string keySet = "jJnNeEpPbBvViIaAx 7";
+  for (size_t pattern = 0; pattern < 2 * n; ++pattern) {
+    SCOPED_TRACE(::testing::Message() << "pattern " << pattern);
+    MemoryConsole console;
+    GameRandom random(pattern + 1);
+    testing::ScratchFolder folder;
+    ProgramEnv env{console, random, folder.path()};
+    RaceDayContext ctx(env);
+    // The first pattern of each kind gives every field the same value, the
+    // second ones a different extreme to each field.
+    auto value = [&](int starter, int field) {
+      return pattern < n ? extremes[pattern] : extremes[(pattern + static_cast<size_t>(starter * 11 + field)) % n];
+    };
+    ctx.race.starterCount = 6;
+    for (int k = 1; k <= 6; ++k) {
+      RaceEntry e = k == 1 ? testing::playerHorse("EIGENES PFERD") : testing::computerHorse("PFERD " + std::to_string(k));
+      float* fields[] = {&e.value, &e.trueForm, &e.strength, &e.condition, &e.startSkill, &e.sprintSkill,
+                         &e.endSpurtSkill, &e.jockeyValue, &e.jockeyTrueForm};
+      for (size_t f = 0; f < std::size(fields); ++f) *fields[f] = value(k, static_cast<int>(f));
+      if (k == 1) e.entryLetter = "A    ";
+      ctx.race.starter(k).entry = e;
+      ctx.race.starter(k).fieldNumber = k;
+    }
+    ctx.state.playerCount = 1;
+    ctx.state.startRule = pattern % 2 == 0 ? 'F' : 'A';
+    ctx.state.advanceByChance = pattern % 3 == 0 ? 'J' : 'N';
+    ctx.state.prizeUnits = 100;
+    Player& owner = ctx.state.player(1);
+    owner.name = padName("ANNA");
+    owner.horseCount = 1;
+    owner.jockeyCount = 1;
+    Horse& horse = ctx.state.horse(1, 1);
+    horse.name = ctx.race.starter(1).entry.name;
+    horse.value = ctx.race.starter(1).entry.value;
+    horse.trueForm = ctx.race.starter(1).entry.trueForm;
+    horse.strength = value(1, 20);
+    horse.racesRun = value(1, 21);
+    horse.health = value(1, 22);
+    ctx.state.jockey(1, 1).rideEntry = 1;
+    ctx.bets[1].betForm = 3;
+    ctx.bets[1].stake = 50;
+    for (int i = 1; i <= 3; ++i) ctx.bets[1].forecastStarters.at(static_cast<size_t>(i)) = i;
+
+    std::mt19937_64 keys(pattern);
+    console.setKeySource([&] { return std::string(1, keySet[keys() % keySet.size()]); });
+    console.setKeyLimit(200000);
+    TrackWatch watch{ctx, console, 0, {}};
+    ctx.afterRaceStep = std::ref(watch);
+    computeOdds(ctx);
+    ASSERT_NO_THROW(setUpRace(ctx));
+    checkResult(ctx.race, pattern);
+    ASSERT_NO_THROW(showRaceResult(ctx));
+    ASSERT_NO_THROW(settleBets(ctx));
+    EXPECT_TRUE(std::isfinite(owner.cash));
   }
 }
 

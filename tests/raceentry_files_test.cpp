@@ -168,6 +168,8 @@ TEST_P(FailedSaveTest, IsReportedAndTriedAgainAfterAKey) {
   EXPECT_TRUE(failedOnce);
   EXPECT_EQ(testing::textOf(message, 10, 22, 15), "Der Spielstand ");
   EXPECT_EQ(testing::textOf(message, 11, 22, 32), "konnte nicht gespeichert werden.");
+  EXPECT_EQ(testing::textOf(message, 16, 22, 9), "Ordner: /");
+  EXPECT_EQ(testing::textOf(message, 17, 22, 8), "Grund:  ");
   // In the end everything is saved as if nothing had happened.
   EXPECT_EQ(file(playerFileName)[0], ' ');
   EXPECT_EQ(file(fieldCountFileName), " 1    5   ");

@@ -81,7 +81,7 @@ std::vector<UploadedFile> goodSave() {
 
 TEST(Upload, ASaveIsTakenUnderItsOwnNames) {
   std::vector<UploadedFile> files = goodSave();
-  files.push_back({"ablauf.dat", "KORVEN1.EXE 0123456789abcdef\r\n"});
+  files.push_back({"ablauf.dat", "KORVEN1.EXE 0123456789abcdef\r\nWOCHE 3 1 0 1 1 0 0 0 0\r\n"});
   EXPECT_EQ(uploadRefusal(files), "");
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(f.name);
@@ -101,8 +101,9 @@ TEST(Upload, WhatIsNoSaveIsRefusedWithItsReason) {
       {"a short file", [](auto& f) { f[1].bytes.pop_back(); }, "PFERDE.DAT hat nicht die Länge eines Spielstands."},
       {"one race file", [](auto& f) { f.push_back({"WETTE.DAT", std::string(10, ' ')}); }, "RENNEN.DAT und WETTE.DAT gehören zusammen."},
       {"a race file too long", [](auto& f) { f.push_back({"RENNEN.DAT", std::string(1001, ' ')}); }, "RENNEN.DAT hat nicht die Länge eines Spielstands."},
-      {"a record of two lines", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN2.QBC\nx\n"}); }, "ABLAUF.DAT ist keine Zeile eines Spielstands."},
-      {"an empty record", [](auto& f) { f.push_back({"ABLAUF.DAT", ""}); }, "ABLAUF.DAT ist keine Zeile eines Spielstands."},
+      {"a record without its fingerprint", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN2.QBC\nx\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
+      {"an empty record", [](auto& f) { f.push_back({"ABLAUF.DAT", ""}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
+      {"a record with a control code", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN1.EXE 0123456789abcdef\n\x01\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
       {"no players", [](auto& f) { f[0].bytes.replace(4, 2, " 0"); }, "SPIELER.DAT enthält kein Spiel."},
       {"five players", [](auto& f) { f[0].bytes.replace(4, 2, " 5"); }, "SPIELER.DAT enthält kein Spiel."},
   };
@@ -110,6 +111,29 @@ TEST(Upload, WhatIsNoSaveIsRefusedWithItsReason) {
     std::vector<UploadedFile> files = goodSave();
     c.change(files);
     EXPECT_EQ(uploadRefusal(files), c.reason) << c.what;
+  }
+}
+
+// Values the game never writes are refused with the game's own check of a
+// save, the first damaged file and its reason, whatever the lengths say.
+TEST(Upload, ValuesTheGameNeverWritesAreRefused) {
+  const struct {
+    const char* what;
+    size_t file, offset;
+    const char* bytes;
+  } cases[] = {
+      {"ten digits of cash", 0, 47, "9999999999"},
+      {"cash written as an exponent", 0, 47, "1e39      "},
+      {"99 horses", 0, 47 + 40, " 99"},
+      {"a negative value", 1, 20, "-9999"},
+  };
+  for (const auto& c : cases) {
+    std::vector<UploadedFile> files = goodSave();
+    files[c.file].bytes.replace(c.offset, std::string_view(c.bytes).size(), c.bytes);
+    const std::string refusal = uploadRefusal(files);
+    const std::string file = c.file == 0 ? "SPIELER.DAT: " : "PFERDE.DAT: ";
+    EXPECT_EQ(refusal.substr(0, file.size()), file) << c.what << ": " << refusal;
+    EXPECT_GT(refusal.size(), file.size() + 5) << c.what;
   }
 }
 

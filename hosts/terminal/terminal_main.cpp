@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/language.h"
+#include "common/savefolder.h"
 #include "hosts/terminal/terminal_console.h"
 
 namespace korven {
@@ -26,7 +27,30 @@ void execProgram(const std::string& fileName) {
   ::execv(path.c_str(), argv);
 }
 
+namespace {
+
+// One copy of the game per save folder, and a folder that takes a save,
+// before anything is shown or touched; 0, or the status to end with. The
+// program before this one in the ring hands on its lock, and has just saved
+// here, so the folder is tried only by the first program of a run.
+int claimSaveFolder(const std::filesystem::path& folder) {
+  const FolderLock lock = lockSaveFolder(folder);
+  if (lock == FolderLock::InUse) {
+    std::fputs(folderInUseMessage(folder).c_str(), stderr);
+    return folderInUseStatus;
+  }
+  if (lock == FolderLock::Inherited) return 0;
+  if (const int error = probeSaveFolder(folder); error != 0) {
+    std::fputs(folderUnusableMessage(folder, error).c_str(), stderr);
+    return folderUnusableStatus;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int programMain(ProgramLogic logic) {
+  if (const int status = claimSaveFolder(".")) return status;
   NextProgram next = NextProgram::End;
   try {
     // The console restores the terminal when it goes out of scope, also on
@@ -42,6 +66,11 @@ int programMain(ProgramLogic logic) {
       console.prepareHandOver();
       execProgram(programFileName(next));
     }
+  } catch (const SaveAbandoned& e) {
+    // The players gave up a save that failed; the console is gone, so the
+    // message stays in the terminal.
+    std::fputs(e.what(), stderr);
+    return folderUnusableStatus;
   } catch (const NoKeyboard&) {
     // Nothing was saved since the last hand-over, so the saved game is the
     // one the program started with.

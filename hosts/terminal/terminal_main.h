@@ -18,8 +18,8 @@ std::filesystem::path ownProgramFolder();
 // through PATH). Returns only when that failed.
 void execProgram(const std::string& fileName);
 
-// main() of each program: terminal, clock-seeded random source, the logic,
-// then the hand-over.
+// main() of each program: the save folder locked and tried, terminal,
+// clock-seeded random source, the logic, then the hand-over.
 int programMain(ProgramLogic logic);
 
 }  // namespace korven

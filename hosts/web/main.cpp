@@ -62,7 +62,7 @@ int run() {
   }
   setFolderSyncHook(storeFolder);
   // Stopping after a race leads back to the title, which offers to resume.
-  runInProcess({runManagement, runRaceEntry, raceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
+  runInProcess({runCheckedManagement, runRaceEntry, raceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
                saveFolder, AfterStop::BackToTitle);
   return 0;
 }

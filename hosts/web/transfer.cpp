@@ -7,9 +7,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/racefiles.h"
+#include "common/savecheck.h"
 
 namespace korven::web {
 
@@ -18,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The files of a save: the three game files always, the race files
-// together or not at all, and the record of the program that comes next,
-// which is one short line.
+// together or not at all, and the game's own record of what comes next,
+// a few lines of plain text.
 struct SaveFileKind {
   const char* name;
   size_t length;  // 0: the record, a line
@@ -33,7 +35,7 @@ const SaveFileKind saveFiles[] = {
     {fieldCountFileName, static_cast<size_t>(fieldCountRecordLength), false},
     {dueRecordFileName, 0, false},
 };
-constexpr size_t longestLine = 80;
+constexpr size_t longestRecord = 4096;
 
 std::string upper(std::string name) {
   for (char& c : name)
@@ -47,12 +49,21 @@ const SaveFileKind* kindOf(const std::string& name) {
   return nullptr;
 }
 
-// One line of plain text, a line end from another system included.
-bool oneShortLine(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > longestLine) return false;
-  if (bytes.back() == '\n') bytes.remove_suffix(1);
-  if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
-  return !bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+// Plain text as the game writes its record: first the program that comes
+// next and its fingerprint, then lines of what that program takes up (line
+// ends from another system included). Whether it fits the other files is
+// the ring's to judge at the start, as for a record in a folder.
+bool recordText(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > longestRecord) return false;
+  if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c >= ' ' && c <= '~') || c == '\n' || c == '\r'; }))
+    return false;
+  std::string_view first = bytes.substr(0, bytes.find('\n'));
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  const size_t blank = first.find(' ');
+  if (blank == 0 || blank == std::string_view::npos) return false;
+  const std::string_view fingerprint = first.substr(blank + 1);
+  return fingerprint.size() == 16 &&
+         std::all_of(fingerprint.begin(), fingerprint.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // The number of players as the header holds it: a game has one to four.
@@ -82,13 +93,19 @@ std::string uploadRefusal(std::vector<UploadedFile>& files) {
       continue;
     }
     const std::string& b = f->bytes;
-    if (k.length == 0 ? !oneShortLine(b) : b.size() != k.length)
-      return std::string(k.name) + (k.length == 0 ? " ist keine Zeile eines Spielstands." : " hat nicht die Länge eines Spielstands.");
+    if (k.length == 0 ? !recordText(b) : b.size() != k.length)
+      return std::string(k.name) + (k.length == 0 ? " ist nicht der Ablauf eines Spielstands." : " hat nicht die Länge eines Spielstands.");
   }
   if ((fileOf(raceFileName) == nullptr) != (fileOf(fieldCountFileName) == nullptr))
     return std::string(raceFileName) + " und " + fieldCountFileName + " gehören zusammen.";
   if (!holdsAGame(fileOf(playerFileName)->bytes)) return std::string(playerFileName) + " enthält kein Spiel.";
   for (UploadedFile& f : files) f.name = upper(f.name);
+  // The game's own check of a save, as at every start: values the game
+  // could never have written are refused, and the stored save stays.
+  SaveFiles save;
+  for (const UploadedFile& f : files) save[f.name] = f.bytes;
+  const std::vector<SaveProblem> problems = checkSavedGame(save);
+  if (!problems.empty()) return problems.front().file + ": " + cp437ToUtf8(problems.front().reason);
   return "";
 }
 

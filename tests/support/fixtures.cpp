@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/datafiles.h"
+
 namespace korven::testing {
 
 ScratchFolder::ScratchFolder() {
@@ -30,6 +32,13 @@ bool buildGermanLocale(const std::filesystem::path& folder, const std::string& c
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = readWholeFile(e.path());
+  return files;
 }
 
 }  // namespace korven::testing

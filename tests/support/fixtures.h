@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "hosts/memory/memory_console.h"
@@ -35,5 +36,8 @@ bool buildGermanLocale(const std::filesystem::path& folder, const std::string& c
 
 // Writes bytes to a file (for prepared data files).
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The files of a folder (not its folders) by name, with their bytes.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder);
 
 }  // namespace korven::testing

@@ -123,4 +123,44 @@ inline void playRace(TmuxSession& s, int keys, int& questions) {
   settled(s);
 }
 
+// The horse market or the auction left at once with ZURÜCK; false for
+// any other screen.
+inline bool leftMarketOrAuction(TmuxSession& s, const std::string& screen) {
+  if (!(has(screen, "P F E R D E M A R K T") || has(screen, "P F E R D E A U K T I O N")) || !has(screen, "ZURÜCK"))
+    return false;
+  s.sendKey("Left");
+  EXPECT_TRUE(press(s, "Enter", screen)) << s.screenText();
+  return true;
+}
+
+// Stable days with no action: "0" at every main menu, a key for every
+// message, ZURÜCK at the horse market and the auction, whatever the day's
+// draws bring; ends on the first settled screen for which `stop` holds.
+inline void playDaysUntil(TmuxSession& s, const std::function<bool(const std::string&)>& stop) {
+  using namespace std::chrono_literals;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + 60s;
+  std::string unknown;
+  auto unknownSince = Clock::now();
+  for (;;) {
+    ASSERT_LT(Clock::now(), deadline) << s.screenText();
+    const std::string screen = settled(s);
+    if (stop(screen)) return;
+    if (has(screen, "BITTE WÄHLEN") && has(screen, "(0) KEINE AKTION")) {
+      ASSERT_TRUE(press(s, "0", screen)) << s.screenText();
+      continue;
+    }
+    if (leftMarketOrAuction(s, screen)) continue;
+    if (has(screen, "Bitte Taste drücken")) {
+      ASSERT_TRUE(press(s, "Space", screen)) << s.screenText();
+      continue;
+    }
+    if (screen != unknown) {
+      unknown = screen;
+      unknownSince = Clock::now();
+    }
+    ASSERT_LT(Clock::now() - unknownSince, 5s) << "unexpected screen\n" << screen;
+  }
+}
+
 }  // namespace korven::testing

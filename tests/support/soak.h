@@ -28,6 +28,7 @@
 #include "common/racefiles.h"
 #include "common/random.h"
 #include "common/ring.h"
+#include "common/savecheck.h"
 #include "common/screen.h"
 #include "management/management.h"
 #include "raceday/context.h"
@@ -161,20 +162,25 @@ inline NextProgram runRaceDayWatched(ProgramEnv& env, Problems& problems) {
     if (++steps > 200000) throw Trap("the race does not end");
   };
   loadRaceDay(ctx);
-  computeOdds(ctx);
-  showOddsTable(ctx);
-  takeBets(ctx);
-  setUpRace(ctx);
-  const RaceState& race = ctx.race;
-  std::array<int, maxStarters + 2> seen{};
-  if (race.starterCount < 6 || race.starterCount > 8) problems.add("race with ", race.starterCount, " starters");
-  for (int k = 1; k <= race.starterCount && k <= maxStarters; ++k) {
-    const int place = race.starter(k).finishPlace;
-    if (place < 1 || place > race.starterCount) problems.add("starter ", k, " has place ", place);
-    else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
+  // A race settled before a stop is not run again.
+  if (!ctx.outcome.settled && !ctx.endQuestionDue) {
+    computeOdds(ctx);
+    showOddsTable(ctx);
+    takeBets(ctx);
+    setUpRace(ctx);
+    const RaceState& race = ctx.race;
+    std::array<int, maxStarters + 2> seen{};
+    if (race.starterCount < 6 || race.starterCount > 8) problems.add("race with ", race.starterCount, " starters");
+    for (int k = 1; k <= race.starterCount && k <= maxStarters; ++k) {
+      const int place = race.starter(k).finishPlace;
+      if (place < 1 || place > race.starterCount) problems.add("starter ", k, " has place ", place);
+      else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
+    }
   }
-  showRaceResult(ctx);
-  settleBets(ctx);
+  if (!ctx.endQuestionDue) {
+    showRaceResult(ctx);
+    settleBets(ctx);
+  }
   return endRaceDay(ctx);
 }
 
@@ -372,10 +378,14 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
             break;
         }
       } catch (const Interrupted&) {
-        // Every program saves after its last key, so nothing was written;
-        // the players start KORVEN1, which must take up a stopped race.
+        // The race entry saves after its last key, so it wrote nothing; the
+        // stable week keeps the turns played, the race day a race that has
+        // been run, each with the record of the program that goes on with
+        // it. The players start KORVEN1, which must take up a stopped race.
         ++report.interruptions;
-        if (folderFiles(folder) != filesBefore) fail("an interrupted program changed the files");
+        if (folderFiles(folder) != filesBefore &&
+            (running == NextProgram::RaceEntry || dueProgram(folder) != std::optional(running)))
+          fail("an interrupted program changed the files");
         if (running != NextProgram::Management) dueAtStart = running;
         next = NextProgram::Management;
         continue;
@@ -405,6 +415,10 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       const GameState s = loadGameState(reader, folder);
       const std::string problems = o.checkInvariants ? checkGameInvariants(s) : "";
       if (!problems.empty()) fail(problems);
+      // Whatever the game wrote passes the check of a damaged save.
+      if (o.checkInvariants)
+        for (const SaveProblem& p : checkSavedGame(readSaveFiles(folder)))
+          fail("the check of the save finds " + p.file + ": " + cp437ToUtf8(p.reason));
       const char flag = s.continueFlag;
       if (next == NextProgram::RaceEntry && flag != 'N') fail("flag after the week is not N");
       if (next == NextProgram::RaceDay) {

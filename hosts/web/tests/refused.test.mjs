@@ -1,7 +1,7 @@
 // Uploads that are no save are refused with a German note, and the stored
 // save stays as it was: after each, a reload resumes it and its download
 // holds the same bytes. The save's record of the program that comes next
-// is one short line; a stale one from another game uploads and is passed
+// is plain text, that program on its first line; a stale one from another game uploads and is passed
 // over by the game, which goes into the saved week. A browser that refuses to store makes the save
 // fail with the game's own message, never pass as saved.
 import { test } from 'node:test';
@@ -11,7 +11,8 @@ import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
 import { start, open, waitFor, text, upload, writeSave, scratchDir, noteText } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
-import { cashOn, playWeek, pressUntil } from './play.mjs';
+import { cashOn } from './play.mjs';
+import { playDaysUntil } from './days.mjs';
 import { pageDriver } from './harness.mjs';
 
 const enc = (t) => new TextEncoder().encode(t);
@@ -97,11 +98,8 @@ test('storage refused: the save fails with the game\'s message and the old save 
     });
     await page.reload({ waitUntil: 'load' });
     const d = pageDriver(page);
-    await playWeek(d);
-    await pressUntil(d, 'Space', 'Startpositionen bekommen ?');
-    await pressUntil(d, 'Enter', 'entscheident sein?');
-    await d.press('Enter');
-    const screen = await pressUntil(d, 'Space', 'Das Spiel konnte nicht gespeichert');
+    // The first turn is kept as soon as it is played: that save fails.
+    const screen = await playDaysUntil(d, (s) => s.includes('Das Spiel konnte nicht gespeichert'));
     assert.ok(screen.includes('Noch einmal versuchen?'), screen);
     assert.ok((await noteText(page)).includes('der Spielstand ist nicht gespeichert'));
 

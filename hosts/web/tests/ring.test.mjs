@@ -2,16 +2,17 @@
 // week, the race entry, a bet, the race with its questions, a reload in
 // the middle of the race that comes back to the odds table with the bets
 // asked again, the result and the settlement, "N" into the next week
-// without the title; a reload in mid-week comes back into the saved week;
-// a second race with a reload at the race entry, "J" with the page's note
-// that the game is saved, the title again with its resume question; and a
-// reload that resumes the saved game after JA.
+// without the title; a reload in mid-week comes back into the saved week
+// at the day that was due; a second race with a reload at the race entry,
+// "J" with the page's note that the game is saved, the title again with its
+// resume question; and a reload that resumes the saved game after JA.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave, noteText } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
+import { playDaysUntil } from './days.mjs';
 
 const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
 
@@ -55,12 +56,14 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     const firstCash = cashAfterRace(weekCash, first);
     assert.equal(cashOn(screen), firstCash, 'prize and payout, less the one stake');
 
-    // Into the second day, whatever the first brings (a charge, the market
-    // or the auction), then a reload: straight into the saved week.
-    await playWeek(d, (s) => s.includes('Noch 5 Tag(e)') && s.includes('BITTE WÄHLEN'));
+    // A day into the week, whatever the first brings (a charge, the market
+    // or the auction), then a reload: straight into the saved week, at the
+    // day that was due, with the cash its first turn left.
+    screen = await playDaysUntil(d, (s) => s.includes('Noch 5 Tag(e)') && s.includes('BITTE WÄHLEN'));
+    const dayCash = cashOn(screen);
     await page.reload({ waitUntil: 'load' });
-    screen = text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'));
-    assert.equal(cashOn(screen), firstCash);
+    screen = text(await waitFor(page, 'Noch 5 Tag(e) bis zum Rennen.'));
+    assert.equal(cashOn(screen), dayCash);
 
     // A reload at the race entry: the entries again from the first player.
     const secondWeekCash = await playWeek(d);

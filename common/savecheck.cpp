@@ -1,0 +1,301 @@
+#include "common/savecheck.h"
+
+#include <optional>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "common/datafiles.h"
+#include "common/fields.h"
+#include "common/gamestate.h"
+#include "common/numbers.h"
+#include "common/racefiles.h"
+#include "common/screen.h"
+
+namespace korven {
+
+const std::array<const char*, 6> saveFileNames = {playerFileName,  horseFileName,      jockeyFileName,
+                                                  raceFileName,    fieldCountFileName, dueRecordFileName};
+
+namespace {
+
+using fields::at;
+using Reason = std::optional<std::string>;
+
+// A field as it stands in the file, without its blanks, for a reason text.
+std::string shown(std::string_view field) {
+  const size_t from = field.find_first_not_of(' ');
+  if (from == std::string_view::npos) return "";
+  return std::string(field.substr(from, field.find_last_not_of(' ') - from + 1));
+}
+
+// A number field read as the programs read it.
+float valueOf(std::string_view record, size_t offset, size_t width) {
+  return fields::numberAt(record, offset, width);
+}
+
+// A field the game writes with a whole number from low to high.
+struct Range {
+  const char* what;
+  size_t offset, width;
+  int low, high;
+};
+
+Reason outOfRange(std::string_view where, std::string_view record, const Range& r) {
+  const float v = valueOf(record, r.offset, r.width);
+  if (v >= static_cast<float>(r.low) && v <= static_cast<float>(r.high) && v == static_cast<float>(floorInt(v)))
+    return std::nullopt;
+  std::string reason = std::string(where) + r.what + " ist " + shown(at(record, r.offset, r.width)) + " statt" +
+                       numberText(static_cast<float>(r.low));
+  if (r.high != r.low) reason += " bis" + numberText(static_cast<float>(r.high));
+  return reason + ".";
+}
+
+Reason firstOutOfRange(std::string_view where, std::string_view record, std::initializer_list<Range> ranges) {
+  for (const Range& r : ranges)
+    if (auto reason = outOfRange(where, record, r)) return reason;
+  return std::nullopt;
+}
+
+const char* const foreignBytes = " enthält fremde Zeichen."_cp437;
+
+// Every byte of a name is one that can be typed into a name field.
+Reason badName(std::string_view where, std::string_view name, bool needed) {
+  if (needed && name.find_first_not_of(' ') == std::string_view::npos) return std::string(where) + "der Name fehlt.";
+  for (char c : name)
+    if (c != ' ' && nameSet.find(c) == std::string::npos) return std::string(where) + "der Name" + foreignBytes;
+  return std::nullopt;
+}
+
+std::string record(const std::string& file, int number, int length) {
+  return std::string(at(file, static_cast<size_t>((number - 1) * length), static_cast<size_t>(length)));
+}
+
+std::string place(int player, const char* what, int slot) {
+  return "Spieler " + std::to_string(player) + ", " + what + " " + std::to_string(slot) + ": ";
+}
+
+// --- SPIELER.DAT
+
+Reason headerProblem(const std::string& rec) {
+  const char flag = rec[0], rule = rec[6], chance = rec[7];
+  if (flag != 'N' && flag != 'J' && flag != ' ') return "Das Kennzeichen der Fortsetzung ist nicht J, N oder leer.";
+  if (auto r = firstOutOfRange("", rec, {{"Der Rennzähler"_cp437, 1, 3, 0, 10}, {"Die Zahl der Spieler", 4, 2, 1, maxPlayers}}))
+    return r;
+  if (rule != 'A' && rule != 'F' && rule != ' ') return "Die Regel der Startplätze ist nicht A, F oder leer."_cp437;
+  if (chance != 'J' && chance != 'N' && chance != ' ') return "Die Regel des Vorrückens ist nicht J, N oder leer."_cp437;
+  const float prize = valueOf(rec, 8, 4);
+  if (prize != 0)
+    if (auto r = outOfRange("", rec, {"Das Preisgeld", 8, 4, 10, 100})) return r;
+  GameState s;
+  decodeHeader(rec, s);
+  if (encodeHeader(s, flag) != rec) return std::string("Der Kopfsatz") + foreignBytes;
+  return std::nullopt;
+}
+
+Reason playerProblem(const std::string& rec, int p) {
+  const std::string where = "Spieler " + std::to_string(p) + ": ";
+  if (auto r = badName(where, at(rec, 20, nameLength), true)) return r;
+  if (auto r = firstOutOfRange(where, rec,
+                               {{"Trainingsgelände"_cp437, 10, 3, 0, 10},
+                                {"Stallungen", 13, 3, 0, 10},
+                                {"Trainer", 16, 4, 1, 100},
+                                {"Zahl der Pferde", 40, 3, 0, horsesPerPlayer},
+                                {"Zahl der Jockeys", 43, 2, 1, jockeysPerPlayer},
+                                {"Schuldenstand", 45, 2, 0, 2}}))
+    return r;
+  if (encodePlayer(decodePlayer(rec)) != rec) return where + "ein Feld" + foreignBytes;
+  return std::nullopt;
+}
+
+// --- PFERDE.DAT and JOCKEY.DAT
+
+Reason horseProblem(const std::string& rec, int p, int slot, bool inStable) {
+  const std::string where = place(p, "Pferd", slot);
+  const Horse h = decodeHorse(rec);
+  if (!inStable) {
+    Horse empty;
+    empty.name = padName("");
+    if (rec == encodeEmptyHorse() || (h == empty && encodeHorse(h) == rec)) return std::nullopt;
+    return where + "nach dem letzten Pferd nicht leer.";
+  }
+  if (auto r = badName(where, at(rec, 0, nameLength), true)) return r;
+  if (auto r = firstOutOfRange(where, rec,
+                               {{"Wert", 20, horseValueWidth, 1, 100},
+                                {"Form", 25, 3, 0, 10},
+                                {"wahre Form", 28, 3, 0, 10},
+                                {"Kraft", 31, 4, 0, 100},
+                                {"Kondition", 35, 4, 0, 99},
+                                {"Start", 39, 3, 0, 10},
+                                {"Spurt", 42, 3, 0, 10},
+                                {"Endspurt", 45, 3, 0, 10},
+                                {"Gesundheit", 48, 4, 0, 100},
+                                {"Weidetage", 52, 2, 0, 9},
+                                {"Zahl der Rennen", 54, 3, 0, 50}}))
+    return r;
+  if (encodeHorse(h) != rec) return where + "ein Feld" + foreignBytes;
+  return std::nullopt;
+}
+
+Reason jockeyProblem(const std::string& rec, int p, int slot, bool hired) {
+  const std::string where = place(p, "Jockey", slot);
+  const Jockey j = decodeJockey(rec, true);
+  // The stable week writes every ride as "0", the race programs as " 0".
+  const bool written = encodeJockey(j, true) == rec || encodeJockey(j, false) == rec;
+  if (!hired) {
+    if (j == Jockey{} && written) return std::nullopt;
+    return where + "nach dem letzten Jockey nicht leer.";
+  }
+  if (auto r = firstOutOfRange(where, rec,
+                               {{"Wert", 0, 4, 1, 100}, {"Form", 4, 3, 0, 10}, {"wahre Form", 7, 3, 0, 10}, {"Ritt", 10, 3, 0, 8}}))
+    return r;
+  if (!written) return where + "ein Feld" + foreignBytes;
+  return std::nullopt;
+}
+
+// --- RENNEN.DAT and WETTE.DAT
+
+Reason fieldCountProblem(const std::string& bytes) {
+  if (auto r = outOfRange("", bytes, {"Die Zahl der Pferde der Spieler", 0, 5, 0, 8})) return r;
+  const int players = floorInt(valueOf(bytes, 0, 5));
+  const int computer = players < 6 ? 6 - players : 0;
+  if (auto r = outOfRange("", bytes, {"Die Zahl der Computerpferde", 5, 5, computer, computer})) return r;
+  if (encodeFieldCount(decodeFieldCount(bytes)) != bytes) return std::string("Der Satz") + foreignBytes;
+  return std::nullopt;
+}
+
+Reason raceEntryProblem(const std::string& rec, int k, int players, int starters) {
+  const std::string where = "Eintrag " + std::to_string(k) + ": ";
+  const RaceEntry e = decodeRaceEntry(rec);
+  if (k > starters) {
+    if (rec == encodeRaceEntry(RaceEntry{})) return std::nullopt;
+    return where + "nach dem letzten Starter nicht leer.";
+  }
+  if (auto r = badName(where, at(rec, 0, nameLength), true)) return r;
+  const bool player = k <= players;
+  if (player ? e.controlMark != e.name : e.controlMark != padName(computerMark))
+    return where + "das Zeichen des Besitzers stimmt nicht.";
+  const std::string letter = player ? std::string(1, static_cast<char>('A' + k - 1)) : "X";
+  if (e.entryLetter != letter + "    ") return where + "der Buchstabe des Eintrags stimmt nicht.";
+  if (auto r = firstOutOfRange(where, rec,
+                               {{"Quote", 40, 5, 0, 0},
+                                {"Wert", 45, 5, 0, 100},
+                                {"wahre Form", 50, 5, 0, 10},
+                                {"Kraft", 55, 5, 0, 100},
+                                {"Kondition", 60, 5, 0, 99},
+                                {"Start", 65, 5, 0, 10},
+                                {"Spurt", 70, 5, 0, 10},
+                                {"Endspurt", 75, 5, 0, 10},
+                                {"Jockeywert", 80, 5, 0, 100},
+                                {"Jockeyform", 90, 5, 0, 10},
+                                {"Vorhanden", 95, 5, 1, 1}}))
+    return r;
+  if (encodeRaceEntry(e) != rec) return where + "ein Feld" + foreignBytes;
+  return std::nullopt;
+}
+
+// --- the files
+
+Reason sizeProblem(const std::string& bytes, size_t length) {
+  if (bytes.size() == length) return std::nullopt;
+  return "Die Datei ist " + std::to_string(bytes.size()) + " Bytes lang statt " + std::to_string(length) + ".";
+}
+
+}  // namespace
+
+std::vector<SaveProblem> checkSavedGame(const SaveFiles& files) {
+  std::vector<SaveProblem> problems;
+  auto add = [&](const char* file, const Reason& reason) {
+    if (reason) problems.push_back({file, *reason});
+  };
+  auto find = [&](const char* name) -> const std::string* {
+    const auto it = files.find(name);
+    return it == files.end() ? nullptr : &it->second;
+  };
+  const std::string* players = find(playerFileName);
+  const std::string* horses = find(horseFileName);
+  const std::string* jockeys = find(jockeyFileName);
+  if (players == nullptr && horses == nullptr && jockeys == nullptr) return problems;
+
+  // Players: the header first, then the players in play; the slots above
+  // the player count are never used.
+  int playerCount = 0;
+  std::array<int, maxPlayers + 1> horseCount{}, jockeyCount{};
+  if (players == nullptr) {
+    add(playerFileName, "Die Datei fehlt.");
+  } else if (auto size = sizeProblem(*players, 5u * playerRecordLength)) {
+    add(playerFileName, size);
+  } else {
+    Reason reason = headerProblem(record(*players, 1, headerRecordLength));
+    if (!reason) playerCount = floorInt(valueOf(*players, 4, 2));
+    for (int p = 1; p <= playerCount && !reason; ++p) {
+      const std::string rec = record(*players, p + 1, playerRecordLength);
+      reason = playerProblem(rec, p);
+      horseCount[static_cast<size_t>(p)] = floorInt(valueOf(rec, 40, 3));
+      jockeyCount[static_cast<size_t>(p)] = floorInt(valueOf(rec, 43, 2));
+    }
+    if (reason) playerCount = 0;
+    add(playerFileName, reason);
+  }
+
+  // Horses and jockeys: the slots of every player in play, the occupied
+  // ones up to his count and the empty ones after them.
+  auto checkSlots = [&](const char* name, const std::string* file, int length, int slots,
+                        const std::array<int, maxPlayers + 1>& counts, auto problemOf) {
+    if (file == nullptr) {
+      add(name, "Die Datei fehlt.");
+    } else if (auto size = sizeProblem(*file, static_cast<size_t>(maxPlayers * slots * length))) {
+      add(name, size);
+    } else {
+      Reason reason;
+      for (int p = 1; p <= playerCount && !reason; ++p)
+        for (int k = 1; k <= slots && !reason; ++k)
+          reason = problemOf(record(*file, (p - 1) * slots + k, length), p, k, k <= counts[static_cast<size_t>(p)]);
+      add(name, reason);
+    }
+  };
+  checkSlots(horseFileName, horses, horseRecordLength, horsesPerPlayer, horseCount, horseProblem);
+  checkSlots(jockeyFileName, jockeys, jockeyRecordLength, jockeysPerPlayer, jockeyCount, jockeyProblem);
+
+  // The race files come together or not at all.
+  const std::string* race = find(raceFileName);
+  const std::string* count = find(fieldCountFileName);
+  int playerEntries = 0, starters = 0;
+  if (count == nullptr) {
+    if (race != nullptr) add(fieldCountFileName, "Die Datei fehlt; sie gehört zu RENNEN.DAT."_cp437);
+  } else if (auto size = sizeProblem(*count, fieldCountRecordLength)) {
+    add(fieldCountFileName, size);
+  } else if (auto reason = fieldCountProblem(*count)) {
+    add(fieldCountFileName, reason);
+  } else {
+    const FieldCount c = decodeFieldCount(*count);
+    playerEntries = c.playerEntryCount;
+    starters = c.starterCount();
+  }
+  if (race == nullptr) {
+    if (count != nullptr) add(raceFileName, "Die Datei fehlt; sie gehört zu WETTE.DAT."_cp437);
+  } else if (auto size = sizeProblem(*race, static_cast<size_t>(raceEntrySlots * raceEntryRecordLength))) {
+    add(raceFileName, size);
+  } else if (starters > 0) {
+    Reason reason;
+    for (int k = 1; k <= raceEntrySlots && !reason; ++k)
+      reason = raceEntryProblem(record(*race, k, raceEntryRecordLength), k, playerEntries, starters);
+    add(raceFileName, reason);
+  }
+  // In the order of the files, as the players read them.
+  std::vector<SaveProblem> ordered;
+  for (const char* name : saveFileNames)
+    for (const SaveProblem& p : problems)
+      if (p.file == name) ordered.push_back(p);
+  return ordered;
+}
+
+SaveFiles readSaveFiles(const std::filesystem::path& folder) {
+  SaveFiles files;
+  for (const char* name : saveFileNames) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / name, ec)) files[name] = readWholeFile(folder / name);
+  }
+  return files;
+}
+
+}  // namespace korven

@@ -1,0 +1,157 @@
+#include "common/savefolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "common/cp437.h"
+#include "common/datafiles.h"
+
+namespace korven {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameFolder(const struct stat& a, const struct stat& b) {
+  return S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A descriptor of the folder that this process was handed by the program
+// before it, and the lock taken through it: -1 when there is none.
+int inheritedLock(const struct stat& folder) {
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (fds == nullptr) return -1;
+  int found = -1;
+  while (const dirent* e = ::readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
+    struct stat info {};
+    if (::fstat(static_cast<int>(fd), &info) != 0 || !sameFolder(info, folder)) continue;
+    // Locking again through the description that holds the lock succeeds;
+    // through another one it fails while the holder lives.
+    if (::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) == 0) {
+      found = static_cast<int>(fd);
+      break;
+    }
+  }
+  ::closedir(fds);
+  return found;
+}
+
+constexpr const char* probeName = "SPEICHERPROBE";
+constexpr const char* probeTemp = "SPEICHERPROBE.NEU";
+
+std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
+
+}  // namespace
+
+FolderLock lockSaveFolder(const fs::path& folder) {
+  struct stat info {};
+  // A folder that is not there cannot be locked; the probe tells why.
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FolderLock::Unlocked;
+  if (inheritedLock(info) >= 0) return FolderLock::Inherited;
+  // Without O_CLOEXEC: the next program of the ring inherits it.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return FolderLock::Unlocked;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::Taken;
+  const int error = errno;
+  ::close(fd);
+  return error == EWOULDBLOCK ? FolderLock::InUse : FolderLock::Unlocked;
+}
+
+int probeSaveFolder(const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  const fs::path temp = folder / probeTemp;
+  const fs::path done = folder / probeName;
+  // What a probe that was stopped left behind.
+  ::unlink(temp.c_str());
+  ::unlink(done.c_str());
+  // As much as a save of the game writes, so that a disk with room for
+  // less is found out here.
+  int error = writeFileDurably(temp, std::string(8192, ' '));
+  if (error == 0 && ::rename(temp.c_str(), done.c_str()) != 0) error = errno;
+  if (error == 0) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) error = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  if (error == 0 && ::unlink(done.c_str()) != 0) error = errno;
+  ::unlink(temp.c_str());
+  ::unlink(done.c_str());
+  return error;
+}
+
+std::string saveErrorCause(int error) {
+  switch (error) {
+    case 0: return "der Speicher hat das Spiel nicht angenommen";
+    case EACCES:
+    case EPERM: return "keine Schreibrechte";
+    case EROFS: return "der Ordner ist schreibgeschützt"_cp437;
+    case ENOSPC:
+    case EDQUOT: return "kein Platz mehr frei";
+    case ENOENT: return "den Ordner gibt es nicht";
+    case ENOTDIR: return "das ist kein Ordner";
+    case EIO: return "Fehler beim Schreiben auf den Datenträger"_cp437;
+    default: break;
+  }
+  return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+}
+
+std::string folderText(const fs::path& folder, size_t width) {
+  std::string whole = folder.string();
+  if (whole.empty() || whole[0] != '/') {
+    char here[4096];
+    if (::getcwd(here, sizeof here) != nullptr) whole = std::string(here) + "/" + whole;
+  }
+  // "." and a slash at the end add nothing to the name.
+  for (bool cut = true; cut;) {
+    cut = false;
+    if (whole.size() > 2 && whole.compare(whole.size() - 2, 2, "/.") == 0) whole.resize(whole.size() - 2), cut = true;
+    if (whole.size() > 1 && whole.back() == '/') whole.pop_back(), cut = true;
+  }
+  std::string text = utf8ToCp437(whole);
+  if (text.size() <= width) return text;
+  return "..." + text.substr(text.size() - (width - 3));
+}
+
+namespace {
+
+constexpr size_t wholePath = 4096;
+
+// The folder on a line of its own, and how to go on.
+std::string folderAndWayOn(const fs::path& folder) {
+  return utf8("Ordner: " + folderText(folder, wholePath)) + "\nStarten Sie es mit einem anderen Ordner: korven ORDNER\n";
+}
+
+}  // namespace
+
+std::string folderUnusableMessage(const fs::path& folder, int error) {
+  return utf8("Das Spiel kann nicht gespeichert werden: " + saveErrorCause(error) + ".") + "\n" + folderAndWayOn(folder);
+}
+
+std::string folderInUseMessage(const fs::path& folder) {
+  return "Dieses Spiel wird schon in einem anderen Fenster gespielt.\n" +
+         utf8("Ordner: " + folderText(folder, wholePath)) +
+         "\nSpielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER\n";
+}
+
+std::string saveAbandonedMessage(const fs::path& folder, int error) {
+  return utf8("Das Spiel wurde beendet, ohne zu speichern: " + saveErrorCause(error) + ".") +
+         "\nDer zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n" + folderAndWayOn(folder);
+}
+
+SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
+    : std::runtime_error(saveAbandonedMessage(f, e)), folder(f), error(e) {}
+
+}  // namespace korven

@@ -1,0 +1,217 @@
+// The check of a saved game: every save the game writes passes, at the
+// extremes of every field and in each program's flavour; files it could
+// never have written are named with the reason.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "common/cp437.h"
+#include "common/datafiles.h"
+#include "common/racefiles.h"
+#include "common/ring.h"
+#include "common/savecheck.h"
+#include "common/screen.h"
+#include "support/fixtures.h"
+
+namespace korven {
+namespace {
+
+using testing::ScratchFolder;
+
+// Four full stables; every number at the low or the high end of what the
+// game writes for it, the names made of every character a name may have.
+GameState extremeGame(bool high) {
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{};
+  startNewGame(s, names, 4);
+  s.raceCounter = high ? 10 : 0;
+  s.startRule = high ? 'F' : ' ';
+  s.advanceByChance = high ? 'J' : ' ';
+  s.prizeUnits = high ? 100 : 0;
+  const std::string letters = upperCaseName(nameSet);
+  for (int p = 1; p <= maxPlayers; ++p) {
+    Player& pl = s.player(p);
+    pl.name = padName(letters.substr(static_cast<size_t>(p) * 12 % letters.size(), 12));
+    pl.cash = high ? 999999999.0f : (p % 2 == 0 ? -999999999.0f : 0.25f);
+    pl.groundUnits = high ? 10 : 0;
+    pl.stableUnits = high ? 10 : 0;
+    pl.trainerValue = high ? 100 : 1;
+    pl.horseCount = high ? horsesPerPlayer : p - 1;
+    pl.jockeyCount = high ? jockeysPerPlayer : 1;
+    pl.debtStatus = high ? 2 : 0;
+    for (int k = 1; k <= horsesPerPlayer; ++k) {
+      Horse& h = s.horse(p, k);
+      h = Horse{};
+      if (k > pl.horseCount) continue;
+      h.name = padName(letters.substr(static_cast<size_t>(k) * 5 % letters.size(), 20));
+      const float top[] = {50, 100, 10, 10, 100, 99, 10, 10, 10, 100, 9};
+      float* fields[] = {&h.racesRun, &h.value, &h.form, &h.trueForm, &h.strength, &h.condition,
+                         &h.startSkill, &h.sprintSkill, &h.endSpurtSkill, &h.health, &h.pastureDays};
+      for (size_t f = 0; f < std::size(fields); ++f) *fields[f] = high ? top[f] : 0;
+      if (!high) h.value = 1;
+    }
+    for (int k = 1; k <= jockeysPerPlayer; ++k) {
+      Jockey& j = s.jockey(p, k);
+      j = Jockey{};
+      if (k > pl.jockeyCount) continue;
+      j.value = high ? 100 : 1;
+      j.form = j.trueForm = high ? 10 : 0;
+      j.rideEntry = high ? 8 : 0;
+    }
+  }
+  return s;
+}
+
+SaveFiles savedBy(const GameState& s, Program writer) {
+  ScratchFolder folder;
+  EXPECT_TRUE(saveGameState(s, writer, folder.path()));
+  return readSaveFiles(folder.path());
+}
+
+// The race files of a field with the given player entries, at their extremes.
+void addRaceFiles(SaveFiles& files, int playerEntries, bool high) {
+  RaceField field{};
+  const int computer = playerEntries < 6 ? 6 - playerEntries : 0;
+  for (int k = 1; k <= playerEntries + computer; ++k) {
+    RaceEntry& e = field[static_cast<size_t>(k)];
+    const bool player = k <= playerEntries;
+    e.name = padName(player ? "PFERD " + std::to_string(k) : "GOOD BOY       ");
+    e.controlMark = player ? e.name : padName(computerMark);
+    e.entryLetter = player ? std::string(1, static_cast<char>('A' + k - 1)) : "X";
+    for (float* f : {&e.value, &e.strength, &e.jockeyValue}) *f = high ? 100 : 0;
+    for (float* f : {&e.trueForm, &e.startSkill, &e.sprintSkill, &e.endSpurtSkill, &e.jockeyTrueForm}) *f = high ? 10 : 0;
+    e.condition = high ? 99 : 0;
+    e.present = 1;
+  }
+  files[raceFileName] = encodeRaceField(field);
+  files[fieldCountFileName] = encodeFieldCount({playerEntries, computer});
+}
+
+TEST(SaveCheck, EverySaveTheGameWritesPasses) {
+  for (const bool high : {false, true})
+    for (Program writer : {Program::Management, Program::RaceEntry, Program::RaceDay})
+      for (int entries : {0, 5, 8}) {
+        SCOPED_TRACE(::testing::Message() << (high ? "high" : "low") << ", writer " << static_cast<int>(writer)
+                                          << ", " << entries << " entries");
+        GameState s = extremeGame(high);
+        s.continueFlag = high ? 'N' : 'J';
+        SaveFiles files = savedBy(s, writer);
+        EXPECT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
+        addRaceFiles(files, entries, high);
+        EXPECT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
+      }
+  // A save with its record, as the ring leaves it.
+  ScratchFolder folder;
+  ASSERT_TRUE(saveForHandOver(extremeGame(true), Program::Management, NextProgram::RaceEntry, folder.path()));
+  EXPECT_EQ(readSaveFiles(folder.path()).size(), 4u);
+  EXPECT_EQ(checkSavedGame(readSaveFiles(folder.path())), std::vector<SaveProblem>{});
+}
+
+TEST(SaveCheck, AFolderWithoutAGameHasNothingToReport) {
+  EXPECT_EQ(checkSavedGame({}), std::vector<SaveProblem>{});
+  EXPECT_EQ(checkSavedGame({{dueRecordFileName, "ENDE 0123456789abcdef\n"}}), std::vector<SaveProblem>{});
+}
+
+// A good save, and one change to its bytes: what the check says.
+struct Damage {
+  const char* label;
+  std::function<void(SaveFiles&)> change;
+  const char* file;
+  const char* reason;  // UTF-8
+};
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.label; }
+
+class DamagedSave : public ::testing::TestWithParam<Damage> {};
+
+// Sets the bytes of a field in one record of a file.
+void put(SaveFiles& files, const char* file, int recordLength, int record, size_t offset, const std::string& text) {
+  files[file].replace(static_cast<size_t>((record - 1) * recordLength) + offset, text.size(), text);
+}
+
+TEST_P(DamagedSave, IsNamedWithItsReason) {
+  GameState s = extremeGame(true);
+  s.player(2).horseCount = 3;
+  s.player(2).jockeyCount = 2;
+  for (int k = 4; k <= horsesPerPlayer; ++k) s.horse(2, k) = Horse{};
+  s.jockey(2, 3) = Jockey{};
+  SaveFiles files = savedBy(s, Program::Management);
+  addRaceFiles(files, 2, true);
+  ASSERT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
+  GetParam().change(files);
+  const std::vector<SaveProblem> problems = checkSavedGame(files);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, GetParam().file);
+  EXPECT_EQ(cp437ToUtf8(problems[0].reason), GetParam().reason);
+  EXPECT_LE(problems[0].reason.size(), 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveCheck, DamagedSave,
+    ::testing::Values(
+        Damage{"HorseFileMissing", [](SaveFiles& f) { f.erase(horseFileName); }, "PFERDE.DAT", "Die Datei fehlt."},
+        Damage{"PlayerFileMissing", [](SaveFiles& f) { f.erase(playerFileName); }, "SPIELER.DAT", "Die Datei fehlt."},
+        Damage{"PlayerFileCutShort", [](SaveFiles& f) { f[playerFileName].resize(200); }, "SPIELER.DAT",
+               "Die Datei ist 200 Bytes lang statt 235."},
+        Damage{"JockeyFileTooLong", [](SaveFiles& f) { f[jockeyFileName] += "\r\n"; }, "JOCKEY.DAT",
+               "Die Datei ist 158 Bytes lang statt 156."},
+        Damage{"NoPlayers", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 4, " 0"); }, "SPIELER.DAT",
+               "Die Zahl der Spieler ist 0 statt 1 bis 4."},
+        Damage{"FivePlayers", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 4, " 5"); }, "SPIELER.DAT",
+               "Die Zahl der Spieler ist 5 statt 1 bis 4."},
+        Damage{"RaceCounterEleven", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 1, " 11"); }, "SPIELER.DAT",
+               "Der Rennzähler ist 11 statt 0 bis 10."},
+        Damage{"PrizeBelowTen", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 8, " 9  "); }, "SPIELER.DAT",
+               "Das Preisgeld ist 9 statt 10 bis 100."},
+        Damage{"FlagOfAnotherKind", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 0, "X"); }, "SPIELER.DAT",
+               "Das Kennzeichen der Fortsetzung ist nicht J, N oder leer."},
+        Damage{"ReservedBytesWritten", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 40, "x"); }, "SPIELER.DAT",
+               "Der Kopfsatz enthält fremde Zeichen."},
+        Damage{"ElevenHorses", [](SaveFiles& f) { put(f, playerFileName, 47, 3, 40, " 11"); }, "SPIELER.DAT",
+               "Spieler 2: Zahl der Pferde ist 11 statt 0 bis 10."},
+        Damage{"NoJockey", [](SaveFiles& f) { put(f, playerFileName, 47, 4, 43, " 0"); }, "SPIELER.DAT",
+               "Spieler 3: Zahl der Jockeys ist 0 statt 1 bis 3."},
+        Damage{"BlankPlayerName", [](SaveFiles& f) { put(f, playerFileName, 47, 2, 20, std::string(20, ' ')); },
+               "SPIELER.DAT", "Spieler 1: der Name fehlt."},
+        Damage{"ControlByteInAName", [](SaveFiles& f) { put(f, playerFileName, 47, 2, 21, "\x1b"); }, "SPIELER.DAT",
+               "Spieler 1: der Name enthält fremde Zeichen."},
+        Damage{"LettersInTheCash", [](SaveFiles& f) { put(f, playerFileName, 47, 5, 0, " 12AB     "); }, "SPIELER.DAT",
+               "Spieler 4: ein Feld enthält fremde Zeichen."},
+        Damage{"HealthOfTwoHundredFifty", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 48, " 250"); }, "PFERDE.DAT",
+               "Spieler 1, Pferd 2: Gesundheit ist 250 statt 0 bis 100."},
+        Damage{"NegativeStrength", [](SaveFiles& f) { put(f, horseFileName, 57, 40, 31, "-5  "); }, "PFERDE.DAT",
+               "Spieler 4, Pferd 10: Kraft ist -5 statt 0 bis 100."},
+        Damage{"HalfARace", [](SaveFiles& f) { put(f, horseFileName, 57, 1, 54, " .5"); }, "PFERDE.DAT",
+               "Spieler 1, Pferd 1: Zahl der Rennen ist .5 statt 0 bis 50."},
+        Damage{"AHorseAfterTheLast", [](SaveFiles& f) { put(f, horseFileName, 57, 15, 0, "GEIST"); }, "PFERDE.DAT",
+               "Spieler 2, Pferd 5: nach dem letzten Pferd nicht leer."},
+        Damage{"JockeyValueZero", [](SaveFiles& f) { put(f, jockeyFileName, 13, 1, 0, " 0  "); }, "JOCKEY.DAT",
+               "Spieler 1, Jockey 1: Wert ist 0 statt 1 bis 100."},
+        Damage{"AJockeyAfterTheLast", [](SaveFiles& f) { put(f, jockeyFileName, 13, 6, 0, " 50 "); }, "JOCKEY.DAT",
+               "Spieler 2, Jockey 3: nach dem letzten Jockey nicht leer."},
+        Damage{"RaceFileAlone", [](SaveFiles& f) { f.erase(fieldCountFileName); }, "WETTE.DAT",
+               "Die Datei fehlt; sie gehört zu RENNEN.DAT."},
+        Damage{"TooFewComputerHorses", [](SaveFiles& f) { put(f, fieldCountFileName, 10, 1, 5, " 3   "); },
+               "WETTE.DAT", "Die Zahl der Computerpferde ist 3 statt 4."},
+        Damage{"OddsInTheRaceFile", [](SaveFiles& f) { put(f, raceFileName, 100, 3, 40, " 7   "); }, "RENNEN.DAT",
+               "Eintrag 3: Quote ist 7 statt 0."},
+        Damage{"ComputerHorseWithAPlayersMark", [](SaveFiles& f) { put(f, raceFileName, 100, 4, 20, "GOOD BOY"); },
+               "RENNEN.DAT", "Eintrag 4: das Zeichen des Besitzers stimmt nicht."},
+        Damage{"StarterAfterTheField", [](SaveFiles& f) { put(f, raceFileName, 100, 9, 95, " 1   "); }, "RENNEN.DAT",
+               "Eintrag 9: nach dem letzten Starter nicht leer."}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
+
+TEST(SaveCheck, EachDamagedFileIsNamedOnceInTheOrderOfTheFiles) {
+  SaveFiles files = savedBy(extremeGame(true), Program::RaceDay);
+  files[jockeyFileName] = "kaputt";
+  files[horseFileName].replace(48, 4, " 999");
+  files[horseFileName].replace(31, 4, " 999");
+  const std::vector<SaveProblem> problems = checkSavedGame(files);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].file, horseFileName);
+  EXPECT_EQ(cp437ToUtf8(problems[0].reason), "Spieler 1, Pferd 1: Kraft ist 999 statt 0 bis 100.");
+  EXPECT_EQ(problems[1].file, jockeyFileName);
+}
+
+}  // namespace
+}  // namespace korven
