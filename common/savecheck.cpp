@@ -103,7 +103,12 @@ Reason playerProblem(const std::string& rec, int p) {
                                 {"Zahl der Jockeys", 43, 2, 1, jockeysPerPlayer},
                                 {"Schuldenstand", 45, 2, 0, 2}}))
     return r;
-  if (encodePlayer(decodePlayer(rec)) != rec) return where + "ein Feld" + foreignBytes;
+  std::string again = encodePlayer(decodePlayer(rec));
+  // Cash beyond the field is written as its nines and loads held just below
+  // them, at the largest float the field writes back as itself.
+  if (const std::string_view cash = std::string_view(rec).substr(0, 10); cash == " 999999999" || cash == "-999999999")
+    again.replace(0, 10, cash);
+  if (again != rec) return where + "ein Feld" + foreignBytes;
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// Uploads that are no save are refused with a German note, and the stored
-// save stays as it was: after each, a reload resumes it and its download
+// Uploads that are no save, or hold values the game never writes, are
+// refused with a German note, and the stored save stays as it was: after each, a reload resumes it and its download
 // holds the same bytes. The save's record of the program that comes next
 // is plain text, that program on its first line; a stale one from another game uploads and is passed
 // over by the game, which goes into the saved week. A browser that refuses to store makes the save
@@ -18,6 +18,12 @@ import { pageDriver } from './harness.mjs';
 const enc = (t) => new TextEncoder().encode(t);
 const good = new Map([...fitStable({ cash: 77777 }), ['ABLAUF.DAT', enc('KORVEN3.QBC 0123456789abcdef\n')]]);
 const entries = (save) => Object.fromEntries(save);
+// A copy of a file with some of its bytes replaced.
+function withBytes(bytes, at, text) {
+  const copy = Uint8Array.from(bytes);
+  copy.set(enc(text), at);
+  return copy;
+}
 
 function damagedZip() {
   const zip = zipSync(entries(good), { level: 0 });
@@ -31,9 +37,11 @@ const cases = [
   { label: 'a zip of something else', file: 'fotos.zip', bytes: () => zipSync({ 'urlaub.txt': new Uint8Array(10) }), note: 'urlaub.txt gehört nicht zu einem Spielstand' },
   { label: 'an incomplete save', file: 'halb.zip', bytes: () => zipSync({ 'SPIELER.DAT': good.get('SPIELER.DAT') }), note: 'Es fehlt PFERDE.DAT' },
   { label: 'a file of the wrong length', file: 'kurz.zip', bytes: () => zipSync({ ...entries(good), 'JOCKEY.DAT': new Uint8Array(12) }), note: 'JOCKEY.DAT hat nicht die Länge' },
-  { label: 'a game file as the record', file: 'lang.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': good.get('PFERDE.DAT') }), note: 'ABLAUF.DAT ist keine Zeile' },
-  { label: 'a record of two lines', file: 'zeilen.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': enc('KORVEN2.QBC\n0123456789abcdef\n') }), note: 'ABLAUF.DAT ist keine Zeile' },
-  { label: 'a record of binary bytes', file: 'binaer.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': new Uint8Array([0x4b, 0, 0xff, 10]) }), note: 'ABLAUF.DAT ist keine Zeile' },
+  { label: 'a game file as the record', file: 'lang.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': good.get('PFERDE.DAT') }), note: 'ABLAUF.DAT ist nicht der Ablauf' },
+  { label: 'a record of two lines', file: 'zeilen.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': enc('KORVEN2.QBC\n0123456789abcdef\n') }), note: 'ABLAUF.DAT ist nicht der Ablauf' },
+  { label: 'a record of binary bytes', file: 'binaer.zip', bytes: () => zipSync({ ...entries(good), 'ABLAUF.DAT': new Uint8Array([0x4b, 0, 0xff, 10]) }), note: 'ABLAUF.DAT ist nicht der Ablauf' },
+  { label: 'cash the game never writes', file: 'reich.zip', bytes: () => zipSync({ ...entries(good), 'SPIELER.DAT': withBytes(good.get('SPIELER.DAT'), 47, '9999999999') }), note: 'SPIELER.DAT: ' },
+  { label: '99 horses', file: 'herde.zip', bytes: () => zipSync({ ...entries(good), 'SPIELER.DAT': withBytes(good.get('SPIELER.DAT'), 47 + 40, ' 99') }), note: 'SPIELER.DAT: ' },
   { label: 'no game in it', file: 'leer.zip', bytes: () => zipSync({ ...entries(good), 'SPIELER.DAT': new Uint8Array(235).fill(32) }), note: 'SPIELER.DAT enthält kein Spiel' },
 ];
 
