@@ -30,8 +30,10 @@ void runInProcess(const RingPrograms& programs, const std::function<std::unique_
       try {
         next = logicOf(programs, next)(env);
       } catch (const SaveAbandoned&) {
-        // The players ended the game at a save that failed: as after their
-        // "J", with the last whole save.
+        // The players ended the game at a save that failed, with the last
+        // whole save: a host that ends with the game tells them so itself;
+        // the page goes back to the title as after their "J".
+        if (afterStop == AfterStop::Return) throw;
         next = NextProgram::End;
       }
     }

@@ -23,7 +23,7 @@ struct RingPrograms {
 // What the ring does when the players stop after a race.
 enum class AfterStop {
   BackToTitle,  // the stable program again, with its title and resume question
-  Return,       // runInProcess returns
+  Return,       // runInProcess returns; a save the players gave up (SaveAbandoned) reaches the host
 };
 
 // Runs the ring from the stable program on. newConsole gives each program

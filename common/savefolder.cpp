@@ -154,4 +154,20 @@ std::string saveAbandonedMessage(const fs::path& folder, int error) {
 SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
     : std::runtime_error(saveAbandonedMessage(f, e)), folder(f), error(e) {}
 
+int claimSaveFolder(const std::filesystem::path& folder, std::string& message) {
+  const FolderLock lock = lockSaveFolder(folder);
+  if (lock == FolderLock::InUse) {
+    message = folderInUseMessage(folder);
+    return folderInUseStatus;
+  }
+  // The program before this one in the ring hands on its lock, and has just
+  // saved here.
+  if (lock == FolderLock::Inherited) return 0;
+  if (const int error = probeSaveFolder(folder); error != 0) {
+    message = folderUnusableMessage(folder, error);
+    return folderUnusableStatus;
+  }
+  return 0;
+}
+
 }  // namespace korven

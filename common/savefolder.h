@@ -58,7 +58,13 @@ struct SaveAbandoned : std::runtime_error {
   int error;
 };
 
-// Exit statuses of a terminal program that ends for its folder.
+// What every host does before anything is shown or touched: takes the
+// folder's lock and, as the first program of its ring, tries the folder.
+// 0, or the exit status to end with, with the message for the player
+// (UTF-8) in message.
+int claimSaveFolder(const std::filesystem::path& folder, std::string& message);
+
+// Exit statuses of a program that ends for its folder.
 constexpr int folderUnusableStatus = 4;  // the folder takes no save, or a failed save was given up
 constexpr int folderInUseStatus = 5;     // another copy plays in the folder
 

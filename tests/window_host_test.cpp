@@ -18,6 +18,7 @@
 #include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "hosts/window/window.h"
 #include "support/png_image.h"
 #include "support/shell.h"
@@ -321,6 +322,23 @@ TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {
         << run.output;
     EXPECT_TRUE(fs::is_empty(folder.path())) << "nothing is written";
   }
+}
+
+// As every host: a folder another copy plays in is refused before the
+// window opens, with the terminal's message and status, and nothing in it
+// is touched.
+TEST_F(WindowHost, AFolderAnotherCopyPlaysInIsRefusedBeforeTheWindowOpens) {
+  testing::writeFile(folder.path() / "SPIELER.DAT", "alt");
+  const std::string window = std::string(KORVEN_BIN_DIR) + "/korven-fenster";
+  const std::string dir = testing::shellQuote(folder.path().string());
+  // flock holds the folder's lock as a running copy does, in a process of
+  // its own, until the window has been tried.
+  const testing::ShellRun run = testing::runShell(
+      "cd " + dir + " && { (exec 9<" + dir + " && flock 9 && exec sleep 30) >/dev/null 2>&1 & holder=$!; until ! flock --nonblock " + dir +
+      " true; do sleep 0.02; done; " + testing::shellQuote(window) + " </dev/null; status=$?; kill $holder; exit $status; }");
+  EXPECT_EQ(run.status, folderInUseStatus) << run.output;
+  EXPECT_NE(run.output.find("Dieses Spiel wird schon in einem anderen Fenster gespielt."), std::string::npos) << run.output;
+  EXPECT_EQ(filesOf(folder.path()), (std::map<std::string, std::string>{{"SPIELER.DAT", "alt"}}));
 }
 
 }  // namespace

@@ -27,30 +27,13 @@ void execProgram(const std::string& fileName) {
   ::execv(path.c_str(), argv);
 }
 
-namespace {
-
-// One copy of the game per save folder, and a folder that takes a save,
-// before anything is shown or touched; 0, or the status to end with. The
-// program before this one in the ring hands on its lock, and has just saved
-// here, so the folder is tried only by the first program of a run.
-int claimSaveFolder(const std::filesystem::path& folder) {
-  const FolderLock lock = lockSaveFolder(folder);
-  if (lock == FolderLock::InUse) {
-    std::fputs(folderInUseMessage(folder).c_str(), stderr);
-    return folderInUseStatus;
-  }
-  if (lock == FolderLock::Inherited) return 0;
-  if (const int error = probeSaveFolder(folder); error != 0) {
-    std::fputs(folderUnusableMessage(folder, error).c_str(), stderr);
-    return folderUnusableStatus;
-  }
-  return 0;
-}
-
-}  // namespace
-
 int programMain(ProgramLogic logic) {
-  if (const int status = claimSaveFolder(".")) return status;
+  // One copy of the game per save folder, and a folder that takes a save,
+  // before anything is shown or touched.
+  if (std::string message; const int status = claimSaveFolder(".", message)) {
+    std::fputs(message.c_str(), stderr);
+    return status;
+  }
   NextProgram next = NextProgram::End;
   try {
     // The console restores the terminal when it goes out of scope, also on

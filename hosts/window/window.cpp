@@ -11,6 +11,7 @@
 #include "common/cp437.h"
 #include "common/inprocess_ring.h"
 #include "common/render.h"
+#include "common/savefolder.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
 #include "raceentry/raceentry.h"
@@ -220,9 +221,13 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
     std::fprintf(stderr, "Die Schrift des Spiels ist beschädigt.\n");
     return 2;
   }
-  // The start-up checks of the save folder that every host makes go here,
+  // One copy of the game per save folder, and a folder that takes a save,
   // before the window opens, so that a refusal is said where the game was
   // started and no empty window is left behind.
+  if (std::string message; const int status = claimSaveFolder(folder, message)) {
+    std::fputs(message.c_str(), stderr);
+    return status;
+  }
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   struct Session {
@@ -252,9 +257,13 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
 
   Window shown(window.get(), renderer.get(), texture.get(), *font, hooks);
   try {
-    runInProcess({runManagement, runRaceEntry, runRaceDay}, [&shown] { return std::make_unique<WindowConsole>(shown); },
+    runInProcess({runCheckedManagement, runRaceEntry, runRaceDay}, [&shown] { return std::make_unique<WindowConsole>(shown); },
                  folder, AfterStop::Return, hooks.newRandom);
   } catch (const WindowClosed&) {
+  } catch (const SaveAbandoned& e) {
+    // The players gave up a save that failed; the last whole save stays.
+    std::fputs(e.what(), stderr);
+    return folderUnusableStatus;
   } catch (const std::exception& e) {
     const std::string message = std::string("Das Spiel wurde wegen eines Fehlers beendet: ") + e.what();
     std::fprintf(stderr, "%s\n", message.c_str());
