@@ -61,6 +61,9 @@ int run() {
     return 1;
   }
   setFolderSyncHook(storeFolder);
+  // The page gets its turn between the module's start and the game's, so
+  // that neither is one long task that holds up a phone's first taps.
+  emscripten_sleep(0);
   // Stopping after a race leads back to the title, which offers to resume.
   runInProcess({runCheckedManagement, runRaceEntry, raceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
                saveFolder, AfterStop::BackToTitle);

@@ -62,6 +62,12 @@ void WebConsole::offerKeys(const KeyOffer& offer) {
 }
 
 void WebConsole::show() {
+  // Likewise between the game's start and its first picture.
+  static bool firstPicture = true;
+  if (firstPicture) {
+    firstPicture = false;
+    emscripten_sleep(0);
+  }
   const int scale = std::clamp(korven_picture_scale(), 1, maxPictureScale);
   renderScreenScaled(screen_, font_, scale, rgba_);
   text_.clear();
