@@ -139,13 +139,52 @@ void injectWriteError(int error) { injectedWriteError = error; }
 
 int lastSaveError() { return saveError; }
 
-std::string encodeHeader(const GameState& s, char continueFlag) {
+ContinueFlag decodeContinueFlag(char code) {
+  return code == 'N' ? ContinueFlag::GoOn : code == ' ' ? ContinueFlag::None : ContinueFlag::Stop;
+}
+
+char encodeContinueFlag(ContinueFlag flag) {
+  switch (flag) {
+    case ContinueFlag::GoOn: return 'N';
+    case ContinueFlag::Stop: return 'J';
+    case ContinueFlag::None: break;
+  }
+  return ' ';
+}
+
+StartRule decodeStartRule(char code) {
+  return code == 'F' ? StartRule::Favourites : code == ' ' ? StartRule::Unset : StartRule::Outsiders;
+}
+
+char encodeStartRule(StartRule rule) {
+  switch (rule) {
+    case StartRule::Favourites: return 'F';
+    case StartRule::Outsiders: return 'A';
+    case StartRule::Unset: break;
+  }
+  return ' ';
+}
+
+AdvanceRule decodeAdvanceRule(char code) {
+  return code == 'J' ? AdvanceRule::ByChance : code == ' ' ? AdvanceRule::Unset : AdvanceRule::ByValue;
+}
+
+char encodeAdvanceRule(AdvanceRule rule) {
+  switch (rule) {
+    case AdvanceRule::ByChance: return 'J';
+    case AdvanceRule::ByValue: return 'N';
+    case AdvanceRule::Unset: break;
+  }
+  return ' ';
+}
+
+std::string encodeHeader(const GameState& s, ContinueFlag continueFlag) {
   std::string r;
-  r += textField(std::string(1, continueFlag), 1);
+  r += encodeContinueFlag(continueFlag);
   r += number(static_cast<float>(s.raceCounter), 3);
   r += number(static_cast<float>(s.playerCount), 2);
-  r += textField(std::string(1, s.startRule), 1);
-  r += textField(std::string(1, s.advanceByChance), 1);
+  r += encodeStartRule(s.startRule);
+  r += encodeAdvanceRule(s.advanceByChance);
   r += number(static_cast<float>(s.prizeUnits), 4);
   r += std::string(35, ' ');
   return r;
@@ -197,14 +236,16 @@ std::string encodeJockey(const Jockey& j, bool rideEntryFromMemory) {
 }
 
 void decodeHeader(std::string_view rec, GameState& s) {
-  const std::string_view flag = at(rec, 0, 1);
-  s.continueFlag = flag.empty() ? ' ' : flag[0];
+  // A code beyond the end of a short record reads as a blank.
+  auto code = [&](size_t offset) {
+    const std::string_view field = at(rec, offset, 1);
+    return field.empty() ? ' ' : field[0];
+  };
+  s.continueFlag = decodeContinueFlag(code(0));
   s.raceCounter = wholeInRange(at(rec, 1, 3), 0, 10);
   s.playerCount = wholeInRange(at(rec, 4, 2), 0, maxPlayers);
-  const std::string_view rule = at(rec, 6, 1);
-  s.startRule = rule.empty() ? ' ' : rule[0];
-  const std::string_view chance = at(rec, 7, 1);
-  s.advanceByChance = chance.empty() ? ' ' : chance[0];
+  s.startRule = decodeStartRule(code(6));
+  s.advanceByChance = decodeAdvanceRule(code(7));
   s.prizeUnits = wholeInRange(at(rec, 8, 4), 0, 100);
 }
 
@@ -250,7 +291,9 @@ Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
 GameFiles encodeGameFiles(const GameState& s, Program writer) {
   GameFiles f;
   const bool management = writer == Program::Management;
-  const char flag = management ? 'N' : writer == Program::RaceEntry ? ' ' : s.continueFlag;
+  const ContinueFlag flag = management                      ? ContinueFlag::GoOn
+                           : writer == Program::RaceEntry ? ContinueFlag::None
+                                                          : s.continueFlag;
   f.players = encodeHeader(s, flag);
   for (int p = 1; p <= maxPlayers; ++p) f.players += encodePlayer(s.player(p));
   for (int p = 1; p <= maxPlayers; ++p)

@@ -65,8 +65,6 @@ struct RaceState {
   int advanceSum = 0;
   std::array<std::string, maxStarters + 1> finishName{};  // places 1..8
   std::array<float, maxStarters + 1> finishOdds{};
-  char startRule = ' ';
-  char advanceByChance = ' ';
 
   Starter& starter(int k) { return starters.at(static_cast<size_t>(k)); }
   const Starter& starter(int k) const { return starters.at(static_cast<size_t>(k)); }

@@ -51,7 +51,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
       if (k == "J" || k == "j") answer = 'J';
       else if (k == "N" || k == "n") answer = 'N';
     }
-    ctx.state.continueFlag = answer;
+    ctx.state.continueFlag = answer == 'N' ? ContinueFlag::GoOn : ContinueFlag::Stop;
     // From this save on the record says that the stable week (or the end)
     // comes next: the race that has just been run is never run again.
     const NextProgram next = answer == 'N' ? NextProgram::Management : NextProgram::End;

@@ -42,7 +42,7 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
     turnAdvance(ctx, k, firstTurn);
     if (firstTurn || !s.running()) continue;
     s.advance = std::clamp(s.advance, 1, 9);
-    if (race.advanceByChance == 'J') s.advance = 1 + floorInt(ctx.r() * s.advance);
+    if (ctx.state.advanceByChance == AdvanceRule::ByChance) s.advance = 1 + floorInt(ctx.r() * s.advance);
   }
 
   if (firstTurn) {
@@ -100,8 +100,8 @@ void movePasses(RaceDayContext& ctx) {
 
 }  // namespace
 
-void makeStartOrder(RaceState& race) {
-  const bool favouritesFirst = race.startRule == 'F';
+void makeStartOrder(RaceState& race, StartRule rule) {
+  const bool favouritesFirst = rule == StartRule::Favourites;
   auto outOfOrder = [&](const Starter& a, const Starter& b) {
     return favouritesFirst ? a.entry.odds > b.entry.odds : a.entry.odds < b.entry.odds;
   };
@@ -164,11 +164,9 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
 
 void setUpRace(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
-  race.startRule = ctx.state.startRule;
-  race.advanceByChance = ctx.state.advanceByChance;
   ctx.con.setColor(7, 0);
   ctx.con.clearScreen();
-  makeStartOrder(race);
+  makeStartOrder(race, ctx.state.startRule);
   placeOnStartGrid(race);
   drawRaceScreen(ctx);
   for (bool firstTurn = true; !raceTurn(ctx, firstTurn); firstTurn = false) {

@@ -6,9 +6,10 @@
 
 namespace korven {
 
-// Sorts the starters by odds (favourites first under "F", outsiders first
-// otherwise); equal odds keep their order from the race file.
-void makeStartOrder(RaceState& race);
+// Sorts the starters by odds, favourites first under their rule and
+// outsiders first under any other; equal odds keep their order from the
+// race file.
+void makeStartOrder(RaceState& race, StartRule rule);
 // Start positions, letters and the places on the start grid.
 void placeOnStartGrid(RaceState& race);
 // Clears the screen in the race colours and draws the track and the panels.

@@ -185,7 +185,7 @@ void showOwnerBlock(RaceDayContext& ctx, const OwnerResult& o) {
 }  // namespace
 
 int expectedPlace(const RaceDayContext& ctx, const Starter& starter) {
-  if (ctx.state.startRule == 'F') return starter.startPosition;
+  if (ctx.state.startRule == StartRule::Favourites) return starter.startPosition;
   return ctx.race.starterCount + 1 - starter.startPosition;
 }
 

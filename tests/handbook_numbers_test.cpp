@@ -1198,7 +1198,7 @@ std::vector<int> tacticHalfOf(const std::vector<std::array<float, 3>>& field, bo
   }
   d.field(entries);
   for (int k = 1; k <= d.ctx.race.starterCount; ++k) d.starter(k).section = 2;
-  d.ctx.race.advanceByChance = rule;
+  d.ctx.state.advanceByChance = decodeAdvanceRule(rule);
   for (double r : draws) d.rnd.add(r);
   for (int i = 0; i < 40; ++i) d.rnd.add(0);
   tacticHalf(d.ctx, first);
@@ -1282,7 +1282,7 @@ Changes ownerBlock(int place, int expected, float odds, bool dropped, double tra
   Day d;
   GameState& st = d.ctx.state;
   st.playerCount = 1;
-  st.startRule = 'F';
+  st.startRule = StartRule::Favourites;
   d.ctx.racePurse = 30000;
   Player& p = st.player(1);
   p.name = padName("ANNA");
@@ -1423,8 +1423,8 @@ FirstRaces firstRaces(float condition, float strength) {
     entry.playerEntryCount = 1;
     addComputerField(entry);
     RaceDayContext day(env);
-    day.state.startRule = 'A';
-    day.state.advanceByChance = 'N';
+    day.state.startRule = StartRule::Outsiders;
+    day.state.advanceByChance = AdvanceRule::ByValue;
     day.race.starterCount = minStarters;
     for (int k = 1; k <= minStarters; ++k) {
       day.race.starter(k).entry = entry.field.at(static_cast<size_t>(k));

@@ -23,8 +23,8 @@ using testing::RaceTest;
 class WholeRace : public RaceTest {
  protected:
   void SetUp() override {
-    ctx.state.startRule = 'A';
-    ctx.state.advanceByChance = 'N';
+    ctx.state.startRule = StartRule::Outsiders;
+    ctx.state.advanceByChance = AdvanceRule::ByValue;
     const char* names[] = {"SCHNELLE LIESE", "DONNERHALL", "ABENDWIND", "KORNBLUME", "MORGENTAU", "SCHNECKE"};
     const float values[] = {90, 80, 70, 60, 50, 40};
     const float odds[] = {4, 4, 5, 6, 7, 9};
@@ -251,8 +251,8 @@ TEST(RaceProperties, ExtremeValuesInEveryRaceFieldRunToTheEnd) {
       ctx.race.starter(k).fieldNumber = k;
     }
     ctx.state.playerCount = 1;
-    ctx.state.startRule = pattern % 2 == 0 ? 'F' : 'A';
-    ctx.state.advanceByChance = pattern % 3 == 0 ? 'J' : 'N';
+    ctx.state.startRule = pattern % 2 == 0 ? StartRule::Favourites : StartRule::Outsiders;
+    ctx.state.advanceByChance = pattern % 3 == 0 ? AdvanceRule::ByChance : AdvanceRule::ByValue;
     ctx.state.prizeUnits = 100;
     Player& owner = ctx.state.player(1);
     owner.name = padName("ANNA");

@@ -117,8 +117,8 @@ void randomRaceDay(RaceDayContext& ctx, std::uint64_t seed) {
   }
   for (int k = 1; k <= race.starterCount; ++k)
     race.starter(k).entry.odds = static_cast<float>(sum / race.starter(k).rating);
-  ctx.state.startRule = pick(0, 1) == 0 ? 'F' : 'A';
-  ctx.state.advanceByChance = pick(0, 1) == 0 ? 'J' : 'N';
+  ctx.state.startRule = pick(0, 1) == 0 ? StartRule::Favourites : StartRule::Outsiders;
+  ctx.state.advanceByChance = pick(0, 1) == 0 ? AdvanceRule::ByChance : AdvanceRule::ByValue;
 }
 
 }  // namespace korven::testing
