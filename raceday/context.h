@@ -45,8 +45,11 @@ struct Starter {
   bool running() const { return droppedOut == 0 && arrivalPlace == 0; }
 };
 
+// The forms of a bet, numbered as the record of a settled race keeps them.
+enum class BetForm { None = 0, Win = 1, Place = 2, Forecast = 3 };
+
 struct Bet {
-  int betForm = 0;  // 0 none, 1 SIEG, 2 PLATZ, 3 EINLAUF
+  BetForm betForm = BetForm::None;
   // The starters chosen, by their field numbers, and their names as shown:
   // two starters may bear one name, the bet stands by the one chosen.
   int betStarter = 0;
@@ -97,7 +100,7 @@ struct OwnerResult {
 };
 enum class BetResult { NoBet, Lost, Win, Place, ExactOrder, TwoInPlace, AllThree, TwoOfThree };
 struct BetOutcome {
-  int form = 0;
+  BetForm form = BetForm::None;
   float stake = 0;  // DM
   std::array<int, 4> fields{};  // win or place: [1]; forecast: [1..3]
   std::array<std::string, 4> horses{};

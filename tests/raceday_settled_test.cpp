@@ -214,6 +214,31 @@ TEST_F(SettledRace, AnOutcomeThatCannotBeReadLeavesOnlyTheEndQuestion) {
   }
 }
 
+// The bet form in the record of a settled race: each form is written as its
+// number and comes back as it was settled; a number that is no form makes
+// the lines no outcome.
+TEST(SettledRaceRecord, KeepsEveryBetFormAndRefusesAnUnknownOne) {
+  RaceDayFixture f;
+  f.ctx.state.playerCount = 1;
+  f.setField(std::vector<RaceEntry>(6, computerEntry("RECHNER", 20, 30)));
+  RaceOutcome outcome;
+  outcome.places.resize(6);
+  for (BetForm form : {BetForm::None, BetForm::Win, BetForm::Place, BetForm::Forecast}) {
+    outcome.bets[1].form = form;
+    const RecordLines lines = outcomeLines(outcome);
+    const std::string number = std::to_string(static_cast<int>(form));
+    EXPECT_EQ(lines.at(7), "WETTE 1 " + number + " 0 0 0 0 0 0 0");
+    const auto back = outcomeFromLines(lines, f.ctx);
+    ASSERT_TRUE(back.has_value()) << number;
+    EXPECT_EQ(back->bets[1].form, form);
+  }
+  for (const char* unknown : {"4", "-1"}) {
+    RecordLines lines = outcomeLines(outcome);
+    lines.at(7) = std::string("WETTE 1 ") + unknown + " 0 0 0 0 0 0 0";
+    EXPECT_FALSE(outcomeFromLines(lines, f.ctx).has_value()) << unknown;
+  }
+}
+
 int failingSaves = 0;
 bool failWhileCounting(int) { return failingSaves-- <= 0; }
 

@@ -266,7 +266,7 @@ TEST(RaceProperties, ExtremeValuesInEveryRaceFieldRunToTheEnd) {
     horse.racesRun = value(1, 21);
     horse.health = value(1, 22);
     ctx.state.jockey(1, 1).rideEntry = 1;
-    ctx.bets[1].betForm = 3;
+    ctx.bets[1].betForm = BetForm::Forecast;
     ctx.bets[1].stake = 50;
     for (int i = 1; i <= 3; ++i) ctx.bets[1].forecastStarters.at(static_cast<size_t>(i)) = i;
 
