@@ -19,6 +19,19 @@ namespace korven {
 
 constexpr int maxStarters = 8;
 
+// The five sections of the track in running order, numbered as the track
+// counts them, and Out for a starter that dropped out; None for a starter
+// not yet on the start grid and for a cell off the track.
+enum class Section {
+  None = 0,
+  StartStraight = 1,  // the bottom straight after the start
+  RightSide = 2,      // up the right-hand side, through both its corners
+  TopStraight = 3,
+  LeftSide = 4,  // down the left-hand side, through both its corners
+  HomeStraight = 5,
+  Out = 6,
+};
+
 // One starter: its race entry as read (and reordered into start order), its
 // rating and odds, and its race fields.
 struct Starter {
@@ -34,7 +47,7 @@ struct Starter {
   int screenRow = 0;
   int screenCol = 0;
   int symbol = 0;
-  int section = 0;
+  Section section = Section::None;
   int advance = 0;
   int droppedOut = 0;
   int arrivalPlace = 0;

@@ -77,7 +77,7 @@ void movePasses(RaceDayContext& ctx) {
   while (race.stepsLeft > 0) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
-      if (s.section == 5) {
+      if (s.section == Section::HomeStraight) {
         con.printAt(19, finishColumn, "Z");
         con.printAt(20, finishColumn, "I");
         con.printAt(21, finishColumn, "E");
@@ -122,7 +122,7 @@ void placeOnStartGrid(RaceState& race) {
     const GridPlace& g = startGrid.at(static_cast<size_t>(k));
     s.startPosition = k;
     s.symbol = 64 + k;
-    s.section = 1;
+    s.section = Section::StartStraight;
     s.cell = cellTenths(g.cell);
     s.lane = g.lane;
     s.screenRow = g.row;

@@ -204,19 +204,19 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
     blankLines = player;
   } else {
     switch (s.section) {
-      case 1:
-      case 3:
+      case Section::StartStraight:
+      case Section::TopStraight:
         runSpurt(ctx, s);
         blankLines = player;
         break;
-      case 2:
+      case Section::RightSide:
         s.advance = plainAdvance(e, raceSpeed(e));
         break;
-      case 4:
+      case Section::LeftSide:
         blankLines = player && e.strength >= 25;
         runWhip(ctx, s);
         break;
-      case 5:
+      case Section::HomeStraight:
         runHomeStraight(ctx, s);
         blankLines = true;
         break;
@@ -256,7 +256,7 @@ void dropOut(RaceDayContext& ctx, int k) {
   s.finishPlace = race.starterCount - race.droppedCount + 1;
   race.finishName.at(static_cast<size_t>(s.finishPlace)) = s.entry.name;
   s.droppedOut = 1;
-  s.section = 6;
+  s.section = Section::Out;
   s.advance = 0;
 }
 

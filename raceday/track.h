@@ -39,12 +39,12 @@ void drawTrack(Console& con);
 // The lattice character at a square of the track area (for redraws and checks).
 char trackCharacter(int row, int column);
 
-// The section 1..5 a track cell belongs to; 0 for no track cell.
-int sectionOfCell(int cell);
+// The section a track cell belongs to; None for no track cell.
+Section sectionOfCell(int cell);
 // The screen square of any track cell, straight or corner; {0, 0} for none.
 ScreenSquare cellSquare(int cell);
 // True where a starter chooses its move; false in the corners.
-bool onStraightPart(int section, int cell);
+bool onStraightPart(Section section, int cell);
 // The next cell on the corner path that starts at or passes through the
 // cell; 0 when the cell lies on no corner path or is its last cell.
 int nextCornerCell(int cell);

@@ -62,7 +62,7 @@ TEST_F(StartOrder, StartGridPlacesAndLetters) {
     const Place& p = places[k - 1];
     EXPECT_EQ(s.startPosition, k);
     EXPECT_EQ(s.symbol, 64 + k);
-    EXPECT_EQ(s.section, 1);
+    EXPECT_EQ(s.section, Section::StartStraight);
     EXPECT_EQ(s.cell, cellTenths(p.cell)) << k;
     EXPECT_EQ(s.lane, p.lane) << k;
     EXPECT_EQ(s.screenRow, p.row) << k;

@@ -84,7 +84,7 @@ TEST(LaneChoice, PlayerBlockedEverywhereStaysInItsSectionAndLosesTheStep) {
     t.starter(1).advance = 2;
     raceStep(t.ctx, 1);
     EXPECT_EQ(t.starter(1).cell, cellTenths(cell)) << section;
-    EXPECT_EQ(t.starter(1).section, section);
+    EXPECT_EQ(t.starter(1).section, testing::sectionNumbered(section));
     EXPECT_EQ(t.starter(1).lane, 2);
     EXPECT_EQ(t.starter(1).advance, 1);
     EXPECT_EQ(t.console.text(t.starter(1).screenRow, t.starter(1).screenCol, 1), "A");

@@ -362,7 +362,7 @@ TEST_F(Tactics, DropOutsTakeTheLastPlacesFromTheBottomUp) {
   EXPECT_EQ(s.droppedOut, 1);
   EXPECT_EQ(s.finishPlace, 8);
   EXPECT_EQ(race.finishName[8], padName("MATT"));
-  EXPECT_EQ(s.section, 6);
+  EXPECT_EQ(s.section, Section::Out);
   EXPECT_EQ(s.lane, 0);
   EXPECT_EQ(s.screenRow, 0);
   EXPECT_EQ(s.screenCol, 0);

@@ -14,6 +14,7 @@ using testing::RaceTest;
 using testing::computerHorse;
 using testing::placeStarter;
 using testing::playerHorse;
+using testing::sectionNumbered;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -64,11 +65,11 @@ TEST(RaceTrack, CellsHaveTheirSectionAndSquare) {
       {cellTenths(222), 5, 22, 78},
   };
   for (const CellCase& c : cases) {
-    EXPECT_EQ(sectionOfCell(c.cell), c.section) << c.cell;
+    EXPECT_EQ(sectionOfCell(c.cell), sectionNumbered(c.section)) << c.cell;
     EXPECT_EQ(cellSquare(c.cell), (ScreenSquare{c.row, c.column})) << c.cell;
   }
-  EXPECT_EQ(sectionOfCell(cellTenths(223)), 0);
-  EXPECT_EQ(sectionOfCell(cellTenths(1100)), 0);
+  EXPECT_EQ(sectionOfCell(cellTenths(223)), Section::None);
+  EXPECT_EQ(sectionOfCell(cellTenths(1100)), Section::None);
   EXPECT_EQ(cellSquare(cellTenths(65, 4)), ScreenSquare{});
 }
 
@@ -93,10 +94,10 @@ TEST(RaceTrack, EveryWholeCellHasTheSquareOfItsBand) {
   std::vector<int> seen(223, 0);
   for (const CellCase& c : cells) {
     ++seen.at(static_cast<size_t>(c.cell));
-    EXPECT_EQ(sectionOfCell(cellTenths(c.cell)), c.section) << c.cell;
+    EXPECT_EQ(sectionOfCell(cellTenths(c.cell)), sectionNumbered(c.section)) << c.cell;
     EXPECT_EQ(cellSquare(cellTenths(c.cell)), (ScreenSquare{c.row, c.column})) << c.cell;
     if (c.section != 2 && c.section != 4) {
-      EXPECT_TRUE(onStraightPart(c.section, cellTenths(c.cell))) << c.cell;
+      EXPECT_TRUE(onStraightPart(sectionNumbered(c.section), cellTenths(c.cell))) << c.cell;
     }
   }
   for (int cell = 1; cell <= 222; ++cell) EXPECT_EQ(seen[static_cast<size_t>(cell)], 1) << cell;
@@ -140,12 +141,12 @@ TEST(RaceTrack, TheTwelveCornerPaths) {
     for (size_t i = 0; i < path.size(); ++i) {
       const CellCase& p = path[i];
       EXPECT_EQ(cellSquare(p.cell), (ScreenSquare{p.row, p.column})) << p.cell;
-      EXPECT_EQ(sectionOfCell(p.cell), p.section) << p.cell;
+      EXPECT_EQ(sectionOfCell(p.cell), sectionNumbered(p.section)) << p.cell;
       if (i + 1 < path.size()) {
         EXPECT_EQ(nextCornerCell(p.cell), path[i + 1].cell) << p.cell;
-        EXPECT_FALSE(onStraightPart(p.section, p.cell)) << p.cell;
+        EXPECT_FALSE(onStraightPart(sectionNumbered(p.section), p.cell)) << p.cell;
       } else {
-        EXPECT_TRUE(onStraightPart(p.section, p.cell)) << p.cell;
+        EXPECT_TRUE(onStraightPart(sectionNumbered(p.section), p.cell)) << p.cell;
       }
     }
   }
@@ -166,7 +167,7 @@ TEST(RaceTrack, StraightMovesLandOnTheSquaresOfTheirCells) {
         Starter s;
         const ScreenSquare from = cellSquare(cellTenths(c));
         s.cell = cellTenths(c);
-        s.section = st.section;
+        s.section = sectionNumbered(st.section);
         s.lane = lane;
         s.screenRow = from.row;
         s.screenCol = from.column;
@@ -291,11 +292,11 @@ TEST_F(TwoOnTheTrack, FromSixtyOneForwardIntoTheCornerEntryThenAroundIt) {
   placeStarter(race, 2, cellTenths(40), 1, 1);
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(64));
-  EXPECT_EQ(starter(1).section, 2);
+  EXPECT_EQ(starter(1).section, Section::RightSide);
   EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{18, 74}));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(67));
-  EXPECT_EQ(starter(1).section, 2);
+  EXPECT_EQ(starter(1).section, Section::RightSide);
   EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{16, 74}));
   EXPECT_EQ(console.text(16, 74, 1), "A");
 }
@@ -311,7 +312,7 @@ TEST_F(TwoOnTheTrack, SectionChangesAtTheCornerExits) {
     placeStarter(race, 2, cellTenths(10), 1, 1);
     step(1);
     EXPECT_EQ(starter(1).cell, c.nextCell) << c.cell;
-    EXPECT_EQ(starter(1).section, c.nextSection) << c.cell;
+    EXPECT_EQ(starter(1).section, sectionNumbered(c.nextSection)) << c.cell;
   }
 }
 
@@ -336,7 +337,7 @@ TEST_F(TwoOnTheTrack, BottomLeftCornerAndStartGridShareSquares) {
             (ScreenSquare{starter(2).screenRow, starter(2).screenCol}));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(160));
-  EXPECT_EQ(starter(1).section, 5);
+  EXPECT_EQ(starter(1).section, Section::HomeStraight);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void placeStarter(RaceState& race, int k, int cell, int section, int lane) {
   s.startPosition = k;
   s.symbol = 64 + k;
   s.cell = cell;
-  s.section = section;
+  s.section = sectionNumbered(section);
   s.lane = lane;
   s.screenRow = square.row;
   s.screenCol = square.column;
