@@ -42,10 +42,11 @@ struct Starter {
   int rating = 0;
   // Race fields (all 0 when the race day starts).
   int startPosition = 0;
-  int cell = 0;  // track cell in tenths, so corner cells compare exactly
+  // Where it stands: a track cell in tenths, so that corner cells compare
+  // exactly, and its lane (0 once it dropped out). Its letter's square on
+  // the screen follows from the cell whenever it is drawn.
+  int cell = 0;
   int lane = 0;
-  int screenRow = 0;
-  int screenCol = 0;
   int symbol = 0;
   Section section = Section::None;
   int advance = 0;

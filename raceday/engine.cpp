@@ -16,20 +16,20 @@ namespace {
 constexpr int raceFg = 14;
 constexpr int raceBg = 1;
 
-// Cells and squares of the start grid; the front row is the one furthest right.
+// Cells of the start grid; the front row is the one furthest right.
 struct GridPlace {
-  int cell, lane, row, column;
+  int cell, lane;
 };
 constexpr std::array<GridPlace, maxStarters + 1> startGrid{{
-    {0, 0, 0, 0},
-    {7, 1, 18, 36},
-    {8, 2, 20, 36},
-    {9, 3, 22, 36},
-    {4, 1, 18, 34},
-    {5, 2, 20, 34},
-    {6, 3, 22, 34},
-    {1, 1, 18, 32},
-    {2, 2, 20, 32},
+    {0, 0},
+    {7, 1},
+    {8, 2},
+    {9, 3},
+    {4, 1},
+    {5, 2},
+    {6, 3},
+    {1, 1},
+    {2, 2},
 }};
 
 }  // namespace
@@ -125,8 +125,6 @@ void placeOnStartGrid(RaceState& race) {
     s.section = Section::StartStraight;
     s.cell = cellTenths(g.cell);
     s.lane = g.lane;
-    s.screenRow = g.row;
-    s.screenCol = g.column;
   }
 }
 

@@ -247,8 +247,6 @@ void dropOut(RaceDayContext& ctx, int k) {
   kit.messageLines[4] = "und scheidet aus.";
   eraseLetter(ctx, k);
   race.droppedCount += 1;
-  s.screenRow = 0;
-  s.screenCol = 0;
   s.lane = 0;
   kit.showRaceMessageLines();
   kit.waitKey();

@@ -178,38 +178,17 @@ bool cellTaken(const RaceState& race, int cell, int k) {
 }
 
 void applyMove(Starter& s, Move move) {
-  // Screen direction of "forward" and "inward" per section; outward is the
-  // opposite of inward.
-  struct Way {
-    int forwardRow, forwardColumn, inwardRow, inwardColumn;
-  };
-  static constexpr std::array<Way, 6> ways{{
-      {0, 0, 0, 0},
-      {0, 2, -2, 0},   // 1: bottom band, running right
-      {-2, 0, 0, -2},  // 2: right band, running up
-      {0, -2, 2, 0},   // 3: top band, running left
-      {2, 0, 0, 2},    // 4: left band, running down
-      {0, 2, -2, 0},   // 5: home straight, running right
-  }};
-  const bool onTrack = s.section >= Section::StartStraight && s.section <= Section::HomeStraight;
-  const Way& w = ways.at(onTrack ? static_cast<size_t>(s.section) : 0);
   switch (move) {
     case Move::Forward:
       s.cell += cellTenths(3);
-      s.screenRow += w.forwardRow;
-      s.screenCol += w.forwardColumn;
       break;
     case Move::Inward:
       s.cell -= cellTenths(1);
       s.lane -= 1;
-      s.screenRow += w.inwardRow;
-      s.screenCol += w.inwardColumn;
       break;
     case Move::Outward:
       s.cell += cellTenths(1);
       s.lane += 1;
-      s.screenRow -= w.inwardRow;
-      s.screenCol -= w.inwardColumn;
       break;
     case Move::None:
       break;
@@ -248,12 +227,7 @@ void raceStep(RaceDayContext& ctx, int k) {
     applyMove(s, chooseMove(ctx, k));
   } else {
     const int next = nextCornerCell(s.cell);
-    if (next != 0 && !cellTaken(race, next, k)) {
-      s.cell = next;
-      const ScreenSquare square = cellSquare(next);
-      s.screenRow = square.row;
-      s.screenCol = square.column;
-    }
+    if (next != 0 && !cellTaken(race, next, k)) s.cell = next;
   }
 
   s.advance = saturatingAdd(s.advance, -1);
@@ -262,7 +236,7 @@ void raceStep(RaceDayContext& ctx, int k) {
   else if (s.section == Section::TopStraight && s.cell > section3Limit) s.section = Section::LeftSide;
   else if (s.section == Section::LeftSide && s.cell > section4Limit) s.section = Section::HomeStraight;
 
-  if (s.section == Section::HomeStraight && s.screenCol == finishColumn) arrive(ctx, k);
+  if (s.section == Section::HomeStraight && s.cell >= finishCell) arrive(ctx, k);
   else drawLetter(ctx, k);
 }
 

@@ -65,9 +65,7 @@ TEST_F(StartOrder, StartGridPlacesAndLetters) {
     EXPECT_EQ(s.section, Section::StartStraight);
     EXPECT_EQ(s.cell, cellTenths(p.cell)) << k;
     EXPECT_EQ(s.lane, p.lane) << k;
-    EXPECT_EQ(s.screenRow, p.row) << k;
-    EXPECT_EQ(s.screenCol, p.column) << k;
-    EXPECT_EQ((ScreenSquare{s.screenRow, s.screenCol}), cellSquare(s.cell)) << k;
+    EXPECT_EQ(cellSquare(s.cell), (ScreenSquare{p.row, p.column})) << k;
   }
 }
 
@@ -132,7 +130,7 @@ TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
   testing::placeStarter(race, 2, cellTenths(100), 6, 0);
   starter(2).droppedOut = 1;
   starter(2).finishPlace = 3;
-  starter(2).lane = starter(2).screenRow = starter(2).screenCol = 0;
+  starter(2).lane = 0;
   testing::placeStarter(race, 3, cellTenths(214), 5, 1);  // square (18, 74)
   race.arrivedCount = 1;
   race.droppedCount = 1;

@@ -153,13 +153,16 @@ TEST(RaceTrack, TheTwelveCornerPaths) {
 }
 
 TEST(RaceTrack, StraightMovesLandOnTheSquaresOfTheirCells) {
-  // Walk every lane of every straight with each of the three moves and
-  // compare the square the move table gives with the square of the cell.
+  // Walk every lane of every straight with each of the three moves: the
+  // letter goes where the move table of its section says, forward and
+  // inward by the squares given, outward against inward.
   struct Straight {
     int section, first, last;
+    ScreenSquare forward, inward;
   };
-  for (const Straight& st : {Straight{1, 1, 63}, Straight{2, 67, 81}, Straight{3, 85, 138}, Straight{4, 142, 156},
-                             Straight{5, 160, 219}}) {
+  for (const Straight& st : {Straight{1, 1, 63, {0, 2}, {-2, 0}}, Straight{2, 67, 81, {-2, 0}, {0, -2}},
+                             Straight{3, 85, 138, {0, -2}, {2, 0}}, Straight{4, 142, 156, {2, 0}, {0, 2}},
+                             Straight{5, 160, 219, {0, 2}, {-2, 0}}}) {
     for (int c = st.first; c <= st.last; ++c) {
       const int lane = (c - 1) % 3 + 1;
       for (Move m : {Move::Forward, Move::Inward, Move::Outward}) {
@@ -169,10 +172,11 @@ TEST(RaceTrack, StraightMovesLandOnTheSquaresOfTheirCells) {
         s.cell = cellTenths(c);
         s.section = sectionNumbered(st.section);
         s.lane = lane;
-        s.screenRow = from.row;
-        s.screenCol = from.column;
         applyMove(s, m);
-        EXPECT_EQ((ScreenSquare{s.screenRow, s.screenCol}), cellSquare(s.cell)) << "from " << c;
+        const int sign = m == Move::Outward ? -1 : 1;
+        const ScreenSquare by = m == Move::Forward ? st.forward : st.inward;
+        EXPECT_EQ(cellSquare(s.cell), (ScreenSquare{from.row + sign * by.row, from.column + sign * by.column}))
+            << "from " << c;
         const int expectedLane = m == Move::Inward ? lane - 1 : m == Move::Outward ? lane + 1 : lane;
         EXPECT_EQ(s.lane, expectedLane);
       }
@@ -236,11 +240,31 @@ TEST_F(LoneRunner, ArrivesOnColumn78WithoutLeavingItsLetter) {
   raceStep(ctx, 1);
   EXPECT_EQ(starter(1).arrivalPlace, 1);
   EXPECT_EQ(starter(1).finishPlace, 1);
-  EXPECT_EQ(starter(1).screenCol, 78);
+  EXPECT_EQ(starter(1).cell, cellTenths(1100));  // off the track: it blocks nobody
   EXPECT_EQ(console.text(18, 78, 1), " ");
   EXPECT_EQ(console.text(18, 76, 1), " ");
   EXPECT_EQ(starter(1).advance, 0);
   EXPECT_EQ(race.stepsLeft, 1);  // the two steps it had left are gone
+}
+
+// The finish is the home straight's last stripe, in each of its three
+// lanes; the stripe before it is not.
+TEST_F(LoneRunner, ArrivesOnTheLastStripeInEveryLane) {
+  struct Case {
+    int from, lane;
+    bool arrives;
+  };
+  for (const Case& c : {Case{217, 1, true}, Case{218, 2, true}, Case{219, 3, true}, Case{214, 1, false},
+                        Case{215, 2, false}, Case{216, 3, false}}) {
+    SetUp();
+    race.arrivedCount = 0;
+    placeStarter(race, 1, cellTenths(c.from), 5, c.lane);
+    starter(1).arrivalPlace = 0;
+    starter(1).advance = 2;
+    raceStep(ctx, 1);
+    EXPECT_EQ(starter(1).arrivalPlace, c.arrives ? 1 : 0) << c.from;
+    EXPECT_EQ(race.arrivedCount, c.arrives ? 1 : 0) << c.from;
+  }
 }
 
 class TwoOnTheTrack : public RaceTest {
@@ -269,7 +293,7 @@ TEST_F(TwoOnTheTrack, CornerStepWaitsForTheNextPathCell) {
   EXPECT_EQ(starter(2).cell, cellTenths(66, 8));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(66, 6));
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{20, 78}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{20, 78}));
   EXPECT_EQ(console.text(20, 78, 1), "A");
   EXPECT_EQ(console.text(22, 78, 1), " ");
 }
@@ -293,11 +317,11 @@ TEST_F(TwoOnTheTrack, FromSixtyOneForwardIntoTheCornerEntryThenAroundIt) {
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(64));
   EXPECT_EQ(starter(1).section, Section::RightSide);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{18, 74}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{18, 74}));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(67));
   EXPECT_EQ(starter(1).section, Section::RightSide);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{16, 74}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{16, 74}));
   EXPECT_EQ(console.text(16, 74, 1), "A");
 }
 
@@ -321,7 +345,7 @@ TEST_F(TwoOnTheTrack, HomeStraightAndCornerShareASquareWithoutBlocking) {
   placeStarter(race, 2, cellTenths(65, 3), 2, 2);
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(218));
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{20, 76}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{20, 76}));
   EXPECT_EQ(console.text(20, 76, 1), "A");
   step(2);
   EXPECT_EQ(starter(2).cell, cellTenths(65, 6));
@@ -333,8 +357,8 @@ TEST_F(TwoOnTheTrack, HomeStraightAndCornerShareASquareWithoutBlocking) {
 TEST_F(TwoOnTheTrack, BottomLeftCornerAndStartGridShareSquares) {
   placeStarter(race, 1, cellTenths(157), 4, 1);
   placeStarter(race, 2, cellTenths(7), 1, 1);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}),
-            (ScreenSquare{starter(2).screenRow, starter(2).screenCol}));
+  EXPECT_EQ(cellSquare(starter(1).cell),
+            cellSquare(starter(2).cell));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(160));
   EXPECT_EQ(starter(1).section, Section::HomeStraight);

@@ -147,10 +147,11 @@ struct TrackWatch {
       if (!s.running()) continue;
       if (!cells.insert(s.cell).second) fault = "two starters on cell " + std::to_string(s.cell);
       if (sectionOfCell(s.cell) != s.section) fault = "cell " + std::to_string(s.cell) + " outside its section";
-      if (cellSquare(s.cell) != ScreenSquare{s.screenRow, s.screenCol}) fault = "letter off its cell";
+      if (cellSquare(s.cell) == ScreenSquare{}) fault = "cell " + std::to_string(s.cell) + " has no square";
     }
     const Starter& mover = race.starter(k);
-    if (mover.running() && console.text(mover.screenRow, mover.screenCol, 1) != std::string(1, char(mover.symbol)))
+    const ScreenSquare square = cellSquare(mover.cell);
+    if (mover.running() && console.text(square.row, square.column, 1) != std::string(1, char(mover.symbol)))
       fault = "letter not drawn after its step";
   }
 };

@@ -43,14 +43,11 @@ RaceEntry playerHorse(const std::string& name, float odds) {
 
 void placeStarter(RaceState& race, int k, int cell, int section, int lane) {
   Starter& s = race.starter(k);
-  const ScreenSquare square = cellSquare(cell);
   s.startPosition = k;
   s.symbol = 64 + k;
   s.cell = cell;
   s.section = sectionNumbered(section);
   s.lane = lane;
-  s.screenRow = square.row;
-  s.screenCol = square.column;
 }
 
 KeyLog::KeyLog(MemoryConsole& console) : console_(console) {

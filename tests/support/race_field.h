@@ -33,7 +33,7 @@ RaceEntry playerHorse(const std::string& name, float odds = 5);
 constexpr Section sectionNumbered(int number) { return static_cast<Section>(number); }
 
 // Puts starter k with its letter on a track cell (in tenths) of a section
-// (by its number), with the lane and screen square the track gives that cell.
+// (by its number), in the lane the track gives that cell.
 void placeStarter(RaceState& race, int k, int cell, int section, int lane);
 
 // The answer a steady player gives to the race question on the screen:
