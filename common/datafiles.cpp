@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "common/fields.h"
 #include "common/numbers.h"
@@ -139,44 +141,42 @@ void injectWriteError(int error) { injectedWriteError = error; }
 
 int lastSaveError() { return saveError; }
 
-ContinueFlag decodeContinueFlag(char code) {
-  return code == 'N' ? ContinueFlag::GoOn : code == ' ' ? ContinueFlag::None : ContinueFlag::Stop;
+namespace {
+
+// The letters of a one-letter code of the header, each with its value.
+template <typename Value>
+using Letters = std::array<std::pair<char, Value>, 3>;
+
+constexpr Letters<ContinueFlag> flagLetters{
+    {{'N', ContinueFlag::GoOn}, {'J', ContinueFlag::Stop}, {' ', ContinueFlag::None}}};
+constexpr Letters<StartRule> startRuleLetters{
+    {{'A', StartRule::Outsiders}, {'F', StartRule::Favourites}, {' ', StartRule::Unset}}};
+constexpr Letters<AdvanceRule> advanceLetters{
+    {{'N', AdvanceRule::ByValue}, {'J', AdvanceRule::ByChance}, {' ', AdvanceRule::Unset}}};
+
+// A letter of none of the values is taken as the one the game plays it as.
+template <typename Value>
+Value decodeLetter(char code, const Letters<Value>& letters, Value otherwise) {
+  for (const auto& [letter, value] : letters)
+    if (letter == code) return value;
+  return otherwise;
 }
 
-char encodeContinueFlag(ContinueFlag flag) {
-  switch (flag) {
-    case ContinueFlag::GoOn: return 'N';
-    case ContinueFlag::Stop: return 'J';
-    case ContinueFlag::None: break;
-  }
+template <typename Value>
+char encodeLetter(Value value, const Letters<Value>& letters) {
+  for (const auto& [letter, v] : letters)
+    if (v == value) return letter;
   return ' ';
 }
 
-StartRule decodeStartRule(char code) {
-  return code == 'F' ? StartRule::Favourites : code == ' ' ? StartRule::Unset : StartRule::Outsiders;
-}
+}  // namespace
 
-char encodeStartRule(StartRule rule) {
-  switch (rule) {
-    case StartRule::Favourites: return 'F';
-    case StartRule::Outsiders: return 'A';
-    case StartRule::Unset: break;
-  }
-  return ' ';
-}
-
-AdvanceRule decodeAdvanceRule(char code) {
-  return code == 'J' ? AdvanceRule::ByChance : code == ' ' ? AdvanceRule::Unset : AdvanceRule::ByValue;
-}
-
-char encodeAdvanceRule(AdvanceRule rule) {
-  switch (rule) {
-    case AdvanceRule::ByChance: return 'J';
-    case AdvanceRule::ByValue: return 'N';
-    case AdvanceRule::Unset: break;
-  }
-  return ' ';
-}
+ContinueFlag decodeContinueFlag(char code) { return decodeLetter(code, flagLetters, ContinueFlag::Stop); }
+char encodeContinueFlag(ContinueFlag flag) { return encodeLetter(flag, flagLetters); }
+StartRule decodeStartRule(char code) { return decodeLetter(code, startRuleLetters, StartRule::Outsiders); }
+char encodeStartRule(StartRule rule) { return encodeLetter(rule, startRuleLetters); }
+AdvanceRule decodeAdvanceRule(char code) { return decodeLetter(code, advanceLetters, AdvanceRule::ByValue); }
+char encodeAdvanceRule(AdvanceRule rule) { return encodeLetter(rule, advanceLetters); }
 
 std::string encodeHeader(const GameState& s, ContinueFlag continueFlag) {
   std::string r;

@@ -39,6 +39,9 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);
     if (!s.running()) continue;
+    // The chance rule draws for each starter right after its own tactic
+    // and before the next starter's (common/random.h): evening out the
+    // whole field in a loop of its own would change every draw after it.
     turnAdvance(ctx, k, firstTurn);
     if (firstTurn || !s.running()) continue;
     s.advance = std::clamp(s.advance, 1, 9);

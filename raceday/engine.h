@@ -16,7 +16,8 @@ void placeOnStartGrid(RaceState& race);
 void drawRaceScreen(RaceDayContext& ctx);
 
 // The tactic half of a turn after the tactic table: every running
-// starter's advance, then the evening out and the pace boost.
+// starter's advance, each evened out right after its own, then the form
+// penalty and the pace boost.
 void tacticHalf(RaceDayContext& ctx, bool firstTurn);
 
 // One turn; returns true when the race is over after it.

@@ -31,7 +31,9 @@ Move firstFree(const FreeMoves& free, std::initializer_list<Move> tries) {
   return Move::None;
 }
 
-// d = 1 + floor(2r): 1 or 2.
+// d = 1 + floor(2r): 1 or 2. A rule draws it only when both sides are
+// free, and only at its own line: the tests before it in each rule decide
+// whether a step takes a draw at all (common/random.h).
 int drawOneOrTwo(RaceDayContext& ctx) { return 1 + floorInt(ctx.r() * 2); }
 
 // Lane 2 of the long straights: keep going until the limit, then look for

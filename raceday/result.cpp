@@ -113,6 +113,10 @@ OwnerResult settleHorse(RaceDayContext& ctx, int p, int slot, int m, const Start
   if (!o.dropped) {
     change = valueChange(ctx.race.starterCount, m, expectedPlace(ctx, s), s.entry.odds);
     jockeyChange = change;
+    // The trainer's draw, the only one after the race: one per horse that
+    // ran home, in the order of the owner blocks (players, then their
+    // horses' slots), all taken when the race is settled, before the key of
+    // the end notice, and none when its screens are shown again after a stop.
     trainerChange = floorInt(ctx.r() * change + 1);
   }
   o.valueChange = change;
