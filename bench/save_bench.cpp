@@ -26,7 +26,7 @@ void BM_DaySave(benchmark::State& st, bool onDisk) {
   ScratchFolder folder("daysave", onDisk);
   const GameState game = sampleGame();
   for (auto _ : st)
-    if (!saveProgress(game, Program::Management, 'N', NextProgram::Management, weekLine, folder.path()))
+    if (!saveProgress(game, Program::Management, ContinueFlag::GoOn, NextProgram::Management, weekLine, folder.path()))
       st.SkipWithError("save failed");
 }
 
@@ -40,7 +40,8 @@ bool writeDurably(const fs::path& path, const std::string& bytes) {
 void BM_BareDurableWrites(benchmark::State& st, bool onDisk) {
   ScratchFolder folder("barewrites", onDisk);
   // The same four files with the same bytes, made once.
-  if (!saveProgress(sampleGame(), Program::Management, 'N', NextProgram::Management, weekLine, folder.path())) {
+  if (!saveProgress(sampleGame(), Program::Management, ContinueFlag::GoOn, NextProgram::Management, weekLine,
+                    folder.path())) {
     st.SkipWithError("save failed");
     return;
   }

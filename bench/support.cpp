@@ -39,10 +39,10 @@ GameState sampleGame() {
       {"GRETE", "SILBERPFEIL"},
   }};
   startNewGame(state, names, 4);
-  state.continueFlag = 'N';
+  state.continueFlag = ContinueFlag::GoOn;
   state.raceCounter = 7;
-  state.startRule = 'F';
-  state.advanceByChance = 'N';
+  state.startRule = StartRule::Favourites;
+  state.advanceByChance = AdvanceRule::ByValue;
   state.prizeUnits = 40;
   for (int p = 1; p <= 4; ++p) {
     Player& pl = state.player(p);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "common/fields.h"
 #include "common/numbers.h"
@@ -139,13 +141,50 @@ void injectWriteError(int error) { injectedWriteError = error; }
 
 int lastSaveError() { return saveError; }
 
-std::string encodeHeader(const GameState& s, char continueFlag) {
+namespace {
+
+// The letters of a one-letter code of the header, each with its value.
+template <typename Value>
+using Letters = std::array<std::pair<char, Value>, 3>;
+
+constexpr Letters<ContinueFlag> flagLetters{
+    {{'N', ContinueFlag::GoOn}, {'J', ContinueFlag::Stop}, {' ', ContinueFlag::None}}};
+constexpr Letters<StartRule> startRuleLetters{
+    {{'A', StartRule::Outsiders}, {'F', StartRule::Favourites}, {' ', StartRule::Unset}}};
+constexpr Letters<AdvanceRule> advanceLetters{
+    {{'N', AdvanceRule::ByValue}, {'J', AdvanceRule::ByChance}, {' ', AdvanceRule::Unset}}};
+
+// A letter of none of the values is taken as the one the game plays it as.
+template <typename Value>
+Value decodeLetter(char code, const Letters<Value>& letters, Value otherwise) {
+  for (const auto& [letter, value] : letters)
+    if (letter == code) return value;
+  return otherwise;
+}
+
+template <typename Value>
+char encodeLetter(Value value, const Letters<Value>& letters) {
+  for (const auto& [letter, v] : letters)
+    if (v == value) return letter;
+  return ' ';
+}
+
+}  // namespace
+
+ContinueFlag decodeContinueFlag(char code) { return decodeLetter(code, flagLetters, ContinueFlag::Stop); }
+char encodeContinueFlag(ContinueFlag flag) { return encodeLetter(flag, flagLetters); }
+StartRule decodeStartRule(char code) { return decodeLetter(code, startRuleLetters, StartRule::Outsiders); }
+char encodeStartRule(StartRule rule) { return encodeLetter(rule, startRuleLetters); }
+AdvanceRule decodeAdvanceRule(char code) { return decodeLetter(code, advanceLetters, AdvanceRule::ByValue); }
+char encodeAdvanceRule(AdvanceRule rule) { return encodeLetter(rule, advanceLetters); }
+
+std::string encodeHeader(const GameState& s, ContinueFlag continueFlag) {
   std::string r;
-  r += textField(std::string(1, continueFlag), 1);
+  r += encodeContinueFlag(continueFlag);
   r += number(static_cast<float>(s.raceCounter), 3);
   r += number(static_cast<float>(s.playerCount), 2);
-  r += textField(std::string(1, s.startRule), 1);
-  r += textField(std::string(1, s.advanceByChance), 1);
+  r += encodeStartRule(s.startRule);
+  r += encodeAdvanceRule(s.advanceByChance);
   r += number(static_cast<float>(s.prizeUnits), 4);
   r += std::string(35, ' ');
   return r;
@@ -197,14 +236,16 @@ std::string encodeJockey(const Jockey& j, bool rideEntryFromMemory) {
 }
 
 void decodeHeader(std::string_view rec, GameState& s) {
-  const std::string_view flag = at(rec, 0, 1);
-  s.continueFlag = flag.empty() ? ' ' : flag[0];
+  // A code beyond the end of a short record reads as a blank.
+  auto code = [&](size_t offset) {
+    const std::string_view field = at(rec, offset, 1);
+    return field.empty() ? ' ' : field[0];
+  };
+  s.continueFlag = decodeContinueFlag(code(0));
   s.raceCounter = wholeInRange(at(rec, 1, 3), 0, 10);
   s.playerCount = wholeInRange(at(rec, 4, 2), 0, maxPlayers);
-  const std::string_view rule = at(rec, 6, 1);
-  s.startRule = rule.empty() ? ' ' : rule[0];
-  const std::string_view chance = at(rec, 7, 1);
-  s.advanceByChance = chance.empty() ? ' ' : chance[0];
+  s.startRule = decodeStartRule(code(6));
+  s.advanceByChance = decodeAdvanceRule(code(7));
   s.prizeUnits = wholeInRange(at(rec, 8, 4), 0, 100);
 }
 
@@ -250,7 +291,9 @@ Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
 GameFiles encodeGameFiles(const GameState& s, Program writer) {
   GameFiles f;
   const bool management = writer == Program::Management;
-  const char flag = management ? 'N' : writer == Program::RaceEntry ? ' ' : s.continueFlag;
+  const ContinueFlag flag = management                      ? ContinueFlag::GoOn
+                           : writer == Program::RaceEntry ? ContinueFlag::None
+                                                          : s.continueFlag;
   f.players = encodeHeader(s, flag);
   for (int p = 1; p <= maxPlayers; ++p) f.players += encodePlayer(s.player(p));
   for (int p = 1; p <= maxPlayers; ++p)

@@ -28,8 +28,19 @@ inline constexpr const char* dueRecordFileName = "ABLAUF.DAT";
 // Who writes or reads; the three programs differ in small ways.
 enum class Program { Management, RaceEntry, RaceDay };
 
+// The header's codes. A letter the game never writes is read as the game
+// plays it, and so written back as that: another flag than "N" or a blank
+// as a stop, another start rule than "F" or a blank as the outsiders',
+// another advance rule than "J" or a blank as by value.
+ContinueFlag decodeContinueFlag(char code);
+char encodeContinueFlag(ContinueFlag flag);
+StartRule decodeStartRule(char code);
+char encodeStartRule(StartRule rule);
+AdvanceRule decodeAdvanceRule(char code);
+char encodeAdvanceRule(AdvanceRule rule);
+
 // Record encoders and decoders, field by field.
-std::string encodeHeader(const GameState& state, char continueFlag);
+std::string encodeHeader(const GameState& state, ContinueFlag continueFlag);
 std::string encodePlayer(const Player& player);
 std::string encodeHorse(const Horse& horse);
 std::string encodeEmptyHorse();  // the management program's empty slot: blank name, "0" fields

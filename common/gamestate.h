@@ -51,17 +51,31 @@ struct Player {
   bool operator==(const Player&) const = default;
 };
 
+// The header's one-character codes, as the game means them; SPIELER.DAT
+// holds them as letters, which only its reader and writer know.
+//
+// What the stable week does when it starts: "N" goes straight on with the
+// next week, anything else shows the title. The race entry leaves a blank.
+enum class ContinueFlag { None, GoOn, Stop };
+// Who gets the front of the start grid: "A" the outsiders, "F" the
+// favourites; blank before the first announcement, and then the outsiders
+// start in front.
+enum class StartRule { Unset, Outsiders, Favourites };
+// What decides a horse's steps in a turn: "J" chance, "N" its value; blank
+// before the first announcement, and then its value.
+enum class AdvanceRule { Unset, ByValue, ByChance };
+
 // Slot arithmetic of the flattened tables; every part of the game goes
 // through these two.
 constexpr int horseIndex(int player, int slot) { return (player - 1) * horsesPerPlayer + slot; }
 constexpr int jockeyIndex(int player, int slot) { return (player - 1) * jockeysPerPlayer + slot; }
 
 struct GameState {
-  char continueFlag = ' ';
+  ContinueFlag continueFlag = ContinueFlag::None;
   int raceCounter = 0;
   int playerCount = 0;
-  char startRule = ' ';
-  char advanceByChance = ' ';
+  StartRule startRule = StartRule::Unset;
+  AdvanceRule advanceByChance = AdvanceRule::Unset;
   int prizeUnits = 0;
 
   // Index 0 of each table is unused so that slots count from 1 as in the game.

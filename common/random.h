@@ -1,4 +1,14 @@
 // The one source of every random draw of a program: r uniform in [0, 1).
+//
+// The order of the draws is part of the game. A program takes each draw at
+// the moment its rules take it, one fresh r per draw, and the scripted tests
+// hand out their values in exactly that order to pin the outcomes and the
+// screens. So no draw is ever moved, merged with another, skipped or added,
+// not even one whose value goes unused (the race day's end-spurt draw of a
+// horse that then runs normally), and a draw that a rule takes only in some
+// cases stays behind the test that decides it. A tidy-up that changes the
+// order plays another game from the same seed and breaks those tests; the
+// places that draw early or in an order that is easy to break say so.
 #pragma once
 
 #include <cstdint>

@@ -170,10 +170,10 @@ bool saveForHandOver(const GameState& state, const RaceField& field, const Field
   return commitWithRecord(std::move(files), NextProgram::RaceDay, folder);
 }
 
-bool saveProgress(const GameState& state, Program writer, char flag, NextProgram due, const RecordLines& lines,
-                  const fs::path& folder) {
+bool saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                  const RecordLines& lines, const fs::path& folder) {
   std::vector<FileToWrite> files = gameFiles(state, writer);
-  files[0].bytes[0] = flag;
+  files[0].bytes[0] = encodeContinueFlag(flag);
   return commitWithRecord(std::move(files), due, folder, lines);
 }
 

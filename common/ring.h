@@ -43,8 +43,8 @@ std::vector<std::string> wordsOf(const std::string& line);
 // A save in the middle of a program's run: the game files as the writer
 // writes them, but with the given flag, and the record that the program
 // due at a new start is to take up the lines. One commit, as above.
-bool saveProgress(const GameState& state, Program writer, char flag, NextProgram due, const RecordLines& lines,
-                  const std::filesystem::path& folder);
+bool saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                  const RecordLines& lines, const std::filesystem::path& folder);
 // A save of the record alone; the files it covers stay as they are.
 bool saveRecord(NextProgram due, const RecordLines& lines, const std::filesystem::path& folder);
 

@@ -88,7 +88,7 @@ Reason headerProblem(const std::string& rec) {
     if (auto r = outOfRange("", rec, {"Das Preisgeld", 8, 4, 10, 100})) return r;
   GameState s;
   decodeHeader(rec, s);
-  if (encodeHeader(s, flag) != rec) return std::string("Der Kopfsatz") + foreignBytes;
+  if (encodeHeader(s, s.continueFlag) != rec) return std::string("Der Kopfsatz") + foreignBytes;
   return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ namespace korven::fuzz {
 inline std::vector<std::string> keysIntoTheAuction(const GameState& loaded) {
   const std::string enter = keys::plain(keys::enter);
   std::vector<std::string> k;
-  if (loaded.continueFlag != 'N') {
+  if (loaded.continueFlag != ContinueFlag::GoOn) {
     k.insert(k.end(), {" ", enter});  // title; resume: JA
     // Nothing saved: the message, the introduction, one player, two names
     // and the confirmation.

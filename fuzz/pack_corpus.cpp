@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     names[0] = {padName("ANNA"), padName("BLITZ")};
     names[1] = {padName("J\x94RG \xE1"), padName("DONNERWETTER")};
     startNewGame(s, names, 2);
-    s.startRule = 'F';
-    s.advanceByChance = 'J';
+    s.startRule = StartRule::Favourites;
+    s.advanceByChance = AdvanceRule::ByChance;
     s.prizeUnits = 45;
     s.player(2).cash = -2500.25f;
     const Program writers[] = {Program::Management, Program::RaceEntry, Program::RaceDay};

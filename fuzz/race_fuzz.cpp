@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("EIGENES PFERD 1")},
                                            {padName("BERND"), padName("EIGENES PFERD 2")}}};
   startNewGame(state, names, players);
-  state.startRule = (rules / 3) % 2 == 0 ? 'F' : 'A';
-  state.advanceByChance = (rules / 6) % 2 == 0 ? 'J' : 'N';
+  state.startRule = (rules / 3) % 2 == 0 ? StartRule::Favourites : StartRule::Outsiders;
+  state.advanceByChance = (rules / 6) % 2 == 0 ? AdvanceRule::ByChance : AdvanceRule::ByValue;
   state.prizeUnits = 100;
 
   RaceField field{};

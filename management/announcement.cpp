@@ -51,7 +51,7 @@ bool announceRace(ManagementContext& ctx) {
   ctx.con.printAt(13, 8, " Startpositionen bekommen ?");
   kit.menuItems[1] = " AUSSENSEITER ";
   kit.menuItems[2] = " FAVORITEN ";
-  st.startRule = kit.menuAcross(1, 15, 14, 10, 2) == 1 ? 'A' : 'F';
+  st.startRule = kit.menuAcross(1, 15, 14, 10, 2) == 1 ? StartRule::Outsiders : StartRule::Favourites;
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 42, 35, 7);
@@ -60,13 +60,13 @@ bool announceRace(ManagementContext& ctx) {
   ctx.con.printAt(13, 44, "      entscheident sein?");
   kit.menuItems[1] = "     WERT     ";
   kit.menuItems[2] = "   ZUFALL  ";
-  st.advanceByChance = kit.menuAcross(1, 15, 14, 46, 2) == 1 ? 'N' : 'J';
+  st.advanceByChance = kit.menuAcross(1, 15, 14, 46, 2) == 1 ? AdvanceRule::ByValue : AdvanceRule::ByChance;
   kit.waitKey();
 
   showWarmUpScreen(ctx);
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
-  st.continueFlag = 'N';
+  st.continueFlag = ContinueFlag::GoOn;
   while (!saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.folder)) {
     if (!askToRetrySave(ctx)) return false;
     showWarmUpScreen(ctx);

@@ -88,7 +88,7 @@ bool askToRetrySave(ManagementContext& ctx) {
 void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusShown) {
   // A week begun without the title keeps going without it; after the title
   // (and for a new game) the next start shows it again.
-  const char flag = ctx.state.continueFlag == 'N' ? 'N' : 'J';
+  const ContinueFlag flag = ctx.state.continueFlag == ContinueFlag::GoOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
   while (!saveProgress(ctx.state, Program::Management, flag, NextProgram::Management, {weekLine(next)},
                        ctx.env.folder)) {
     if (!askToRetrySave(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());

@@ -131,7 +131,7 @@ void startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.state = loadGameState(Program::Management, ctx.env.folder);
   // A week that was stopped goes on where its last turn left it.
-  if (ctx.state.continueFlag == 'N') {
+  if (ctx.state.continueFlag == ContinueFlag::GoOn) {
     ctx.resumeAt = savedWeekPoint(ctx);
     return;
   }

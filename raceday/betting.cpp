@@ -59,7 +59,7 @@ void placeStake(RaceDayContext& ctx, int p, float stake) {
   player.cash = static_cast<float>(player.cash - stakeInDm(stake));
 }
 
-void betOnOneHorse(RaceDayContext& ctx, int p, int form) {
+void betOnOneHorse(RaceDayContext& ctx, int p, BetForm form) {
   Kit& kit = ctx.kit;
   say(kit, 20, 20, "Auf welches Pferd setzen Sie?");
   const int h = pickStarter(ctx);
@@ -94,7 +94,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
     }
   }
   const float stake = askStake(ctx, p, true);
-  bet.betForm = 3;
+  bet.betForm = BetForm::Forecast;
   placeStake(ctx, p, stake);
   for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, dialogEnd + 1 - 15);
   ctx.forecastChosen.fill(0);
@@ -129,7 +129,7 @@ void takeBets(RaceDayContext& ctx) {
     for (int k = 1; k <= ctx.race.starterCount; ++k)
       kit.menuItems.at(static_cast<size_t>(k)) = firstChars(ctx.race.starter(k).entry.name, 15);
     if (form == 3) betOnForecast(ctx, p);
-    else betOnOneHorse(ctx, p, form);
+    else betOnOneHorse(ctx, p, form == 1 ? BetForm::Win : BetForm::Place);
   }
 }
 

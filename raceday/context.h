@@ -19,6 +19,19 @@ namespace korven {
 
 constexpr int maxStarters = 8;
 
+// The five sections of the track in running order, numbered as the track
+// counts them, and Out for a starter that dropped out; None for a starter
+// not yet on the start grid and for a cell off the track.
+enum class Section {
+  None = 0,
+  StartStraight = 1,  // the bottom straight after the start
+  RightSide = 2,      // up the right-hand side, through both its corners
+  TopStraight = 3,
+  LeftSide = 4,  // down the left-hand side, through both its corners
+  HomeStraight = 5,
+  Out = 6,
+};
+
 // One starter: its race entry as read (and reordered into start order), its
 // rating and odds, and its race fields.
 struct Starter {
@@ -29,12 +42,13 @@ struct Starter {
   int rating = 0;
   // Race fields (all 0 when the race day starts).
   int startPosition = 0;
-  int cell = 0;  // track cell in tenths, so corner cells compare exactly
+  // Where it stands: a track cell in tenths, so that corner cells compare
+  // exactly, and its lane (0 once it dropped out). Its letter's square on
+  // the screen follows from the cell whenever it is drawn.
+  int cell = 0;
   int lane = 0;
-  int screenRow = 0;
-  int screenCol = 0;
   int symbol = 0;
-  int section = 0;
+  Section section = Section::None;
   int advance = 0;
   int droppedOut = 0;
   int arrivalPlace = 0;
@@ -45,8 +59,11 @@ struct Starter {
   bool running() const { return droppedOut == 0 && arrivalPlace == 0; }
 };
 
+// The forms of a bet, numbered as the record of a settled race keeps them.
+enum class BetForm { None = 0, Win = 1, Place = 2, Forecast = 3 };
+
 struct Bet {
-  int betForm = 0;  // 0 none, 1 SIEG, 2 PLATZ, 3 EINLAUF
+  BetForm betForm = BetForm::None;
   // The starters chosen, by their field numbers, and their names as shown:
   // two starters may bear one name, the bet stands by the one chosen.
   int betStarter = 0;
@@ -65,8 +82,6 @@ struct RaceState {
   int advanceSum = 0;
   std::array<std::string, maxStarters + 1> finishName{};  // places 1..8
   std::array<float, maxStarters + 1> finishOdds{};
-  char startRule = ' ';
-  char advanceByChance = ' ';
 
   Starter& starter(int k) { return starters.at(static_cast<size_t>(k)); }
   const Starter& starter(int k) const { return starters.at(static_cast<size_t>(k)); }
@@ -99,7 +114,7 @@ struct OwnerResult {
 };
 enum class BetResult { NoBet, Lost, Win, Place, ExactOrder, TwoInPlace, AllThree, TwoOfThree };
 struct BetOutcome {
-  int form = 0;
+  BetForm form = BetForm::None;
   float stake = 0;  // DM
   std::array<int, 4> fields{};  // win or place: [1]; forecast: [1..3]
   std::array<std::string, 4> horses{};

@@ -51,10 +51,12 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
       if (k == "J" || k == "j") answer = 'J';
       else if (k == "N" || k == "n") answer = 'N';
     }
-    ctx.state.continueFlag = answer;
+    // (N)ein: the players do not stop here, the game goes on.
+    const bool goOn = answer == 'N';
+    ctx.state.continueFlag = goOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
     // From this save on the record says that the stable week (or the end)
     // comes next: the race that has just been run is never run again.
-    const NextProgram next = answer == 'N' ? NextProgram::Management : NextProgram::End;
+    const NextProgram next = goOn ? NextProgram::Management : NextProgram::End;
     if (!saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.folder)) {
       reportFailedSave(ctx);
       continue;
@@ -62,7 +64,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
     kit.setColor(7, 0);
     ctx.con.clearScreen();
     kit.printAt(10, 10, "Bitte einen Moment warten ...");
-    if (answer == 'N') return NextProgram::Management;
+    if (goOn) return NextProgram::Management;
     kit.setColor(7, 0);
     ctx.con.clearScreen();
     return NextProgram::End;

@@ -16,20 +16,20 @@ namespace {
 constexpr int raceFg = 14;
 constexpr int raceBg = 1;
 
-// Cells and squares of the start grid; the front row is the one furthest right.
+// Cells of the start grid; the front row is the one furthest right.
 struct GridPlace {
-  int cell, lane, row, column;
+  int cell, lane;
 };
 constexpr std::array<GridPlace, maxStarters + 1> startGrid{{
-    {0, 0, 0, 0},
-    {7, 1, 18, 36},
-    {8, 2, 20, 36},
-    {9, 3, 22, 36},
-    {4, 1, 18, 34},
-    {5, 2, 20, 34},
-    {6, 3, 22, 34},
-    {1, 1, 18, 32},
-    {2, 2, 20, 32},
+    {0, 0},
+    {7, 1},
+    {8, 2},
+    {9, 3},
+    {4, 1},
+    {5, 2},
+    {6, 3},
+    {1, 1},
+    {2, 2},
 }};
 
 }  // namespace
@@ -39,10 +39,13 @@ void tacticHalf(RaceDayContext& ctx, bool firstTurn) {
   for (int k = 1; k <= race.starterCount; ++k) {
     Starter& s = race.starter(k);
     if (!s.running()) continue;
+    // The chance rule draws for each starter right after its own tactic
+    // and before the next starter's (common/random.h): evening out the
+    // whole field in a loop of its own would change every draw after it.
     turnAdvance(ctx, k, firstTurn);
     if (firstTurn || !s.running()) continue;
     s.advance = std::clamp(s.advance, 1, 9);
-    if (race.advanceByChance == 'J') s.advance = 1 + floorInt(ctx.r() * s.advance);
+    if (ctx.state.advanceByChance == AdvanceRule::ByChance) s.advance = 1 + floorInt(ctx.r() * s.advance);
   }
 
   if (firstTurn) {
@@ -77,7 +80,7 @@ void movePasses(RaceDayContext& ctx) {
   while (race.stepsLeft > 0) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
-      if (s.section == 5) {
+      if (s.section == Section::HomeStraight) {
         con.printAt(19, finishColumn, "Z");
         con.printAt(20, finishColumn, "I");
         con.printAt(21, finishColumn, "E");
@@ -100,8 +103,8 @@ void movePasses(RaceDayContext& ctx) {
 
 }  // namespace
 
-void makeStartOrder(RaceState& race) {
-  const bool favouritesFirst = race.startRule == 'F';
+void makeStartOrder(RaceState& race, StartRule rule) {
+  const bool favouritesFirst = rule == StartRule::Favourites;
   auto outOfOrder = [&](const Starter& a, const Starter& b) {
     return favouritesFirst ? a.entry.odds > b.entry.odds : a.entry.odds < b.entry.odds;
   };
@@ -122,11 +125,9 @@ void placeOnStartGrid(RaceState& race) {
     const GridPlace& g = startGrid.at(static_cast<size_t>(k));
     s.startPosition = k;
     s.symbol = 64 + k;
-    s.section = 1;
+    s.section = Section::StartStraight;
     s.cell = cellTenths(g.cell);
     s.lane = g.lane;
-    s.screenRow = g.row;
-    s.screenCol = g.column;
   }
 }
 
@@ -164,11 +165,9 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
 
 void setUpRace(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
-  race.startRule = ctx.state.startRule;
-  race.advanceByChance = ctx.state.advanceByChance;
   ctx.con.setColor(7, 0);
   ctx.con.clearScreen();
-  makeStartOrder(race);
+  makeStartOrder(race, ctx.state.startRule);
   placeOnStartGrid(race);
   drawRaceScreen(ctx);
   for (bool firstTurn = true; !raceTurn(ctx, firstTurn); firstTurn = false) {

@@ -6,16 +6,18 @@
 
 namespace korven {
 
-// Sorts the starters by odds (favourites first under "F", outsiders first
-// otherwise); equal odds keep their order from the race file.
-void makeStartOrder(RaceState& race);
+// Sorts the starters by odds, favourites first under their rule and
+// outsiders first under any other; equal odds keep their order from the
+// race file.
+void makeStartOrder(RaceState& race, StartRule rule);
 // Start positions, letters and the places on the start grid.
 void placeOnStartGrid(RaceState& race);
 // Clears the screen in the race colours and draws the track and the panels.
 void drawRaceScreen(RaceDayContext& ctx);
 
 // The tactic half of a turn after the tactic table: every running
-// starter's advance, then the evening out and the pace boost.
+// starter's advance, each evened out right after its own, then the form
+// penalty and the pace boost.
 void tacticHalf(RaceDayContext& ctx, bool firstTurn);
 
 // One turn; returns true when the race is over after it.

@@ -31,7 +31,9 @@ Move firstFree(const FreeMoves& free, std::initializer_list<Move> tries) {
   return Move::None;
 }
 
-// d = 1 + floor(2r): 1 or 2.
+// d = 1 + floor(2r): 1 or 2. A rule draws it only when both sides are
+// free, and only at its own line: the tests before it in each rule decide
+// whether a step takes a draw at all (common/random.h).
 int drawOneOrTwo(RaceDayContext& ctx) { return 1 + floorInt(ctx.r() * 2); }
 
 // Lane 2 of the long straights: keep going until the limit, then look for
@@ -58,16 +60,16 @@ Move ruleC(RaceDayContext& ctx, const FreeMoves& free) {
 }
 
 Move computerMove(RaceDayContext& ctx, const Starter& s, const FreeMoves& free) {
-  if (s.section == 5) return ruleC(ctx, free);
+  if (s.section == Section::HomeStraight) return ruleC(ctx, free);
   if (s.lane == 1) return firstFree(free, {Move::Forward, Move::Outward});
   switch (s.section) {
-    case 1:
+    case Section::StartStraight:
       return s.lane == 2 ? ruleA(ctx, s, free, bottomLaneTwoLimit) : ruleB(s, free, bottomLaneThreeLimit);
-    case 2:
+    case Section::RightSide:
       return s.lane == 2 ? ruleC(ctx, free) : firstFree(free, {Move::Forward, Move::Inward});
-    case 3:
+    case Section::TopStraight:
       return s.lane == 2 ? ruleA(ctx, s, free, topLaneTwoLimit) : ruleB(s, free, topLaneThreeLimit);
-    case 4:
+    case Section::LeftSide:
       return s.lane == 2 ? ruleC(ctx, free) : firstFree(free, {Move::Inward, Move::Forward});
     default:
       return Move::None;
@@ -117,7 +119,7 @@ Move chooseMove(RaceDayContext& ctx, int k) {
   const Starter& s = ctx.race.starter(k);
   const FreeMoves free = freeMoves(ctx.race, k);
   if (free.count() == 0) return Move::None;
-  if (!s.playerSteered() || s.section == 5) return computerMove(ctx, s, free);
+  if (!s.playerSteered() || s.section == Section::HomeStraight) return computerMove(ctx, s, free);
   if (free.count() == 1) return firstFree(free, {Move::Forward, Move::Inward, Move::Outward});
   return askPlayer(ctx, k, free);
 }

@@ -18,8 +18,6 @@ void loadRaceDay(RaceDayContext& ctx) {
     race.starter(k).entry = field.at(static_cast<size_t>(k));
     race.starter(k).fieldNumber = k;
   }
-  race.startRule = ctx.state.startRule;
-  race.advanceByChance = ctx.state.advanceByChance;
   // A race that was run before a stop is never run again: its outcome, or
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.

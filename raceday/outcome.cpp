@@ -98,7 +98,7 @@ RecordLines outcomeLines(const RaceOutcome& outcome) {
   for (int p = 1; p <= maxPlayers; ++p) {
     const BetOutcome& b = outcome.bets.at(static_cast<size_t>(p));
     lines.push_back(Line("WETTE")
-                        .add(p, b.form, b.stake, static_cast<int>(b.result), b.odds, b.payout)
+                        .add(p, static_cast<int>(b.form), b.stake, static_cast<int>(b.result), b.odds, b.payout)
                         .add(b.fields[1], b.fields[2], b.fields[3])
                         .text());
   }
@@ -127,10 +127,11 @@ std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const Race
       out.owners.push_back(o);
     } else if (w.word() == "WETTE" && w.count() == 9) {
       const int p = w.whole(1);
-      if (p < 1 || p > maxPlayers || w.whole(4) < 0 || w.whole(4) > static_cast<int>(BetResult::TwoOfThree))
+      if (p < 1 || p > maxPlayers || w.whole(2) < 0 || w.whole(2) > static_cast<int>(BetForm::Forecast) ||
+          w.whole(4) < 0 || w.whole(4) > static_cast<int>(BetResult::TwoOfThree))
         return std::nullopt;
       BetOutcome& b = out.bets.at(static_cast<size_t>(p));
-      b.form = w.whole(2);
+      b.form = static_cast<BetForm>(w.whole(2));
       b.stake = w.number(3);
       b.result = static_cast<BetResult>(w.whole(4));
       b.odds = w.number(5);

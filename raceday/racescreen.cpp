@@ -5,6 +5,7 @@
 
 #include "common/cp437.h"
 #include "common/numbers.h"
+#include "raceday/track.h"
 
 namespace korven {
 
@@ -30,12 +31,13 @@ void blankTableRows(RaceDayContext& ctx, int width) {
 
 void drawLetter(RaceDayContext& ctx, int k) {
   const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, letterOf(s));
+  const ScreenSquare square = cellSquare(s.cell);
+  ctx.con.printAt(square.row, square.column, letterOf(s));
 }
 
 void eraseLetter(RaceDayContext& ctx, int k) {
-  const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(s.screenRow, s.screenCol, " ");
+  const ScreenSquare square = cellSquare(ctx.race.starter(k).cell);
+  ctx.con.printAt(square.row, square.column, " ");
 }
 
 void showTacticTable(RaceDayContext& ctx) {

@@ -113,6 +113,10 @@ OwnerResult settleHorse(RaceDayContext& ctx, int p, int slot, int m, const Start
   if (!o.dropped) {
     change = valueChange(ctx.race.starterCount, m, expectedPlace(ctx, s), s.entry.odds);
     jockeyChange = change;
+    // The trainer's draw, the only one after the race: one per horse that
+    // ran home, in the order of the owner blocks (players, then their
+    // horses' slots), all taken when the race is settled, before the key of
+    // the end notice, and none when its screens are shown again after a stop.
     trainerChange = floorInt(ctx.r() * change + 1);
   }
   o.valueChange = change;
@@ -185,7 +189,7 @@ void showOwnerBlock(RaceDayContext& ctx, const OwnerResult& o) {
 }  // namespace
 
 int expectedPlace(const RaceDayContext& ctx, const Starter& starter) {
-  if (ctx.state.startRule == 'F') return starter.startPosition;
+  if (ctx.state.startRule == StartRule::Favourites) return starter.startPosition;
   return ctx.race.starterCount + 1 - starter.startPosition;
 }
 

@@ -43,7 +43,7 @@ BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
   if (stake == 0) return out;
   out.result = BetResult::Lost;
   switch (bet.betForm) {
-    case 1:
+    case BetForm::Win:
       out.fields[1] = bet.betStarter;
       out.horses[1] = bet.betHorse;
       if (finishedAt(race, 1, bet.betStarter)) {
@@ -52,7 +52,7 @@ BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
         out.payout = static_cast<double>(stake) * out.odds;
       }
       break;
-    case 2: {
+    case BetForm::Place: {
       out.fields[1] = bet.betStarter;
       out.horses[1] = bet.betHorse;
       int q = 0;
@@ -65,7 +65,7 @@ BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
       }
       break;
     }
-    case 3: {
+    case BetForm::Forecast: {
       int inPlace = 0;
       int inFirstThree = 0;
       for (int i = 1; i <= 3; ++i) {
@@ -89,7 +89,7 @@ BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
       }
       break;
     }
-    default:
+    case BetForm::None:
       break;
   }
   return out;
@@ -100,13 +100,13 @@ bool showBet(Kit& kit, const BetOutcome& bet) {
   const std::string won = "Gratuliere, Sie haben gewonnen!!!";
   const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
   switch (bet.form) {
-    case 1: kit.printAt(7, 46, "Wettform: SIEG"); break;
-    case 2: kit.printAt(7, 46, "Wettform: PLATZ"); break;
-    case 3: kit.printAt(7, 46, "Wettform: EINLAUF"); break;
-    default: break;
+    case BetForm::Win: kit.printAt(7, 46, "Wettform: SIEG"); break;
+    case BetForm::Place: kit.printAt(7, 46, "Wettform: PLATZ"); break;
+    case BetForm::Forecast: kit.printAt(7, 46, "Wettform: EINLAUF"); break;
+    case BetForm::None: break;
   }
-  if (bet.form == 1 || bet.form == 2) kit.printAt(9, 46, bet.horses[1]);
-  if (bet.form == 3)
+  if (bet.form == BetForm::Win || bet.form == BetForm::Place) kit.printAt(9, 46, bet.horses[1]);
+  if (bet.form == BetForm::Forecast)
     for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.horses.at(static_cast<size_t>(i)));
   switch (bet.result) {
     case BetResult::Win:

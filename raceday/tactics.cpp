@@ -25,7 +25,18 @@ bool isKey(const std::string& key, char lower) {
   return key.size() == 1 && (key[0] == lower || key[0] == static_cast<char>(lower - 'a' + 'A'));
 }
 
+// The draws of one starter's turn come in this order (common/random.h):
+// the computer's choice draw, taken only where its rules reach it (a
+// player's answer takes no draw); the luck of a halved speed; the bonus of
+// the tactic chosen; then, in turnAdvance, the exhaustion. On the home
+// straight the end-spurt draw comes before all of them.
+
 int plainAdvance(const RaceEntry& e, float speed) { return floorInt(e.value * speed / 100.0f); }
+
+// The computer's last rule at the start, for a spurt and for the whip:
+// d = floor(n r), and the tactic when d is 1 and the horse is fit enough.
+// The draw comes first, so it is taken whether the horse is fit or not.
+bool drawsOne(RaceDayContext& ctx, int n) { return floorInt(ctx.r() * n) == 1; }
 
 // A speed halved with luck: s / 2 + floor(r * s / 2).
 float halvedWithLuck(RaceDayContext& ctx, float s) {
@@ -51,9 +62,9 @@ void runStart(RaceDayContext& ctx, Starter& s) {
   } else if (e.startSkill > 5 && e.condition > 50) {
     improve = true;
   } else {
-    const int d = floorInt(ctx.r() * 2);
-    improve = d == 1 && e.condition > 50;
+    improve = drawsOne(ctx, 2) && e.condition > 50;
   }
+  // The luck of the start comes after the choice and before its bonus.
   s.advance = plainAdvance(e, halvedWithLuck(ctx, startSpeed(e)));
   if (improve) {
     s.advance = saturatingAdd(s.advance, floorInt(ctx.r() * (e.startSkill + 1)));
@@ -75,8 +86,7 @@ void runSpurt(RaceDayContext& ctx, Starter& s) {
   } else if (e.sprintSkill > 5 && e.condition > 50) {
     spurt = true;
   } else {
-    const int d = floorInt(ctx.r() * 3);
-    spurt = d == 1 && e.condition > 40;
+    spurt = drawsOne(ctx, 3) && e.condition > 40;
   }
   s.advance = plainAdvance(e, raceSpeed(e));
   if (spurt) {
@@ -96,8 +106,7 @@ void runWhip(RaceDayContext& ctx, Starter& s) {
     } else if (e.condition > 40) {
       whip = true;
     } else {
-      const int d = floorInt(ctx.r() * 3);
-      whip = d == 1 && e.condition > 30;
+      whip = drawsOne(ctx, 3) && e.condition > 30;
     }
   }
   s.advance = plainAdvance(e, raceSpeed(e));
@@ -149,6 +158,8 @@ HomeChoice computerHomeStraight(RaceDayContext& ctx, const RaceEntry& e) {
   if (e.endSpurtSkill > 0 && e.strength > 40) return HomeChoice::Both;
   if (e.endSpurtSkill > 0 && e.strength > 10 && e.condition > 30) return HomeChoice::EndSpurt;
   if (e.strength > 40 && e.condition > 30) return HomeChoice::Whip;
+  // Drawn only when none of the rules above holds, and once for both rules
+  // below.
   const int d = floorInt(ctx.r() * 3);
   if (d == 0 && e.strength > 25 && e.condition > 20) return HomeChoice::Whip;
   if (e.endSpurtSkill > 0 && d == 1 && e.condition > 25) return HomeChoice::EndSpurt;
@@ -157,6 +168,9 @@ HomeChoice computerHomeStraight(RaceDayContext& ctx, const RaceEntry& e) {
 
 void runHomeStraight(RaceDayContext& ctx, Starter& s) {
   RaceEntry& e = s.entry;
+  // Drawn first, for every starter, before the player is asked or the
+  // computer decides, and also when the choice then is normal or the whip:
+  // every later draw of the race follows it.
   const int endSpurtDraw = floorInt(ctx.r() * e.endSpurtSkill + 1);
   const HomeChoice choice = s.playerSteered() ? askHomeStraight(ctx, s) : computerHomeStraight(ctx, e);
   const float speed = raceSpeed(e);
@@ -175,6 +189,7 @@ void runHomeStraight(RaceDayContext& ctx, Starter& s) {
       e.condition -= 5;
       break;
     case HomeChoice::Both:
+      // The luck of the halved speed is drawn before the whip's bonus.
       s.advance = saturatingAdd(plainAdvance(e, halvedWithLuck(ctx, speed)), endSpurtDraw);
       s.advance = saturatingAdd(s.advance, 1 + floorInt(ctx.r() * 3));
       e.endSpurtSkill -= static_cast<float>(endSpurtDraw);
@@ -204,19 +219,19 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
     blankLines = player;
   } else {
     switch (s.section) {
-      case 1:
-      case 3:
+      case Section::StartStraight:
+      case Section::TopStraight:
         runSpurt(ctx, s);
         blankLines = player;
         break;
-      case 2:
+      case Section::RightSide:
         s.advance = plainAdvance(e, raceSpeed(e));
         break;
-      case 4:
+      case Section::LeftSide:
         blankLines = player && e.strength >= 25;
         runWhip(ctx, s);
         break;
-      case 5:
+      case Section::HomeStraight:
         runHomeStraight(ctx, s);
         blankLines = true;
         break;
@@ -226,7 +241,8 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
   }
   if (blankLines) ctx.kit.clearRaceMessageLines();
 
-  // Every turn tires the horse; once its condition is gone it pays in strength.
+  // Every turn tires the horse, with a draw after all of its tactic's; once
+  // its condition is gone it pays in strength.
   e.condition -= static_cast<float>(1 + floorInt(ctx.r() * 5));
   if (e.condition < 0) {
     e.condition = 0;
@@ -247,8 +263,6 @@ void dropOut(RaceDayContext& ctx, int k) {
   kit.messageLines[4] = "und scheidet aus.";
   eraseLetter(ctx, k);
   race.droppedCount += 1;
-  s.screenRow = 0;
-  s.screenCol = 0;
   s.lane = 0;
   kit.showRaceMessageLines();
   kit.waitKey();
@@ -256,7 +270,7 @@ void dropOut(RaceDayContext& ctx, int k) {
   s.finishPlace = race.starterCount - race.droppedCount + 1;
   race.finishName.at(static_cast<size_t>(s.finishPlace)) = s.entry.name;
   s.droppedOut = 1;
-  s.section = 6;
+  s.section = Section::Out;
   s.advance = 0;
 }
 

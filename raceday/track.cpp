@@ -134,17 +134,17 @@ void drawTrack(Console& con) {
   }
 }
 
-int sectionOfCell(int cell) {
-  if (cell >= cellTenths(1) && cell <= section1Limit) return 1;
-  if (cell > section1Limit && cell <= section2Limit) return 2;
-  if (cell > section2Limit && cell <= section3Limit) return 3;
-  if (cell > section3Limit && cell <= section4Limit) return 4;
-  if (cell > section4Limit && cell <= cellTenths(222)) return 5;
-  return 0;
+Section sectionOfCell(int cell) {
+  if (cell >= cellTenths(1) && cell <= section1Limit) return Section::StartStraight;
+  if (cell > section1Limit && cell <= section2Limit) return Section::RightSide;
+  if (cell > section2Limit && cell <= section3Limit) return Section::TopStraight;
+  if (cell > section3Limit && cell <= section4Limit) return Section::LeftSide;
+  if (cell > section4Limit && cell <= cellTenths(222)) return Section::HomeStraight;
+  return Section::None;
 }
 
 ScreenSquare cellSquare(int cell) {
-  if (sectionOfCell(cell) == 0) return {};
+  if (sectionOfCell(cell) == Section::None) return {};
   if (isWholeCell(cell)) return straightSquare(cell);
   for (const auto& path : cornerPaths())
     for (const PathCell& p : path)
@@ -152,11 +152,11 @@ ScreenSquare cellSquare(int cell) {
   return {};
 }
 
-bool onStraightPart(int section, int cell) {
+bool onStraightPart(Section section, int cell) {
   switch (section) {
-    case 1: case 3: case 5: return true;
-    case 2: return cell >= cellTenths(67) && cell <= cellTenths(81);
-    case 4: return cell >= cellTenths(142) && cell <= cellTenths(156);
+    case Section::StartStraight: case Section::TopStraight: case Section::HomeStraight: return true;
+    case Section::RightSide: return cell >= cellTenths(67) && cell <= cellTenths(81);
+    case Section::LeftSide: return cell >= cellTenths(142) && cell <= cellTenths(156);
     default: return false;
   }
 }
@@ -178,37 +178,17 @@ bool cellTaken(const RaceState& race, int cell, int k) {
 }
 
 void applyMove(Starter& s, Move move) {
-  // Screen direction of "forward" and "inward" per section; outward is the
-  // opposite of inward.
-  struct Way {
-    int forwardRow, forwardColumn, inwardRow, inwardColumn;
-  };
-  static constexpr std::array<Way, 6> ways{{
-      {0, 0, 0, 0},
-      {0, 2, -2, 0},   // 1: bottom band, running right
-      {-2, 0, 0, -2},  // 2: right band, running up
-      {0, -2, 2, 0},   // 3: top band, running left
-      {2, 0, 0, 2},    // 4: left band, running down
-      {0, 2, -2, 0},   // 5: home straight, running right
-  }};
-  const Way& w = ways.at(static_cast<size_t>(s.section >= 1 && s.section <= 5 ? s.section : 0));
   switch (move) {
     case Move::Forward:
       s.cell += cellTenths(3);
-      s.screenRow += w.forwardRow;
-      s.screenCol += w.forwardColumn;
       break;
     case Move::Inward:
       s.cell -= cellTenths(1);
       s.lane -= 1;
-      s.screenRow += w.inwardRow;
-      s.screenCol += w.inwardColumn;
       break;
     case Move::Outward:
       s.cell += cellTenths(1);
       s.lane += 1;
-      s.screenRow -= w.inwardRow;
-      s.screenCol -= w.inwardColumn;
       break;
     case Move::None:
       break;
@@ -247,21 +227,16 @@ void raceStep(RaceDayContext& ctx, int k) {
     applyMove(s, chooseMove(ctx, k));
   } else {
     const int next = nextCornerCell(s.cell);
-    if (next != 0 && !cellTaken(race, next, k)) {
-      s.cell = next;
-      const ScreenSquare square = cellSquare(next);
-      s.screenRow = square.row;
-      s.screenCol = square.column;
-    }
+    if (next != 0 && !cellTaken(race, next, k)) s.cell = next;
   }
 
   s.advance = saturatingAdd(s.advance, -1);
-  if (s.section == 1 && s.cell > section1Limit) s.section = 2;
-  else if (s.section == 2 && s.cell > section2Limit) s.section = 3;
-  else if (s.section == 3 && s.cell > section3Limit) s.section = 4;
-  else if (s.section == 4 && s.cell > section4Limit) s.section = 5;
+  if (s.section == Section::StartStraight && s.cell > section1Limit) s.section = Section::RightSide;
+  else if (s.section == Section::RightSide && s.cell > section2Limit) s.section = Section::TopStraight;
+  else if (s.section == Section::TopStraight && s.cell > section3Limit) s.section = Section::LeftSide;
+  else if (s.section == Section::LeftSide && s.cell > section4Limit) s.section = Section::HomeStraight;
 
-  if (s.section == 5 && s.screenCol == finishColumn) arrive(ctx, k);
+  if (s.section == Section::HomeStraight && s.cell >= finishCell) arrive(ctx, k);
   else drawLetter(ctx, k);
 }
 

@@ -22,7 +22,9 @@ constexpr int section2Limit = cellTenths(84, 9);
 constexpr int section3Limit = cellTenths(138);
 constexpr int section4Limit = cellTenths(159, 9);
 
-// The column of the finish in the home straight.
+// The finish: the last stripe of the home straight, cells 220 to 222 in
+// column 78. A starter that reaches it has arrived.
+constexpr int finishCell = cellTenths(220);
 constexpr int finishColumn = 78;
 
 enum class Move { None, Forward, Inward, Outward };
@@ -39,12 +41,12 @@ void drawTrack(Console& con);
 // The lattice character at a square of the track area (for redraws and checks).
 char trackCharacter(int row, int column);
 
-// The section 1..5 a track cell belongs to; 0 for no track cell.
-int sectionOfCell(int cell);
+// The section a track cell belongs to; None for no track cell.
+Section sectionOfCell(int cell);
 // The screen square of any track cell, straight or corner; {0, 0} for none.
 ScreenSquare cellSquare(int cell);
 // True where a starter chooses its move; false in the corners.
-bool onStraightPart(int section, int cell);
+bool onStraightPart(Section section, int cell);
 // The next cell on the corner path that starts at or passes through the
 // cell; 0 when the cell lies on no corner path or is its last cell.
 int nextCornerCell(int cell);
@@ -53,8 +55,8 @@ int nextCornerCell(int cell);
 // Arrived and dropped-out starters never count.
 bool cellTaken(const RaceState& race, int cell, int k);
 
-// Applies a move on a straight: cell, lane and screen square as the
-// section's move table says.
+// Applies a move on a straight: forward is three cells on, inward one cell
+// back into the lane inside, outward one cell on into the lane outside.
 void applyMove(Starter& s, Move move);
 
 // Starter k has crossed the finish line: the message, its place in the

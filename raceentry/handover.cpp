@@ -31,7 +31,7 @@ void reportFailedSave(RaceEntryContext& ctx) {
 }  // namespace
 
 void saveRaceEntry(RaceEntryContext& ctx) {
-  ctx.state.continueFlag = ' ';
+  ctx.state.continueFlag = ContinueFlag::None;
   // The game and the race field in one commit: the record that the race day
   // is due never stands without the field it is to run.
   while (!saveForHandOver(ctx.state, ctx.field, ctx.fieldCount(), ctx.env.folder)) reportFailedSave(ctx);

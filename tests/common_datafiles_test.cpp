@@ -23,8 +23,8 @@ GameState twoPlayerGame() {
   names[0] = {padName("ANNA"), padName("BLITZ")};
   names[1] = {padName("J\x94RG"), "DONNERWETTER GEHT LOS"};
   startNewGame(s, names, 2);
-  s.startRule = 'F';
-  s.advanceByChance = 'N';
+  s.startRule = StartRule::Favourites;
+  s.advanceByChance = AdvanceRule::ByValue;
   s.prizeUnits = 45;
   return s;
 }
@@ -50,7 +50,7 @@ TEST(DataFiles, NewGameRecordsByteForByte) {
 TEST(DataFiles, FlavoursOfFlagRideEntryAndEmptySlots) {
   GameState s = twoPlayerGame();
   s.jockey(1, 1).rideEntry = 3;
-  s.continueFlag = 'J';
+  s.continueFlag = ContinueFlag::Stop;
   const GameFiles management = encodeGameFiles(s, Program::Management);
   const GameFiles entry = encodeGameFiles(s, Program::RaceEntry);
   const GameFiles day = encodeGameFiles(s, Program::RaceDay);
@@ -73,6 +73,60 @@ TEST(DataFiles, FlavoursOfFlagRideEntryAndEmptySlots) {
   EXPECT_EQ(back.horse(1, 2).racesRun, 0);
 }
 
+// The header's three one-letter codes read by every program and written
+// back by every program. The letters the game writes and the blank come
+// back as they were; any other letter is read as the game plays it (the
+// flag as a stop, the start rule as the outsiders', the advance by value)
+// and written back as that. The stable week always writes "N" as its flag
+// and the race entry a blank; the race day writes the flag it holds.
+TEST(DataFiles, HeaderCodesDecodeAndEncodeBackAsTheGameWritesThem) {
+  struct Case {
+    char code;
+    ContinueFlag flag;
+    StartRule rule;
+    AdvanceRule advance;
+    std::string writtenBack;  // flag, start rule and advance as the race day writes them
+  };
+  const Case cases[] = {
+      {'N', ContinueFlag::GoOn, StartRule::Outsiders, AdvanceRule::ByValue, "NAN"},
+      {'J', ContinueFlag::Stop, StartRule::Outsiders, AdvanceRule::ByChance, "JAJ"},
+      {'A', ContinueFlag::Stop, StartRule::Outsiders, AdvanceRule::ByValue, "JAN"},
+      {'F', ContinueFlag::Stop, StartRule::Favourites, AdvanceRule::ByValue, "JFN"},
+      {' ', ContinueFlag::None, StartRule::Unset, AdvanceRule::Unset, "   "},
+      {'f', ContinueFlag::Stop, StartRule::Outsiders, AdvanceRule::ByValue, "JAN"},
+      {'\x8e', ContinueFlag::Stop, StartRule::Outsiders, AdvanceRule::ByValue, "JAN"},
+  };
+  const GameFiles game = encodeGameFiles(twoPlayerGame(), Program::RaceDay);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(static_cast<unsigned char>(c.code)));
+    GameFiles f = game;
+    f.players[0] = f.players[6] = f.players[7] = c.code;
+    for (Program reader : {Program::Management, Program::RaceEntry, Program::RaceDay}) {
+      const GameState s = decodeGameFiles(f, reader);
+      EXPECT_EQ(s.continueFlag, c.flag);
+      EXPECT_EQ(s.startRule, c.rule);
+      EXPECT_EQ(s.advanceByChance, c.advance);
+      const std::string rules = c.writtenBack.substr(1);
+      EXPECT_EQ(encodeGameFiles(s, Program::Management).players.substr(0, 8), "N 0  2" + rules);
+      EXPECT_EQ(encodeGameFiles(s, Program::RaceEntry).players.substr(0, 8), "  0  2" + rules);
+      const std::string day = encodeGameFiles(s, Program::RaceDay).players;
+      EXPECT_EQ(std::string() + day[0] + day[6] + day[7], c.writtenBack);
+      EXPECT_EQ(day.substr(47), f.players.substr(47));
+    }
+  }
+  // A header cut short before its rules, or no file at all: a missing code
+  // reads as a blank and is written back as one.
+  struct Short {
+    std::string players, writtenBack;
+  };
+  for (const Short& c : {Short{"N 0  2", "N  "}, Short{"", "   "}}) {
+    GameFiles f = game;
+    f.players = c.players;
+    const std::string day = encodeGameFiles(decodeGameFiles(f, Program::RaceDay), Program::RaceDay).players;
+    EXPECT_EQ(std::string() + day[0] + day[6] + day[7], c.writtenBack) << c.players;
+  }
+}
+
 TEST(DataFiles, RoundTripKeepsNamesCashAndFractions) {
   GameState s = twoPlayerGame();
   s.player(1).cash = -2500;
@@ -89,7 +143,7 @@ TEST(DataFiles, RoundTripKeepsNamesCashAndFractions) {
   EXPECT_EQ(back.horse(2, 1).name, padName("\x84\x94\x81\xE1 MIXED"));
   EXPECT_EQ(back.playerCount, 2);
   EXPECT_EQ(back.prizeUnits, 45);
-  EXPECT_EQ(back.startRule, 'F');
+  EXPECT_EQ(back.startRule, StartRule::Favourites);
   // Everything but the names' padding is as it was.
   GameState expected = s;
   for (int p = 1; p <= maxPlayers; ++p) expected.player(p).name = padName(expected.player(p).name);
@@ -103,14 +157,14 @@ TEST(DataFiles, MissingShortAndDamagedFilesLoadWithoutCrash) {
   ScratchFolder folder;
   GameState empty = loadGameState(Program::Management, folder.path());
   EXPECT_EQ(empty.playerCount, 0);
-  EXPECT_NE(empty.continueFlag, 'N');
+  EXPECT_NE(empty.continueFlag, ContinueFlag::GoOn);
 
   // Short files, letters in number fields, huge counts, control bytes in a name.
   writeFile(folder.path() / "SPIELER.DAT", "N 3 9FJ 20 " + std::string(36, ' ') + "nan       99 -5  1e99\x1b[2JEVIL           77 9-3");
   writeFile(folder.path() / "PFERDE.DAT", "SHORT");
   writeFile(folder.path() / "JOCKEY.DAT", "1e99abc");
   const GameState s = loadGameState(Program::Management, folder.path());
-  EXPECT_EQ(s.continueFlag, 'N');
+  EXPECT_EQ(s.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(s.raceCounter, 3);
   EXPECT_EQ(s.playerCount, 4);  // held to 1..4
   EXPECT_EQ(s.player(1).cash, 0);

@@ -28,8 +28,8 @@ GameState game(float cash) {
   names[1] = {padName("J\x94RG"), padName("DONNER")};
   startNewGame(s, names, 2);
   s.raceCounter = 3;
-  s.startRule = 'A';
-  s.advanceByChance = 'J';
+  s.startRule = StartRule::Outsiders;
+  s.advanceByChance = AdvanceRule::ByChance;
   s.prizeUnits = 40;
   s.player(1).cash = cash;
   s.jockey(1, 1).rideEntry = 1;
@@ -69,7 +69,7 @@ TEST_P(EverySave, RecordsTheNextProgramBesideTheUnchangedFiles) {
   const SaveCase& c = GetParam();
   ScratchFolder withRecord, plain;
   GameState s = game(5000);
-  s.continueFlag = c.next == NextProgram::End ? 'J' : 'N';
+  s.continueFlag = c.next == NextProgram::End ? ContinueFlag::Stop : ContinueFlag::GoOn;
   const RaceField f = field("RENNER");
   const FieldCount count{1, 5};
   if (c.writer == Program::RaceEntry) {
@@ -230,7 +230,7 @@ TEST(Ring, TheNextSaveReplacesTheRecord) {
   ASSERT_TRUE(saveForHandOver(game(5000), field("RENNER"), {1, 5}, folder.path()));
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceDay);
   GameState s = game(9000);
-  s.continueFlag = 'N';
+  s.continueFlag = ContinueFlag::GoOn;
   ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::Management, folder.path()));
   // Once the race day has saved, no race is due any more.
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::Management);
@@ -243,7 +243,8 @@ TEST(Ring, TheNextSaveReplacesTheRecord) {
 TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
   ScratchFolder folder, plain;
   const RecordLines lines = {"WOCHE 3 2 4 101100", "", "~ !"};
-  ASSERT_TRUE(saveProgress(game(5000), Program::Management, 'J', NextProgram::Management, lines, folder.path()));
+  ASSERT_TRUE(saveProgress(game(5000), Program::Management, ContinueFlag::Stop, NextProgram::Management, lines,
+                           folder.path()));
   const auto record = dueRecord(folder.path());
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(record->program, NextProgram::Management);
@@ -275,7 +276,8 @@ TEST(Ring, ALineChangedOrNotPlainTextIsNotFollowed) {
                             std::function<void(std::string&)>([](std::string& r) { r.pop_back(); }),
                             std::function<void(std::string&)>([](std::string& r) { r += std::string(recordLimit, 'x') + "\n"; })}) {
     ScratchFolder folder;
-    ASSERT_TRUE(saveProgress(game(5000), Program::RaceDay, ' ', NextProgram::RaceDay, {"ERGEBNIS 1 2"}, folder.path()));
+    ASSERT_TRUE(saveProgress(game(5000), Program::RaceDay, ContinueFlag::None, NextProgram::RaceDay, {"ERGEBNIS 1 2"},
+                             folder.path()));
     std::string r = read(folder.path(), dueRecordFileName);
     spoil(r);
     writeFile(folder.path() / dueRecordFileName, r);

@@ -26,8 +26,8 @@ GameState extremeGame(bool high) {
   std::array<NewPlayer, maxPlayers> names{};
   startNewGame(s, names, 4);
   s.raceCounter = high ? 10 : 0;
-  s.startRule = high ? 'F' : ' ';
-  s.advanceByChance = high ? 'J' : ' ';
+  s.startRule = high ? StartRule::Favourites : StartRule::Unset;
+  s.advanceByChance = high ? AdvanceRule::ByChance : AdvanceRule::Unset;
   s.prizeUnits = high ? 100 : 0;
   const std::string letters = upperCaseName(nameSet);
   for (int p = 1; p <= maxPlayers; ++p) {
@@ -95,7 +95,7 @@ TEST(SaveCheck, EverySaveTheGameWritesPasses) {
         SCOPED_TRACE(::testing::Message() << (high ? "high" : "low") << ", writer " << static_cast<int>(writer)
                                           << ", " << entries << " entries");
         GameState s = extremeGame(high);
-        s.continueFlag = high ? 'N' : 'J';
+        s.continueFlag = high ? ContinueFlag::GoOn : ContinueFlag::Stop;
         SaveFiles files = savedBy(s, writer);
         EXPECT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
         addRaceFiles(files, entries, high);

@@ -32,11 +32,11 @@ class EndToEndEconomy : public testing::EndToEndTest {
   // needs no rent, and cash enough that no debts come up.
   void prepareSavedGame() {
     GameState st;
-    st.continueFlag = 'N';
+    st.continueFlag = ContinueFlag::GoOn;
     st.raceCounter = 1;
     st.playerCount = 1;
-    st.startRule = 'F';
-    st.advanceByChance = 'J';
+    st.startRule = StartRule::Favourites;
+    st.advanceByChance = AdvanceRule::ByChance;
     st.prizeUnits = 10;
     setNewStable(st, 1);
     Player& pl = st.player(1);
@@ -197,7 +197,7 @@ TEST_F(EndToEndEconomy, EveryMainMenuActionOnce) {
   // day leaves it after "N", so KORVEN1 comes next and not the race entry.
   {
     GameState st = loadGameState(Program::RaceDay, folder.path());
-    st.continueFlag = 'N';
+    st.continueFlag = ContinueFlag::GoOn;
     ASSERT_TRUE(saveForHandOver(st, Program::RaceDay, NextProgram::Management, folder.path()));
   }
   TmuxSession s(options());

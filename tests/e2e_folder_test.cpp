@@ -39,15 +39,15 @@ GameState oneStable() {
   std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
   startNewGame(s, names, 1);
   s.raceCounter = 1;
-  s.startRule = 'F';
-  s.advanceByChance = 'N';
+  s.startRule = StartRule::Favourites;
+  s.advanceByChance = AdvanceRule::ByValue;
   s.prizeUnits = 20;
   return s;
 }
 
 void weekSavedAtItsStart(const fs::path& folder) {
-  ASSERT_TRUE(saveProgress(oneStable(), Program::Management, 'N', NextProgram::Management, {"WOCHE 1 1 0 000000"},
-                           folder));
+  ASSERT_TRUE(saveProgress(oneStable(), Program::Management, ContinueFlag::GoOn, NextProgram::Management,
+                           {"WOCHE 1 1 0 000000"}, folder));
 }
 
 // The pane's text once the program has ended with its message.

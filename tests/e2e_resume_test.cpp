@@ -60,8 +60,8 @@ class EndToEndResume : public testing::EndToEndTest, public ::testing::WithParam
     st.horse(1, 1).condition = 60;
     st.raceCounter = 1;
     st.prizeUnits = 20;
-    st.startRule = 'F';
-    st.advanceByChance = 'N';
+    st.startRule = StartRule::Favourites;
+    st.advanceByChance = AdvanceRule::ByValue;
     ASSERT_TRUE(saveForHandOver(st, Program::Management, NextProgram::RaceEntry, folder.path()));
   }
 
@@ -196,7 +196,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   ASSERT_TRUE(pressUntilShown(s, "n", "Noch 6 Tag(e) bis zum Rennen.")) << s.screenText();
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::Management);
   const GameState after = loadGameState(Program::Management, folder.path());
-  EXPECT_EQ(after.continueFlag, 'N');
+  EXPECT_EQ(after.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(after.horse(1, 1).racesRun, 1) << "the race counted once";
   ASSERT_NO_FATAL_FAILURE(stopProgram(s));
 

@@ -354,12 +354,12 @@ class EndToEndRing : public testing::EndToEndTest {
     ASSERT_EQ(players.size(), 5u * playerRecordLength);
     EXPECT_EQ(players[0], 'N');
     const GameState afterWeek = loadGameState(Program::Management, folder.path());
-    EXPECT_EQ(afterWeek.continueFlag, 'N');
+    EXPECT_EQ(afterWeek.continueFlag, ContinueFlag::GoOn);
     EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceEntry);
     EXPECT_EQ(afterWeek.raceCounter, week);
     EXPECT_EQ(afterWeek.playerCount, 1);
-    EXPECT_EQ(afterWeek.startRule, favourites ? 'F' : 'A');
-    EXPECT_EQ(afterWeek.advanceByChance, byChance ? 'J' : 'N');
+    EXPECT_EQ(afterWeek.startRule, favourites ? StartRule::Favourites : StartRule::Outsiders);
+    EXPECT_EQ(afterWeek.advanceByChance, byChance ? AdvanceRule::ByChance : AdvanceRule::ByValue);
     EXPECT_EQ(afterWeek.prizeUnits * 10000L, prize);
     EXPECT_EQ(afterWeek.player(1).cash, cash) << "the cash last shown on the status screen";
     const Horse& h = afterWeek.horse(1, 1);
@@ -406,7 +406,7 @@ class EndToEndRing : public testing::EndToEndTest {
     ASSERT_EQ(players.size(), 5u * playerRecordLength);
     EXPECT_EQ(players[0], flag);
     const GameState st = loadGameState(Program::Management, folder.path());
-    EXPECT_EQ(st.continueFlag, flag);
+    EXPECT_EQ(st.continueFlag, decodeContinueFlag(flag));
     // The race that was run is never due again.
     EXPECT_EQ(dueProgram(folder.path()), flag == 'N' ? NextProgram::Management : NextProgram::End);
     EXPECT_EQ(st.raceCounter, week);

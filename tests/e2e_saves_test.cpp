@@ -61,8 +61,8 @@ TEST_F(EndToEndSaves, AWeekOfTwoPlayersKilledOnEveryDayGoesOnWithTheTurnThatWasD
   GameState game;
   std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}, {padName("BERND"), padName("DONNER")}}};
   startNewGame(game, names, 2);
-  ASSERT_TRUE(saveProgress(game, Program::Management, 'N', NextProgram::Management, {"WOCHE 1 1 0 000000"},
-                           folder.path()));
+  ASSERT_TRUE(saveProgress(game, Program::Management, ContinueFlag::GoOn, NextProgram::Management,
+                           {"WOCHE 1 1 0 000000"}, folder.path()));
   // The turns at which the game is killed: one a day, the two players by turns.
   const std::pair<int, int> stops[] = {{1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 1}};
   int day = 1, player = 1;
@@ -119,8 +119,8 @@ void raceEntrySaved(const fs::path& folder) {
   s.jockey(1, 1).rideEntry = 1;
   s.raceCounter = 1;
   s.prizeUnits = 30;
-  s.startRule = 'F';
-  s.advanceByChance = 'N';
+  s.startRule = StartRule::Favourites;
+  s.advanceByChance = AdvanceRule::ByValue;
   RaceField field{};
   for (int k = 1; k <= 6; ++k) {
     RaceEntry& e = field[static_cast<size_t>(k)];
@@ -189,7 +189,7 @@ TEST_F(EndToEndSaves, ARaceKilledAfterItsEndIsNeverRunAgain) {
   ASSERT_TRUE(pressUntilShown(s, "Space", "Stelle beenden? (J)a (N)ein")) << s.screenText();
   ASSERT_TRUE(pressUntilShown(s, "n", "Noch 6 Tag(e) bis zum Rennen.")) << s.screenText();
   GameState now = loadGameState(Program::Management, folder.path());
-  EXPECT_EQ(now.continueFlag, 'N');
+  EXPECT_EQ(now.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(now.horse(1, 1).racesRun, 1);
   now.continueFlag = afterRace.continueFlag;
   EXPECT_EQ(now, afterRace) << "the race's changes made once";

@@ -126,11 +126,11 @@ TEST_F(EndToEndWeek, OnePlayersWeekUpToTheAnnouncementAndTheSavedHeader) {
   ASSERT_EQ(players.size(), 5u * playerRecordLength);
   EXPECT_EQ(players[0], 'N');
   const GameState saved = loadGameState(Program::Management, folder.path());
-  EXPECT_EQ(saved.continueFlag, 'N');
+  EXPECT_EQ(saved.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(saved.raceCounter, 1);
   EXPECT_EQ(saved.playerCount, 1);
-  EXPECT_EQ(saved.startRule, 'F');
-  EXPECT_EQ(saved.advanceByChance, 'J');
+  EXPECT_EQ(saved.startRule, StartRule::Favourites);
+  EXPECT_EQ(saved.advanceByChance, AdvanceRule::ByChance);
   EXPECT_EQ(saved.prizeUnits * 10000, prize);
   EXPECT_GE(saved.prizeUnits, 10);
   EXPECT_LE(saved.prizeUnits, 100);

@@ -1033,7 +1033,7 @@ Starter turn(const RaceEntry& entry, int section, bool first, const std::string&
   Day d;
   d.field({entry});
   Starter& s = d.starter(1);
-  s.section = section;
+  s.section = testing::sectionNumbered(section);
   s.startPosition = 1;
   d.con.type(keys);
   for (double r : draws) d.rnd.add(r);
@@ -1091,7 +1091,7 @@ Numbers whip() {
   auto asked = [](float strength) {
     Day d;
     d.field({runner(strength)});
-    d.starter(1).section = 4;
+    d.starter(1).section = Section::LeftSide;
     d.con.type("n");
     d.rnd.add({0.5, 0.5});
     turnAdvance(d.ctx, 1, false);
@@ -1120,7 +1120,7 @@ Numbers homeWhip() {
   auto accepted = [](float strength, float condition) {
     Day d;
     d.field({runner(strength, condition)});
-    d.starter(1).section = 5;
+    d.starter(1).section = Section::HomeStraight;
     d.con.type("p ");  // the blank for a refusal, or for a drop-out after the whip
     d.rnd.add({0.5, 0.5, 0.5});
     return runUntilKeysRunOut([&] { turnAdvance(d.ctx, 1, false); });
@@ -1197,8 +1197,8 @@ std::vector<int> tacticHalfOf(const std::vector<std::array<float, 3>>& field, bo
     entries.push_back(e);
   }
   d.field(entries);
-  for (int k = 1; k <= d.ctx.race.starterCount; ++k) d.starter(k).section = 2;
-  d.ctx.race.advanceByChance = rule;
+  for (int k = 1; k <= d.ctx.race.starterCount; ++k) d.starter(k).section = Section::RightSide;
+  d.ctx.state.advanceByChance = decodeAdvanceRule(rule);
   for (double r : draws) d.rnd.add(r);
   for (int i = 0; i < 40; ++i) d.rnd.add(0);
   tacticHalf(d.ctx, first);
@@ -1282,7 +1282,7 @@ Changes ownerBlock(int place, int expected, float odds, bool dropped, double tra
   Day d;
   GameState& st = d.ctx.state;
   st.playerCount = 1;
-  st.startRule = 'F';
+  st.startRule = StartRule::Favourites;
   d.ctx.racePurse = 30000;
   Player& p = st.player(1);
   p.name = padName("ANNA");
@@ -1423,8 +1423,8 @@ FirstRaces firstRaces(float condition, float strength) {
     entry.playerEntryCount = 1;
     addComputerField(entry);
     RaceDayContext day(env);
-    day.state.startRule = 'A';
-    day.state.advanceByChance = 'N';
+    day.state.startRule = StartRule::Outsiders;
+    day.state.advanceByChance = AdvanceRule::ByValue;
     day.race.starterCount = minStarters;
     for (int k = 1; k <= minStarters; ++k) {
       day.race.starter(k).entry = entry.field.at(static_cast<size_t>(k));

@@ -14,7 +14,7 @@ class AnnouncementTest : public StableTest {
   void SetUp() override {
     StableTest::SetUp();
     newGame(2);
-    ctx.state.continueFlag = 'J';
+    ctx.state.continueFlag = ContinueFlag::Stop;
   }
   void TearDown() override { setSaveStepHook(nullptr); }
   // The keys of the whole announcement: two pauses, the two rules, one more pause.
@@ -46,7 +46,7 @@ TEST_F(AnnouncementTest, SavesTheRulesThePrizeAndTheCounter) {
     EXPECT_EQ(header, std::string("N") + (cs.counterAfter == 10 ? " 10" : " 1 ") + " 2" + cs.startRule +
                           cs.advanceByChance + " 56 ");
     const GameState back = loadGameState(Program::Management, t.env.folder);
-    EXPECT_EQ(back.continueFlag, 'N');
+    EXPECT_EQ(back.continueFlag, ContinueFlag::GoOn);
     EXPECT_EQ(back.raceCounter, cs.counterAfter);
     EXPECT_EQ(back.prizeUnits, 56);
     EXPECT_EQ(back.player(2).name, padName("BERND"));

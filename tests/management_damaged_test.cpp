@@ -42,7 +42,7 @@ class DamagedSaveAtStart : public ::testing::TestWithParam<Damage> {
     GameState s;
     std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}, {padName("BERND"), padName("DONNER")}}};
     startNewGame(s, names, 2);
-    s.continueFlag = 'N';
+    s.continueFlag = ContinueFlag::GoOn;
     ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::Management, t.env.folder));
     GetParam().spoil(t.env.folder);
     before = testing::filesIn(t.env.folder);
@@ -121,7 +121,7 @@ TEST(DamagedSave, AWholeSaveIsPlayedAsItIs) {
   GameState s;
   std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
   startNewGame(s, names, 1);
-  s.continueFlag = 'J';
+  s.continueFlag = ContinueFlag::Stop;
   ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::End, t.env.folder));
   EXPECT_THROW(runCheckedManagement(t.env), KeyScriptExhausted);
   EXPECT_NE(t.console.screenText().find("M A R V E N T A"), std::string::npos);

@@ -26,8 +26,8 @@ GameState announcedGame() {
   std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
   startNewGame(s, names, 1);
   s.raceCounter = 4;
-  s.startRule = 'F';
-  s.advanceByChance = 'N';
+  s.startRule = StartRule::Favourites;
+  s.advanceByChance = AdvanceRule::ByValue;
   s.prizeUnits = 30;
   return s;
 }
@@ -127,7 +127,7 @@ TEST_P(NormalStart, ShowsWhatItAlwaysShowed) {
 
 void raceDaySaved(const fs::path& folder, char flag) {
   GameState s = announcedGame();
-  s.continueFlag = flag;
+  s.continueFlag = decodeContinueFlag(flag);
   ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, flag == 'N' ? NextProgram::Management : NextProgram::End, folder));
 }
 

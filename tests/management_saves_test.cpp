@@ -45,7 +45,7 @@ TEST_F(WeekSaves, ANewGameIsSavedWhenItsNamesAreConfirmed) {
   EXPECT_EQ(s.player(1).name, padName("ANNA"));
   EXPECT_EQ(s.horse(1, 1).name, padName("BLITZ"));
   // Begun at the title: the title comes again at the next start.
-  EXPECT_EQ(s.continueFlag, 'J');
+  EXPECT_EQ(s.continueFlag, ContinueFlag::Stop);
   EXPECT_FALSE(ctx.resumeAt.has_value());
 }
 
@@ -53,7 +53,7 @@ TEST_F(WeekSaves, ANewGameIsSavedWhenItsNamesAreConfirmed) {
 // the week that comes next.
 TEST_F(WeekSaves, EveryTurnIsKeptWithTheTurnThatComesNext) {
   newGame(2);
-  ctx.state.continueFlag = 'N';
+  ctx.state.continueFlag = ContinueFlag::GoOn;
   drawStatusScreen();
   const std::vector<std::string> lines = {"WOCHE 1 2 4 000100", "WOCHE 2 1 0 000100", "WOCHE 2 2 1 100100",
                                           "WOCHE 3 1 0 100100"};
@@ -73,7 +73,7 @@ TEST_F(WeekSaves, EveryTurnIsKeptWithTheTurnThatComesNext) {
   }
   EXPECT_EQ(rnd.left(), 0u);
   const GameState s = saved();
-  EXPECT_EQ(s.continueFlag, 'N');
+  EXPECT_EQ(s.continueFlag, ContinueFlag::GoOn);
   // Trainer salary (event 4) and feed (event 1) are paid and kept.
   EXPECT_EQ(s.player(1).cash, 100000 - 5000 - 2000);
   EXPECT_EQ(s.player(2).cash, 100000 - 5000 - 2000);
@@ -82,7 +82,7 @@ TEST_F(WeekSaves, EveryTurnIsKeptWithTheTurnThatComesNext) {
 
 TEST_F(WeekSaves, ANewStartGoesOnWithTheTurnThatWasDue) {
   newGame(2);
-  ctx.state.continueFlag = 'N';
+  ctx.state.continueFlag = ContinueFlag::GoOn;
   ctx.state.raceCounter = 3;
   player(1).cash = 98000;  // the feed of day 3 is paid
   WeekPoint point{3, 2, 1, {}};
@@ -105,7 +105,7 @@ TEST_F(WeekSaves, ANewStartGoesOnWithTheTurnThatWasDue) {
 
 TEST_F(WeekSaves, AWeekWhoseDaysArePlayedGoesOnWithTheRace) {
   newGame(1);
-  ctx.state.continueFlag = 'N';
+  ctx.state.continueFlag = ContinueFlag::GoOn;
   player(1).debtStatus = 1;
   WeekPoint point{7, 1, 0, {}};
   point.eventUsed.fill(true);
@@ -123,14 +123,15 @@ TEST_F(WeekSaves, ARecordOfNoPossibleWeekStartsAtDayOne) {
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     newGame(2);
-    ASSERT_TRUE(saveProgress(ctx.state, Program::Management, 'N', NextProgram::Management, {line}, t.env.folder));
+    ASSERT_TRUE(saveProgress(ctx.state, Program::Management, ContinueFlag::GoOn, NextProgram::Management, {line},
+                             t.env.folder));
     ManagementContext fresh(t.env);
     fresh.state = saved();
     EXPECT_FALSE(savedWeekPoint(fresh).has_value());
   }
   newGame(2);
-  ASSERT_TRUE(saveProgress(ctx.state, Program::Management, 'N', NextProgram::Management, {"WOCHE 3 2 1 101001"},
-                           t.env.folder));
+  ASSERT_TRUE(saveProgress(ctx.state, Program::Management, ContinueFlag::GoOn, NextProgram::Management,
+                           {"WOCHE 3 2 1 101001"}, t.env.folder));
   ManagementContext fresh(t.env);
   fresh.state = saved();
   const auto point = savedWeekPoint(fresh);

@@ -24,7 +24,7 @@ class StartUp : public ::testing::Test {
     GameState s;
     std::array<NewPlayer, maxPlayers> names{{{"ANNA", "BLITZ"}, {"BERT", "DONNER"}, {"CARLA", "WIND"}, {"DORA", "STURM"}}};
     startNewGame(s, names, players);
-    s.continueFlag = flag;
+    s.continueFlag = decodeContinueFlag(flag);
     ASSERT_TRUE(saveGameState(s, Program::RaceDay, t.env.folder));
   }
 
@@ -114,7 +114,7 @@ TEST_F(StartUp, OtherFlagsShowTheTitleAndJaResumes) {
     GameState s;
     std::array<NewPlayer, maxPlayers> names{{{"ANNA", "BLITZ"}, {"BERT", "DONNER"}}};
     startNewGame(s, names, 2);
-    s.continueFlag = flag;
+    s.continueFlag = decodeContinueFlag(flag);
     ASSERT_TRUE(saveGameState(s, Program::RaceDay, env.env.folder));
     env.console.enter();  // title
     env.console.enter();  // JA

@@ -76,7 +76,7 @@ TEST_P(StakeTest, AcceptedOrAskedAgain) {
   }
   run();
   EXPECT_EQ(con.keysLeft(), 0u);
-  EXPECT_EQ(bet(1).betForm, 1);
+  EXPECT_EQ(bet(1).betForm, BetForm::Win);
   EXPECT_EQ(bet(1).betStarter, 2);
   EXPECT_EQ(bet(1).betHorse, padName("BRAVO"));
   EXPECT_FLOAT_EQ(bet(1).stake, c.stakeKept);
@@ -109,7 +109,7 @@ TEST_F(BettingTest, TooLittleCashGetsNoDialog) {
   con.type("x");  // closes the message for player 1
   choose(4);      // player 2: KEINE WETTTE
   run();
-  EXPECT_EQ(bet(1).betForm, 0);
+  EXPECT_EQ(bet(1).betForm, BetForm::None);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 999);
   EXPECT_EQ(con.keysLeft(), 0u);
 }
@@ -179,7 +179,7 @@ TEST_F(BettingTest, KeineWettteLeavesNoBet) {
   choose(4);
   run();
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_EQ(bet(p).betForm, 0);
+    EXPECT_EQ(bet(p).betForm, BetForm::None);
     EXPECT_FLOAT_EQ(bet(p).stake, 0);
     EXPECT_EQ(bet(p).betHorse, "");
     EXPECT_FLOAT_EQ(ctx.state.player(p).cash, 5000);
@@ -230,7 +230,7 @@ TEST_F(BettingTest, PlaceBetScreensFromHorseToAcceptance) {
   atKeysEnd([&] { EXPECT_EQ(screenAt(21, 62, 6), "      "); });
   stake("50");
   run();
-  EXPECT_EQ(bet(1).betForm, 2);
+  EXPECT_EQ(bet(1).betForm, BetForm::Place);
   EXPECT_EQ(bet(1).betHorse, padName("CHARLIE"));
   EXPECT_FLOAT_EQ(bet(1).stake, 50);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 10000);
@@ -265,7 +265,7 @@ TEST_F(BettingTest, ForecastRefusesAHorseTwiceAndFreesAllForTheNextPlayer) {
   EXPECT_EQ(con.keysLeft(), 0u);
   const std::array<std::string, 4> horses{"", padName("BRAVO"), padName("ALPHA"), padName("FOXTROTT")};
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_EQ(bet(p).betForm, 3);
+    EXPECT_EQ(bet(p).betForm, BetForm::Forecast);
     EXPECT_EQ(bet(p).forecastHorses, horses);
     EXPECT_EQ(bet(p).forecastStarters, (std::array<int, 4>{0, 2, 1, 6}));
   }
@@ -290,7 +290,7 @@ TEST_F(BettingTest, ForecastStakeIsAskedAgainAfterEitherRefusal) {
   con.type("x");
   stake("5");
   run();
-  EXPECT_EQ(bet(1).betForm, 3);
+  EXPECT_EQ(bet(1).betForm, BetForm::Forecast);
   EXPECT_FLOAT_EQ(bet(1).stake, 5);
   EXPECT_FLOAT_EQ(ctx.state.player(1).cash, 55000);
 }
@@ -390,7 +390,7 @@ TEST_P(AcceptedBetTest, LeavesNothingOfTheDialog) {
   for (int i = 0; i < (GetParam().form == 3 ? 3 : 1); ++i) choose(i + 1);
   stake("12.345");
   run();
-  EXPECT_EQ(bet(1).betForm, GetParam().form);
+  EXPECT_EQ(bet(1).betForm, static_cast<BetForm>(GetParam().form));
   for (int row = 19; row <= 21; ++row) EXPECT_EQ(screenAt(row, 15, 65), std::string(65, ' ')) << row;
   EXPECT_EQ(con.colours(19, 68), std::make_pair(14, 1));
 }

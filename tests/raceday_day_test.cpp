@@ -19,8 +19,8 @@ TEST(RaceDayAroundTheRace, BetPrizeAndChangesReachTheSavedGame) {
   GameState state;
   startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
   state.prizeUnits = 30;
-  state.startRule = 'A';
-  state.advanceByChance = 'N';
+  state.startRule = StartRule::Outsiders;
+  state.advanceByChance = AdvanceRule::ByValue;
   state.raceCounter = 3;
   state.horse(1, 1).racesRun = 1;
   state.jockey(1, 1).rideEntry = 1;
@@ -62,7 +62,7 @@ TEST(RaceDayAroundTheRace, BetPrizeAndChangesReachTheSavedGame) {
   EXPECT_EQ(endRaceDay(ctx), NextProgram::Management);
 
   const GameState saved = loadGameState(Program::Management, f.folder.path());
-  EXPECT_EQ(saved.continueFlag, 'N');
+  EXPECT_EQ(saved.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(saved.raceCounter, 3);
   EXPECT_EQ(saved.prizeUnits, 30);
   // 100000 - 5000 stake + 13500 prize + 5000 x 11 payout.
@@ -85,7 +85,7 @@ TEST(RaceDayAroundTheRace, BetOnANamesakeStandsByTheStarterChosen) {
   GameState state;
   startNewGame(state, {NewPlayer{"ANNA", "GOOD BOY"}}, 1);
   state.prizeUnits = 30;
-  state.startRule = 'F';
+  state.startRule = StartRule::Favourites;
   state.jockey(1, 1).rideEntry = 1;
   ASSERT_TRUE(saveGameState(state, Program::RaceEntry, f.folder.path()));
   RaceField field{};
@@ -104,7 +104,7 @@ TEST(RaceDayAroundTheRace, BetOnANamesakeStandsByTheStarterChosen) {
   con.type("5");
   con.enter();
   takeBets(ctx);
-  makeStartOrder(ctx.race);
+  makeStartOrder(ctx.race, ctx.state.startRule);
   placeOnStartGrid(ctx.race);
   ASSERT_EQ(ctx.race.starter(1).entry.controlMark, padName(computerMark));  // the namesake starts as A
 

@@ -18,8 +18,8 @@ class EndOfDayTest : public ::testing::Test {
     startNewGame(ctx.state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
     ctx.state.raceCounter = 4;
     ctx.state.prizeUnits = 30;
-    ctx.state.startRule = 'F';
-    ctx.state.advanceByChance = 'N';
+    ctx.state.startRule = StartRule::Favourites;
+    ctx.state.advanceByChance = AdvanceRule::ByValue;
     ctx.state.player(1).cash = 123456.5f;
     ctx.state.jockey(1, 1).rideEntry = 1;
   }
@@ -27,9 +27,9 @@ class EndOfDayTest : public ::testing::Test {
   GameState saved() const { return loadGameState(Program::Management, f.folder.path()); }
   void expectSavedWithFlag(char flag) {
     const GameState s = saved();
-    EXPECT_EQ(s.continueFlag, flag);
+    EXPECT_EQ(s.continueFlag, decodeContinueFlag(flag));
     GameState expected = ctx.state;
-    expected.continueFlag = flag;
+    expected.continueFlag = decodeContinueFlag(flag);
     // Names come back filled up to 20 characters.
     for (auto& player : expected.players) player.name = padName(player.name);
     for (auto& horse : expected.horses) horse.name = padName(horse.name);

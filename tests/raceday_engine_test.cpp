@@ -34,17 +34,16 @@ class StartOrder : public RaceTest {
 };
 
 TEST_F(StartOrder, FavouritesFirstKeepingEqualOddsInFileOrder) {
-  race.startRule = 'F';
-  makeStartOrder(race);
+  makeStartOrder(race, StartRule::Favourites);
   EXPECT_EQ(namesInOrder(race), (std::vector<std::string>{"P4", "P2", "P5", "P1", "P3", "P6"}));
 }
 
 TEST_F(StartOrder, OutsidersFirstUnderAnyOtherRule) {
-  for (char rule : {'A', ' '}) {
+  for (StartRule rule : {StartRule::Outsiders, StartRule::Unset}) {
     SetUp();
-    race.startRule = rule;
-    makeStartOrder(race);
-    EXPECT_EQ(namesInOrder(race), (std::vector<std::string>{"P6", "P1", "P3", "P2", "P5", "P4"})) << rule;
+    makeStartOrder(race, rule);
+    EXPECT_EQ(namesInOrder(race), (std::vector<std::string>{"P6", "P1", "P3", "P2", "P5", "P4"}))
+        << static_cast<int>(rule);
   }
 }
 
@@ -63,20 +62,18 @@ TEST_F(StartOrder, StartGridPlacesAndLetters) {
     const Place& p = places[k - 1];
     EXPECT_EQ(s.startPosition, k);
     EXPECT_EQ(s.symbol, 64 + k);
-    EXPECT_EQ(s.section, 1);
+    EXPECT_EQ(s.section, Section::StartStraight);
     EXPECT_EQ(s.cell, cellTenths(p.cell)) << k;
     EXPECT_EQ(s.lane, p.lane) << k;
-    EXPECT_EQ(s.screenRow, p.row) << k;
-    EXPECT_EQ(s.screenCol, p.column) << k;
-    EXPECT_EQ((ScreenSquare{s.screenRow, s.screenCol}), cellSquare(s.cell)) << k;
+    EXPECT_EQ(cellSquare(s.cell), (ScreenSquare{p.row, p.column})) << k;
   }
 }
 
 struct StopRace {};
 
 TEST_F(StartOrder, RaceScreenAtTheFirstKeyWait) {
-  ctx.state.startRule = 'F';
-  ctx.state.advanceByChance = 'N';
+  ctx.state.startRule = StartRule::Favourites;
+  ctx.state.advanceByChance = AdvanceRule::ByValue;
   starter(4).entry.name = padName("DONNERWETTERCHEN");
   starter(4).entry.strength = 61;
   starter(4).entry.condition = 7;
@@ -89,8 +86,6 @@ TEST_F(StartOrder, RaceScreenAtTheFirstKeyWait) {
     throw StopRace{};
   });
   EXPECT_THROW(setUpRace(ctx), StopRace);
-  EXPECT_EQ(race.startRule, 'F');
-  EXPECT_EQ(race.advanceByChance, 'N');
   const std::string expected =
       "┌───────────────────────────┐ ┌─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┬─┐\n"
       "│                           │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │ │\n"
@@ -125,7 +120,7 @@ TEST_F(StartOrder, RaceScreenAtTheFirstKeyWait) {
 // table, the arrival message, the result list and the finish mark.
 TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
   race.starterCount = 3;
-  race.advanceByChance = 'N';
+  ctx.state.advanceByChance = AdvanceRule::ByValue;
   starter(1).entry = testing::computerHorse("ERSTER");
   starter(2).entry = testing::computerHorse("MATT");
   starter(3).entry = testing::computerHorse("WIND");
@@ -135,7 +130,7 @@ TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
   testing::placeStarter(race, 2, cellTenths(100), 6, 0);
   starter(2).droppedOut = 1;
   starter(2).finishPlace = 3;
-  starter(2).lane = starter(2).screenRow = starter(2).screenCol = 0;
+  starter(2).lane = 0;
   testing::placeStarter(race, 3, cellTenths(214), 5, 1);  // square (18, 74)
   race.arrivedCount = 1;
   race.droppedCount = 1;
@@ -198,8 +193,8 @@ TEST_F(StartOrder, TurnWithAnArrivalShowsTheTablesAndTheMessage) {
 // value 10a + 5 brings a raw advance of a.
 class Pace : public RaceTest {
  protected:
-  void field(std::initializer_list<int> raw, char byChance = 'N') {
-    race.advanceByChance = byChance;
+  void field(std::initializer_list<int> raw, AdvanceRule byChance = AdvanceRule::ByValue) {
+    ctx.state.advanceByChance = byChance;
     int k = 0;
     for (int a : raw) {
       ++k;
@@ -232,7 +227,7 @@ TEST_F(Pace, LaterTurnsClampAndBoostBySum) {
            {{12, 0, 5}, {9, 3, 7}},           // clamped to 9, 1, 5 first
        }) {
     testing::RaceDay t;
-    t.race.advanceByChance = 'N';
+    t.ctx.state.advanceByChance = AdvanceRule::ByValue;
     for (size_t i = 0; i < c.raw.size(); ++i) {
       const int k = static_cast<int>(i) + 1;
       t.race.starterCount = k;
@@ -265,7 +260,7 @@ TEST_F(Pace, FormPenaltyKeepsOneStep) {
 }
 
 TEST_F(Pace, ChanceRuleDrawsAfterEachStartersTactic) {
-  field({1, 5, 9}, 'J');
+  field({1, 5, 9}, AdvanceRule::ByChance);
   random.add({0.0, 0.99, 0.0, 0.5, 0.0, 0.0});  // exhaustion and chance, starter by starter
   tacticHalf(ctx, false);
   EXPECT_EQ(advances(), (std::vector<int>{1 + 3, 3 + 3, 1 + 3}));
@@ -274,7 +269,7 @@ TEST_F(Pace, ChanceRuleDrawsAfterEachStartersTactic) {
 
 TEST_F(Pace, FirstTurnAddsTwoWithoutEveningOrPenalty) {
   // Start speed with strength 50, form 10 and no jockey: 50, halved to 25.
-  field({0, 0, 0, 0}, 'J');
+  field({0, 0, 0, 0}, AdvanceRule::ByChance);
   const float values[] = {48, 1, 20, 100};
   for (int k = 1; k <= 4; ++k) {
     starter(k).entry.value = values[k - 1];
@@ -301,8 +296,8 @@ TEST_F(Pace, DroppedOutStarterAddsNothing) {
 }
 
 TEST_F(Pace, RaceWhereEverybodyDropsOutEndsAfterTheTacticHalf) {
-  ctx.state.startRule = 'F';
-  ctx.state.advanceByChance = 'N';
+  ctx.state.startRule = StartRule::Favourites;
+  ctx.state.advanceByChance = AdvanceRule::ByValue;
   race.starterCount = 6;
   for (int k = 1; k <= 6; ++k) {
     RaceEntry e = testing::computerHorse("MUEDE " + std::to_string(k), static_cast<float>(k));

@@ -84,16 +84,17 @@ TEST(LaneChoice, PlayerBlockedEverywhereStaysInItsSectionAndLosesTheStep) {
     t.starter(1).advance = 2;
     raceStep(t.ctx, 1);
     EXPECT_EQ(t.starter(1).cell, cellTenths(cell)) << section;
-    EXPECT_EQ(t.starter(1).section, section);
+    EXPECT_EQ(t.starter(1).section, testing::sectionNumbered(section));
     EXPECT_EQ(t.starter(1).lane, 2);
     EXPECT_EQ(t.starter(1).advance, 1);
-    EXPECT_EQ(t.console.text(t.starter(1).screenRow, t.starter(1).screenCol, 1), "A");
+    const ScreenSquare square = cellSquare(t.starter(1).cell);
+    EXPECT_EQ(t.console.text(square.row, square.column, 1), "A");
   }
 }
 
 TEST_F(Lanes, QuestionShowsOnlyTheFreeMovesAndIgnoresOtherKeys) {
   mover(ownHorse, 19, 1);  // lane 1: forward and outward free
-  const int row = starter(1).screenRow, column = starter(1).screenCol;
+  const auto [row, column] = cellSquare(starter(1).cell);
   keys.add({"I", "x", "a"});
   EXPECT_EQ(move(), Move::Outward);
   const std::string question = "Soll BLITZ|(V)orrücken||nach (A)ußen wechseln";
@@ -105,7 +106,7 @@ TEST_F(Lanes, QuestionShowsOnlyTheFreeMovesAndIgnoresOtherKeys) {
 
 TEST_F(Lanes, LetterStandsOnTheTrackWhileThePlayerDecides) {
   mover(ownHorse, 20, 1);  // lane 2, all three free
-  const int row = starter(1).screenRow, column = starter(1).screenCol;
+  const auto [row, column] = cellSquare(starter(1).cell);
   std::vector<std::string> shown;
   console.setKeySource([&] {
     shown.push_back(console.text(row, column, 1));

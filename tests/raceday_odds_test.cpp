@@ -59,8 +59,8 @@ TEST(RaceDayLoad, ReadsGameAndFieldInEntryOrder) {
   GameState state;
   startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}, NewPlayer{"BERT", "DONNER"}}, 2);
   state.prizeUnits = 42;
-  state.startRule = 'A';
-  state.advanceByChance = 'J';
+  state.startRule = StartRule::Outsiders;
+  state.advanceByChance = AdvanceRule::ByChance;
   state.jockey(1, 1).rideEntry = 1;
   ASSERT_TRUE(saveGameState(state, Program::RaceEntry, f.folder.path()));
   RaceField field{};
@@ -77,8 +77,8 @@ TEST(RaceDayLoad, ReadsGameAndFieldInEntryOrder) {
   EXPECT_EQ(f.ctx.race.starter(1).entry, field[1]);
   EXPECT_EQ(f.ctx.race.starter(7).entry, field[7]);
   EXPECT_EQ(f.ctx.race.starter(8).entry.present, 0);
-  EXPECT_EQ(f.ctx.race.startRule, 'A');
-  EXPECT_EQ(f.ctx.race.advanceByChance, 'J');
+  EXPECT_EQ(f.ctx.state.startRule, StartRule::Outsiders);
+  EXPECT_EQ(f.ctx.state.advanceByChance, AdvanceRule::ByChance);
   computeOdds(f.ctx);
   EXPECT_FLOAT_EQ(f.ctx.racePurse, 42000);
 }

@@ -31,9 +31,9 @@ TEST(ExpectedPlace, FollowsTheStartRule) {
   f.ctx.race.starterCount = 7;
   Starter s;
   s.startPosition = 2;
-  f.ctx.state.startRule = 'F';
+  f.ctx.state.startRule = StartRule::Favourites;
   EXPECT_EQ(expectedPlace(f.ctx, s), 2);
-  f.ctx.state.startRule = 'A';
+  f.ctx.state.startRule = StartRule::Outsiders;
   EXPECT_EQ(expectedPlace(f.ctx, s), 6);
 }
 
@@ -48,7 +48,7 @@ class ResultTest : public ::testing::Test {
 
   ResultTest() {
     state.playerCount = 2;
-    state.startRule = 'F';
+    state.startRule = StartRule::Favourites;
     ctx.racePurse = 30000;
     for (int p = 1; p <= 2; ++p) {
       state.player(p).name = padName(p == 1 ? "ANNA" : "BERT");

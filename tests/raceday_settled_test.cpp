@@ -32,8 +32,8 @@ class SettledRace : public ::testing::Test {
     GameState state;
     startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
     state.prizeUnits = 30;
-    state.startRule = 'A';
-    state.advanceByChance = 'N';
+    state.startRule = StartRule::Outsiders;
+    state.advanceByChance = AdvanceRule::ByValue;
     state.raceCounter = 3;
     Player& p = state.player(1);
     p.horseCount = 2;
@@ -170,7 +170,7 @@ TEST_F(SettledRace, ANewStartShowsTheSameScreensAgainAndRunsNoRace) {
   ASSERT_EQ(again.size(), shown.size() + 1);
   EXPECT_NE(again.back().find("Stelle beenden? (J)a (N)ein"), std::string::npos);
   GameState after = saved();
-  EXPECT_EQ(after.continueFlag, 'N');
+  EXPECT_EQ(after.continueFlag, ContinueFlag::GoOn);
   after.continueFlag = settled.continueFlag;
   EXPECT_EQ(after, settled) << "the race's changes made once";
   EXPECT_EQ(dueProgram(f.folder.path()), NextProgram::Management);
@@ -194,7 +194,7 @@ TEST_F(SettledRace, AfterItsLastScreenOnlyTheEndQuestionIsLeft) {
   console.type("j");
   EXPECT_EQ(startAgain(console), NextProgram::End);
   EXPECT_EQ(console.keysRead(), 1);
-  EXPECT_EQ(saved().continueFlag, 'J');
+  EXPECT_EQ(saved().continueFlag, ContinueFlag::Stop);
   EXPECT_FLOAT_EQ(saved().player(1).cash, 131500);
   EXPECT_EQ(dueProgram(f.folder.path()), NextProgram::End);
   EXPECT_NE(files(), atQuestion);
@@ -206,11 +206,36 @@ TEST_F(SettledRace, AfterItsLastScreenOnlyTheEndQuestionIsLeft) {
 TEST_F(SettledRace, AnOutcomeThatCannotBeReadLeavesOnlyTheEndQuestion) {
   for (const RecordLines& lines : {RecordLines{"ERGEBNIS", "PLATZ 1 1 0 13500"}, RecordLines{"ANDERES"}}) {
     const GameState s = loadGameState(Program::RaceDay, f.folder.path());
-    ASSERT_TRUE(saveProgress(s, Program::RaceDay, ' ', NextProgram::RaceDay, lines, f.folder.path()));
+    ASSERT_TRUE(saveProgress(s, Program::RaceDay, ContinueFlag::None, NextProgram::RaceDay, lines, f.folder.path()));
     MemoryConsole console;
     console.type("n");
     EXPECT_EQ(startAgain(console), NextProgram::Management);
     EXPECT_EQ(console.keysRead(), 1);
+  }
+}
+
+// The bet form in the record of a settled race: each form is written as its
+// number and comes back as it was settled; a number that is no form makes
+// the lines no outcome.
+TEST(SettledRaceRecord, KeepsEveryBetFormAndRefusesAnUnknownOne) {
+  RaceDayFixture f;
+  f.ctx.state.playerCount = 1;
+  f.setField(std::vector<RaceEntry>(6, computerEntry("RECHNER", 20, 30)));
+  RaceOutcome outcome;
+  outcome.places.resize(6);
+  for (BetForm form : {BetForm::None, BetForm::Win, BetForm::Place, BetForm::Forecast}) {
+    outcome.bets[1].form = form;
+    const RecordLines lines = outcomeLines(outcome);
+    const std::string number = std::to_string(static_cast<int>(form));
+    EXPECT_EQ(lines.at(7), "WETTE 1 " + number + " 0 0 0 0 0 0 0");
+    const auto back = outcomeFromLines(lines, f.ctx);
+    ASSERT_TRUE(back.has_value()) << number;
+    EXPECT_EQ(back->bets[1].form, form);
+  }
+  for (const char* unknown : {"4", "-1"}) {
+    RecordLines lines = outcomeLines(outcome);
+    lines.at(7) = std::string("WETTE 1 ") + unknown + " 0 0 0 0 0 0 0";
+    EXPECT_FALSE(outcomeFromLines(lines, f.ctx).has_value()) << unknown;
   }
 }
 

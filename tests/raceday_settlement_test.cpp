@@ -50,7 +50,7 @@ class SettlementTest : public ::testing::Test {
   }
   Bet& bet(int p, int form, float stake) {
     Bet& b = ctx.bets.at(static_cast<size_t>(p));
-    b.betForm = form;
+    b.betForm = static_cast<BetForm>(form);
     b.stake = stake;
     return b;
   }

@@ -350,7 +350,7 @@ TEST_F(Tactics, DropOutsTakeTheLastPlacesFromTheBottomUp) {
   starter(3).entry.name = padName("MATT");
   starter(5).entry = computer(4, 0);
   starter(5).entry.name = padName("MUEDE");
-  const int row = starter(3).screenRow, column = starter(3).screenCol;
+  const auto [row, column] = cellSquare(starter(3).cell);
   console.printAt(row, column, "C");
   keys.add({" ", " "});
   random.add({0.0, 0.0});
@@ -362,10 +362,8 @@ TEST_F(Tactics, DropOutsTakeTheLastPlacesFromTheBottomUp) {
   EXPECT_EQ(s.droppedOut, 1);
   EXPECT_EQ(s.finishPlace, 8);
   EXPECT_EQ(race.finishName[8], padName("MATT"));
-  EXPECT_EQ(s.section, 6);
+  EXPECT_EQ(s.section, Section::Out);
   EXPECT_EQ(s.lane, 0);
-  EXPECT_EQ(s.screenRow, 0);
-  EXPECT_EQ(s.screenCol, 0);
   EXPECT_EQ(s.advance, 0);
   EXPECT_EQ(race.droppedCount, 1);
 

@@ -14,6 +14,7 @@ using testing::RaceTest;
 using testing::computerHorse;
 using testing::placeStarter;
 using testing::playerHorse;
+using testing::sectionNumbered;
 
 std::string repeat(const std::string& s, int n) {
   std::string out;
@@ -64,11 +65,11 @@ TEST(RaceTrack, CellsHaveTheirSectionAndSquare) {
       {cellTenths(222), 5, 22, 78},
   };
   for (const CellCase& c : cases) {
-    EXPECT_EQ(sectionOfCell(c.cell), c.section) << c.cell;
+    EXPECT_EQ(sectionOfCell(c.cell), sectionNumbered(c.section)) << c.cell;
     EXPECT_EQ(cellSquare(c.cell), (ScreenSquare{c.row, c.column})) << c.cell;
   }
-  EXPECT_EQ(sectionOfCell(cellTenths(223)), 0);
-  EXPECT_EQ(sectionOfCell(cellTenths(1100)), 0);
+  EXPECT_EQ(sectionOfCell(cellTenths(223)), Section::None);
+  EXPECT_EQ(sectionOfCell(cellTenths(1100)), Section::None);
   EXPECT_EQ(cellSquare(cellTenths(65, 4)), ScreenSquare{});
 }
 
@@ -93,10 +94,10 @@ TEST(RaceTrack, EveryWholeCellHasTheSquareOfItsBand) {
   std::vector<int> seen(223, 0);
   for (const CellCase& c : cells) {
     ++seen.at(static_cast<size_t>(c.cell));
-    EXPECT_EQ(sectionOfCell(cellTenths(c.cell)), c.section) << c.cell;
+    EXPECT_EQ(sectionOfCell(cellTenths(c.cell)), sectionNumbered(c.section)) << c.cell;
     EXPECT_EQ(cellSquare(cellTenths(c.cell)), (ScreenSquare{c.row, c.column})) << c.cell;
     if (c.section != 2 && c.section != 4) {
-      EXPECT_TRUE(onStraightPart(c.section, cellTenths(c.cell))) << c.cell;
+      EXPECT_TRUE(onStraightPart(sectionNumbered(c.section), cellTenths(c.cell))) << c.cell;
     }
   }
   for (int cell = 1; cell <= 222; ++cell) EXPECT_EQ(seen[static_cast<size_t>(cell)], 1) << cell;
@@ -140,25 +141,28 @@ TEST(RaceTrack, TheTwelveCornerPaths) {
     for (size_t i = 0; i < path.size(); ++i) {
       const CellCase& p = path[i];
       EXPECT_EQ(cellSquare(p.cell), (ScreenSquare{p.row, p.column})) << p.cell;
-      EXPECT_EQ(sectionOfCell(p.cell), p.section) << p.cell;
+      EXPECT_EQ(sectionOfCell(p.cell), sectionNumbered(p.section)) << p.cell;
       if (i + 1 < path.size()) {
         EXPECT_EQ(nextCornerCell(p.cell), path[i + 1].cell) << p.cell;
-        EXPECT_FALSE(onStraightPart(p.section, p.cell)) << p.cell;
+        EXPECT_FALSE(onStraightPart(sectionNumbered(p.section), p.cell)) << p.cell;
       } else {
-        EXPECT_TRUE(onStraightPart(p.section, p.cell)) << p.cell;
+        EXPECT_TRUE(onStraightPart(sectionNumbered(p.section), p.cell)) << p.cell;
       }
     }
   }
 }
 
 TEST(RaceTrack, StraightMovesLandOnTheSquaresOfTheirCells) {
-  // Walk every lane of every straight with each of the three moves and
-  // compare the square the move table gives with the square of the cell.
+  // Walk every lane of every straight with each of the three moves: the
+  // letter goes where the move table of its section says, forward and
+  // inward by the squares given, outward against inward.
   struct Straight {
     int section, first, last;
+    ScreenSquare forward, inward;
   };
-  for (const Straight& st : {Straight{1, 1, 63}, Straight{2, 67, 81}, Straight{3, 85, 138}, Straight{4, 142, 156},
-                             Straight{5, 160, 219}}) {
+  for (const Straight& st : {Straight{1, 1, 63, {0, 2}, {-2, 0}}, Straight{2, 67, 81, {-2, 0}, {0, -2}},
+                             Straight{3, 85, 138, {0, -2}, {2, 0}}, Straight{4, 142, 156, {2, 0}, {0, 2}},
+                             Straight{5, 160, 219, {0, 2}, {-2, 0}}}) {
     for (int c = st.first; c <= st.last; ++c) {
       const int lane = (c - 1) % 3 + 1;
       for (Move m : {Move::Forward, Move::Inward, Move::Outward}) {
@@ -166,12 +170,13 @@ TEST(RaceTrack, StraightMovesLandOnTheSquaresOfTheirCells) {
         Starter s;
         const ScreenSquare from = cellSquare(cellTenths(c));
         s.cell = cellTenths(c);
-        s.section = st.section;
+        s.section = sectionNumbered(st.section);
         s.lane = lane;
-        s.screenRow = from.row;
-        s.screenCol = from.column;
         applyMove(s, m);
-        EXPECT_EQ((ScreenSquare{s.screenRow, s.screenCol}), cellSquare(s.cell)) << "from " << c;
+        const int sign = m == Move::Outward ? -1 : 1;
+        const ScreenSquare by = m == Move::Forward ? st.forward : st.inward;
+        EXPECT_EQ(cellSquare(s.cell), (ScreenSquare{from.row + sign * by.row, from.column + sign * by.column}))
+            << "from " << c;
         const int expectedLane = m == Move::Inward ? lane - 1 : m == Move::Outward ? lane + 1 : lane;
         EXPECT_EQ(s.lane, expectedLane);
       }
@@ -235,11 +240,31 @@ TEST_F(LoneRunner, ArrivesOnColumn78WithoutLeavingItsLetter) {
   raceStep(ctx, 1);
   EXPECT_EQ(starter(1).arrivalPlace, 1);
   EXPECT_EQ(starter(1).finishPlace, 1);
-  EXPECT_EQ(starter(1).screenCol, 78);
+  EXPECT_EQ(starter(1).cell, cellTenths(1100));  // off the track: it blocks nobody
   EXPECT_EQ(console.text(18, 78, 1), " ");
   EXPECT_EQ(console.text(18, 76, 1), " ");
   EXPECT_EQ(starter(1).advance, 0);
   EXPECT_EQ(race.stepsLeft, 1);  // the two steps it had left are gone
+}
+
+// The finish is the home straight's last stripe, in each of its three
+// lanes; the stripe before it is not.
+TEST_F(LoneRunner, ArrivesOnTheLastStripeInEveryLane) {
+  struct Case {
+    int from, lane;
+    bool arrives;
+  };
+  for (const Case& c : {Case{217, 1, true}, Case{218, 2, true}, Case{219, 3, true}, Case{214, 1, false},
+                        Case{215, 2, false}, Case{216, 3, false}}) {
+    SetUp();
+    race.arrivedCount = 0;
+    placeStarter(race, 1, cellTenths(c.from), 5, c.lane);
+    starter(1).arrivalPlace = 0;
+    starter(1).advance = 2;
+    raceStep(ctx, 1);
+    EXPECT_EQ(starter(1).arrivalPlace, c.arrives ? 1 : 0) << c.from;
+    EXPECT_EQ(race.arrivedCount, c.arrives ? 1 : 0) << c.from;
+  }
 }
 
 class TwoOnTheTrack : public RaceTest {
@@ -268,7 +293,7 @@ TEST_F(TwoOnTheTrack, CornerStepWaitsForTheNextPathCell) {
   EXPECT_EQ(starter(2).cell, cellTenths(66, 8));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(66, 6));
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{20, 78}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{20, 78}));
   EXPECT_EQ(console.text(20, 78, 1), "A");
   EXPECT_EQ(console.text(22, 78, 1), " ");
 }
@@ -291,12 +316,12 @@ TEST_F(TwoOnTheTrack, FromSixtyOneForwardIntoTheCornerEntryThenAroundIt) {
   placeStarter(race, 2, cellTenths(40), 1, 1);
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(64));
-  EXPECT_EQ(starter(1).section, 2);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{18, 74}));
+  EXPECT_EQ(starter(1).section, Section::RightSide);
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{18, 74}));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(67));
-  EXPECT_EQ(starter(1).section, 2);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{16, 74}));
+  EXPECT_EQ(starter(1).section, Section::RightSide);
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{16, 74}));
   EXPECT_EQ(console.text(16, 74, 1), "A");
 }
 
@@ -311,7 +336,7 @@ TEST_F(TwoOnTheTrack, SectionChangesAtTheCornerExits) {
     placeStarter(race, 2, cellTenths(10), 1, 1);
     step(1);
     EXPECT_EQ(starter(1).cell, c.nextCell) << c.cell;
-    EXPECT_EQ(starter(1).section, c.nextSection) << c.cell;
+    EXPECT_EQ(starter(1).section, sectionNumbered(c.nextSection)) << c.cell;
   }
 }
 
@@ -320,7 +345,7 @@ TEST_F(TwoOnTheTrack, HomeStraightAndCornerShareASquareWithoutBlocking) {
   placeStarter(race, 2, cellTenths(65, 3), 2, 2);
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(218));
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}), (ScreenSquare{20, 76}));
+  EXPECT_EQ(cellSquare(starter(1).cell), (ScreenSquare{20, 76}));
   EXPECT_EQ(console.text(20, 76, 1), "A");
   step(2);
   EXPECT_EQ(starter(2).cell, cellTenths(65, 6));
@@ -332,11 +357,11 @@ TEST_F(TwoOnTheTrack, HomeStraightAndCornerShareASquareWithoutBlocking) {
 TEST_F(TwoOnTheTrack, BottomLeftCornerAndStartGridShareSquares) {
   placeStarter(race, 1, cellTenths(157), 4, 1);
   placeStarter(race, 2, cellTenths(7), 1, 1);
-  EXPECT_EQ((ScreenSquare{starter(1).screenRow, starter(1).screenCol}),
-            (ScreenSquare{starter(2).screenRow, starter(2).screenCol}));
+  EXPECT_EQ(cellSquare(starter(1).cell),
+            cellSquare(starter(2).cell));
   step(1);
   EXPECT_EQ(starter(1).cell, cellTenths(160));
-  EXPECT_EQ(starter(1).section, 5);
+  EXPECT_EQ(starter(1).section, Section::HomeStraight);
 }
 
 }  // namespace

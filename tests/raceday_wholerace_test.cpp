@@ -23,8 +23,8 @@ using testing::RaceTest;
 class WholeRace : public RaceTest {
  protected:
   void SetUp() override {
-    ctx.state.startRule = 'A';
-    ctx.state.advanceByChance = 'N';
+    ctx.state.startRule = StartRule::Outsiders;
+    ctx.state.advanceByChance = AdvanceRule::ByValue;
     const char* names[] = {"SCHNELLE LIESE", "DONNERHALL", "ABENDWIND", "KORNBLUME", "MORGENTAU", "SCHNECKE"};
     const float values[] = {90, 80, 70, 60, 50, 40};
     const float odds[] = {4, 4, 5, 6, 7, 9};
@@ -147,10 +147,11 @@ struct TrackWatch {
       if (!s.running()) continue;
       if (!cells.insert(s.cell).second) fault = "two starters on cell " + std::to_string(s.cell);
       if (sectionOfCell(s.cell) != s.section) fault = "cell " + std::to_string(s.cell) + " outside its section";
-      if (cellSquare(s.cell) != ScreenSquare{s.screenRow, s.screenCol}) fault = "letter off its cell";
+      if (cellSquare(s.cell) == ScreenSquare{}) fault = "cell " + std::to_string(s.cell) + " has no square";
     }
     const Starter& mover = race.starter(k);
-    if (mover.running() && console.text(mover.screenRow, mover.screenCol, 1) != std::string(1, char(mover.symbol)))
+    const ScreenSquare square = cellSquare(mover.cell);
+    if (mover.running() && console.text(square.row, square.column, 1) != std::string(1, char(mover.symbol)))
       fault = "letter not drawn after its step";
   }
 };
@@ -251,8 +252,8 @@ TEST(RaceProperties, ExtremeValuesInEveryRaceFieldRunToTheEnd) {
       ctx.race.starter(k).fieldNumber = k;
     }
     ctx.state.playerCount = 1;
-    ctx.state.startRule = pattern % 2 == 0 ? 'F' : 'A';
-    ctx.state.advanceByChance = pattern % 3 == 0 ? 'J' : 'N';
+    ctx.state.startRule = pattern % 2 == 0 ? StartRule::Favourites : StartRule::Outsiders;
+    ctx.state.advanceByChance = pattern % 3 == 0 ? AdvanceRule::ByChance : AdvanceRule::ByValue;
     ctx.state.prizeUnits = 100;
     Player& owner = ctx.state.player(1);
     owner.name = padName("ANNA");
@@ -266,7 +267,7 @@ TEST(RaceProperties, ExtremeValuesInEveryRaceFieldRunToTheEnd) {
     horse.racesRun = value(1, 21);
     horse.health = value(1, 22);
     ctx.state.jockey(1, 1).rideEntry = 1;
-    ctx.bets[1].betForm = 3;
+    ctx.bets[1].betForm = BetForm::Forecast;
     ctx.bets[1].stake = 50;
     for (int i = 1; i <= 3; ++i) ctx.bets[1].forecastStarters.at(static_cast<size_t>(i)) = i;
 

@@ -114,7 +114,7 @@ TEST_F(RaceEntryRunTest, FourFullStablesMakeEightStartersAndKeepALowPrize) {
   EXPECT_EQ(field[9].present, 0);
   const GameState back = loadGameState(Program::RaceDay, t.folder.path());
   EXPECT_EQ(back.prizeUnits, 12);
-  EXPECT_EQ(back.continueFlag, ' ');
+  EXPECT_EQ(back.continueFlag, ContinueFlag::None);
   EXPECT_EQ(back.jockey(3, 2).rideEntry, 6);
 }
 

@@ -189,7 +189,7 @@ TEST(ReliabilityBadInput, FuzzRouteLeadsIntoTheAuctionSale) {
       GameState s;
       std::array<NewPlayer, maxPlayers> names{{{"ANNA", padName("BLITZ")}, {"BERND", padName("DONNER")}}};
       startNewGame(s, names, st.players);
-      s.continueFlag = st.flag;
+      s.continueFlag = decodeContinueFlag(st.flag);
       s.raceCounter = st.raceCounter;
       Player& pl = s.player(1);
       pl.stableUnits = 10;

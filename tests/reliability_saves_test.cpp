@@ -174,7 +174,7 @@ void saveAs(const fs::path& folder, NextProgram next, int g, bool* done = nullpt
       break;
     }
     default:
-      s.continueFlag = next == NextProgram::End ? 'J' : 'N';
+      s.continueFlag = next == NextProgram::End ? ContinueFlag::Stop : ContinueFlag::GoOn;
       ok = saveForHandOver(s, Program::RaceDay, next, folder);
       break;
   }

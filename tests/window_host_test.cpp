@@ -281,13 +281,13 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
   EXPECT_EQ(draws.left(), 0u);
 
   const GameState saved = loadGameState(Program::RaceEntry, folder.path());
-  EXPECT_EQ(saved.continueFlag, 'N');
+  EXPECT_EQ(saved.continueFlag, ContinueFlag::GoOn);
   EXPECT_EQ(saved.playerCount, 1);
   EXPECT_EQ(saved.player(1).name, padName("JöRG"_cp437));  // umlauts stay as typed
   EXPECT_EQ(saved.horse(1, 1).name, padName("BLITZ"));
   EXPECT_EQ(saved.player(1).cash, 85500);
-  EXPECT_EQ(saved.startRule, 'A');
-  EXPECT_EQ(saved.advanceByChance, 'N');
+  EXPECT_EQ(saved.startRule, StartRule::Outsiders);
+  EXPECT_EQ(saved.advanceByChance, AdvanceRule::ByValue);
   EXPECT_EQ(saved.prizeUnits, 50);
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceEntry);
 

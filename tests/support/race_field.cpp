@@ -43,14 +43,11 @@ RaceEntry playerHorse(const std::string& name, float odds) {
 
 void placeStarter(RaceState& race, int k, int cell, int section, int lane) {
   Starter& s = race.starter(k);
-  const ScreenSquare square = cellSquare(cell);
   s.startPosition = k;
   s.symbol = 64 + k;
   s.cell = cell;
-  s.section = section;
+  s.section = sectionNumbered(section);
   s.lane = lane;
-  s.screenRow = square.row;
-  s.screenCol = square.column;
 }
 
 KeyLog::KeyLog(MemoryConsole& console) : console_(console) {
@@ -117,8 +114,8 @@ void randomRaceDay(RaceDayContext& ctx, std::uint64_t seed) {
   }
   for (int k = 1; k <= race.starterCount; ++k)
     race.starter(k).entry.odds = static_cast<float>(sum / race.starter(k).rating);
-  ctx.state.startRule = pick(0, 1) == 0 ? 'F' : 'A';
-  ctx.state.advanceByChance = pick(0, 1) == 0 ? 'J' : 'N';
+  ctx.state.startRule = pick(0, 1) == 0 ? StartRule::Favourites : StartRule::Outsiders;
+  ctx.state.advanceByChance = pick(0, 1) == 0 ? AdvanceRule::ByChance : AdvanceRule::ByValue;
 }
 
 }  // namespace korven::testing

@@ -29,8 +29,11 @@ RaceEntry computerHorse(const std::string& name, float odds = 5);
 // A horse steered by its owner (the control mark is its name).
 RaceEntry playerHorse(const std::string& name, float odds = 5);
 
-// Puts starter k with its letter on a track cell (in tenths) of a section,
-// with the lane and screen square the track gives that cell.
+// A section by the number the track counts it with, 1 to 5, and 6 for out.
+constexpr Section sectionNumbered(int number) { return static_cast<Section>(number); }
+
+// Puts starter k with its letter on a track cell (in tenths) of a section
+// (by its number), in the lane the track gives that cell.
 void placeStarter(RaceState& race, int k, int cell, int section, int lane);
 
 // The answer a steady player gives to the race question on the screen:

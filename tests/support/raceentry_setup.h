@@ -58,11 +58,11 @@ inline void setStable(GameState& st, int p, int horses, int jockeys) {
 // A game as the announcement leaves it: every player with the given stable.
 inline GameState announcedGame(int playerCount, int horses, int jockeys, int prizeUnits = 20) {
   GameState st;
-  st.continueFlag = 'N';
+  st.continueFlag = ContinueFlag::GoOn;
   st.raceCounter = 3;
   st.playerCount = playerCount;
-  st.startRule = 'A';
-  st.advanceByChance = 'N';
+  st.startRule = StartRule::Outsiders;
+  st.advanceByChance = AdvanceRule::ByValue;
   st.prizeUnits = prizeUnits;
   for (int p = 1; p <= playerCount; ++p) setStable(st, p, horses, jockeys);
   return st;

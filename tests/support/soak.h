@@ -194,8 +194,8 @@ inline std::string checkGameInvariants(const GameState& s) {
   p.range("raceCounter", 0, s.raceCounter, 0, 10);
   p.range("playerCount", 0, s.playerCount, 1, 4);
   if (s.raceCounter > 0) {
-    if (s.startRule != 'A' && s.startRule != 'F') p.add("startRule '", s.startRule, "'");
-    if (s.advanceByChance != 'J' && s.advanceByChance != 'N') p.add("advanceByChance '", s.advanceByChance, "'");
+    if (s.startRule == StartRule::Unset) p.add("startRule blank");
+    if (s.advanceByChance == AdvanceRule::Unset) p.add("advanceByChance blank");
     p.range("prizeUnits", 0, s.prizeUnits, 10, 100);
   }
   for (int pl = 1; pl <= s.playerCount && pl <= maxPlayers; ++pl) {
@@ -419,7 +419,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       if (o.checkInvariants)
         for (const SaveProblem& p : checkSavedGame(readSaveFiles(folder)))
           fail("the check of the save finds " + p.file + ": " + cp437ToUtf8(p.reason));
-      const char flag = s.continueFlag;
+      const char flag = encodeContinueFlag(s.continueFlag);
       if (next == NextProgram::RaceEntry && flag != 'N') fail("flag after the week is not N");
       if (next == NextProgram::RaceDay) {
         if (flag != ' ') fail("flag after the race entry is not blank");
