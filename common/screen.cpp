@@ -18,14 +18,20 @@ void Kit::drawBox(int row, int column, int width, int height) {
   con.printAt(row + height + 1, column, "└"_cp437 + horizontal + "┘"_cp437);
 }
 
+void ScreenText::Part::appendIn(Language language, std::string& out) const {
+  out += text != nullptr ? text->in(language) : std::string_view(bytes);
+}
+
 std::string ScreenText::in(Language language) const {
   std::string out;
-  for (const Part& part : parts_) out += part.text != nullptr ? part.text->in(language) : std::string_view(part.bytes);
+  first_.appendIn(language, out);
+  for (const Part& part : more_) part.appendIn(language, out);
   return out;
 }
 
 ScreenText operator+(ScreenText first, const ScreenText& second) {
-  first.parts_.insert(first.parts_.end(), second.parts_.begin(), second.parts_.end());
+  first.more_.push_back(second.first_);
+  first.more_.insert(first.more_.end(), second.more_.begin(), second.more_.end());
   return first;
 }
 
@@ -137,12 +143,19 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
   return buffer;
 }
 
-void Kit::tell(const Panel& panel, const Lines& lines, Wait wait) {
+void Kit::writeLines(const Panel& panel, const std::string_view* lines, size_t count) {
   if (panel.colours) con.setColor(panel.colours->fg, panel.colours->bg);
-  for (int i = 1; i <= panel.lineCount; ++i) {
-    const size_t at = static_cast<size_t>(i - 1);
-    con.printAt(panel.row + i - 1, panel.column, at < lines.size() ? text(lines[at]) : "");
+  for (int i = 0; i < panel.lineCount; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    con.printAt(panel.row + i, panel.column, at < count ? lines[at] : std::string_view());
   }
+}
+
+void Kit::tell(const Panel& panel, const Lines& lines, Wait wait) {
+  std::vector<std::string> texts;
+  for (const ScreenText& line : lines) texts.push_back(text(line));
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  writeLines(panel, views.data(), views.size());
   if (wait == Wait::ForKey) waitKey();
 }
 
@@ -162,11 +175,6 @@ void Kit::showTitle(const Panel& panel, const ScreenText& title) {
 void Kit::clear(const Panel& panel) {
   if (const std::optional<PanelPlace>& t = panel.title) con.printAt(t->row, t->column, t->blank.fg, t->blank.bg, blanks(t->width));
   clearLines(panel);
-}
-
-void Kit::clearLines(const Panel& panel) {
-  if (const std::optional<Colours> c = panel.frame ? panel.frame : panel.colours) con.setColor(c->fg, c->bg);
-  for (int i = 1; i <= panel.lineCount; ++i) con.printAt(panel.row + i - 1, panel.column, blanks(static_cast<size_t>(panel.width)));
 }
 
 void Kit::blankLine(const Panel& panel, int line) {
@@ -196,7 +204,8 @@ int Kit::menuDown(int choice, int row, int column, int count) {
 
 void Kit::showMessage() {
   showTitle(stablePanel, messageTitle);
-  tell(stablePanel, Lines(messageLines.begin() + 1, messageLines.end()));
+  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
+  writeLines(stablePanel, lines, 4);
   for (std::string& line : messageLines) line.clear();
 }
 
@@ -212,7 +221,8 @@ int Kit::askYesNo() {
 }
 
 void Kit::showRaceMessageLines() {
-  tell(raceDayPanel, Lines(messageLines.begin() + 1, messageLines.end()));
+  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
+  writeLines(raceDayPanel, lines, 4);
   for (std::string& line : messageLines) line.clear();
 }
 

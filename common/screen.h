@@ -33,6 +33,12 @@ inline char asTypedInto(char typed, std::string_view allowed) {
   return typed;
 }
 
+// n blanks (up to a whole row) without building a string.
+inline std::string_view blanks(size_t n) {
+  static constexpr std::string_view row = "                                                                                ";
+  return row.substr(0, n);
+}
+
 struct Colours {
   int fg;
   int bg;
@@ -50,8 +56,8 @@ inline constexpr MenuColours raceMenuColours{3, 0, 4, 7};
 class ScreenText {
  public:
   ScreenText() = default;
-  ScreenText(const Text& text) : parts_{Part{&text, {}}} {}
-  ScreenText(std::string cp437) : parts_{Part{nullptr, std::move(cp437)}} {}
+  ScreenText(const Text& text) : first_{&text, {}} {}
+  ScreenText(std::string cp437) : first_{nullptr, std::move(cp437)} {}
   ScreenText(const char* cp437) : ScreenText(std::string(cp437)) {}
   ScreenText(std::string_view cp437) : ScreenText(std::string(cp437)) {}
 
@@ -60,10 +66,12 @@ class ScreenText {
 
  private:
   struct Part {
-    const Text* text;   // a catalogue entry, or
-    std::string bytes;  // plain bytes
+    const Text* text = nullptr;  // a catalogue entry, or
+    std::string bytes;           // plain bytes
+    void appendIn(Language language, std::string& out) const;
   };
-  std::vector<Part> parts_;
+  Part first_;
+  std::vector<Part> more_;  // the parts joined to it
 };
 ScreenText operator+(ScreenText first, const ScreenText& second);
 
@@ -184,7 +192,11 @@ class Kit {
   // Blanks the title and every line, or every line, or line i alone (in
   // the colours of the messages).
   void clear(const Panel& panel);
-  void clearLines(const Panel& panel);
+  // Inline: the race clears its lines after every step.
+  void clearLines(const Panel& panel) {
+    if (const std::optional<Colours> c = panel.frame ? panel.frame : panel.colours) setColor(c->fg, c->bg);
+    for (int i = 0; i < panel.lineCount; ++i) con.printAt(panel.row + i, panel.column, blanks(static_cast<size_t>(panel.width)));
+  }
   void blankLine(const Panel& panel, int line);
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
@@ -206,6 +218,7 @@ class Kit {
 
  private:
   void place(const PanelPlace& place, const ScreenText& text);
+  void writeLines(const Panel& panel, const std::string_view* lines, size_t count);
   MenuItems itemsUpTo(int count) const;
   MenuColours colours_;
 };
@@ -222,12 +235,6 @@ int countTrainableHorses(const GameState& state, int player);
 // The two prompts before a key wait.
 inline constexpr const char* pressKeyText = "Bitte Taste drücken ..."_cp437;
 inline constexpr const char* pressKeyShort = "Bitte Taste drücken."_cp437;
-
-// n blanks (up to a whole row) without building a string.
-inline std::string_view blanks(size_t n) {
-  static constexpr std::string_view row = "                                                                                ";
-  return row.substr(0, n);
-}
 
 // The first n characters of a text (names on screen show ten).
 std::string firstChars(std::string_view text, size_t n);
