@@ -108,7 +108,7 @@ class MenuLayout {
 struct PanelPlace {
   int row;
   int column;
-  int width;       // the cells its blanks cover
+  int width;        // the cells its blanks cover
   Colours colours;  // of what stands there
   Colours blank;    // of its blanks
 };
@@ -189,14 +189,15 @@ class Kit {
   void prompt(const Panel& panel, const ScreenText& text);
   // The panel's title (the stable's screens name themselves there).
   void showTitle(const Panel& panel, const ScreenText& title);
-  // Blanks the title and every line, or every line, or line i alone (in
-  // the colours of the messages).
+  // Blanks the title and every line.
   void clear(const Panel& panel);
-  // Inline: the race clears its lines after every step.
+  // Blanks every line, in the frame's colours (inline: the race clears its
+  // lines after every step).
   void clearLines(const Panel& panel) {
     if (const std::optional<Colours> c = panel.frame ? panel.frame : panel.colours) setColor(c->fg, c->bg);
     for (int i = 0; i < panel.lineCount; ++i) con.printAt(panel.row + i, panel.column, blanks(static_cast<size_t>(panel.width)));
   }
+  // Blanks line i alone, in the colours of the messages.
   void blankLine(const Panel& panel, int line);
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
