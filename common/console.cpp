@@ -53,11 +53,6 @@ void fillCells(Cell* cell, const char* from, size_t n, std::uint8_t foreground, 
 
 }  // namespace
 
-std::string keys::typed(char32_t character) {
-  const int b = unicodeToCp437(character);
-  return b < 32 || b == 127 ? extended(other) : plain(b);
-}
-
 void ScreenBuffer::print(std::string_view text, bool endLine) {
   const auto foreground = static_cast<std::uint8_t>(fg);
   const auto background = static_cast<std::uint8_t>(bg);

@@ -1,7 +1,7 @@
 // The text console the game logic talks to: 80 x 25 cells of code page 437
 // bytes in 16 foreground and 8 background colours, and a keyboard that
-// delivers keys in the game's key model. The real terminal and the
-// in-memory test screen are two back ends behind this interface.
+// delivers Keys (common/key.h). The hosts' consoles (the terminal, the
+// page, the window, the screen in memory) are the back ends behind it.
 #pragma once
 
 #include <array>
@@ -9,71 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/key.h"
 #include "common/language.h"
 
 namespace korven {
 
 constexpr int screenRows = 25;
 constexpr int screenColumns = 80;
-
-// Key model: "" = no key; one character (Enter 13, Backspace 8, letters and
-// digits as code page 437 bytes); or two characters for an extended key,
-// the character 0 followed by the scan code.
-namespace keys {
-constexpr int enter = 13;
-constexpr int backspace = 8;
-constexpr int escape = 27;
-constexpr int up = 72;
-constexpr int down = 80;
-constexpr int left = 75;
-constexpr int right = 77;
-constexpr int home = 71;
-constexpr int end = 79;
-constexpr int ins = 82;
-constexpr int del = 83;
-// Keys the game never asks for, with their scan codes of the original
-// keyboard, so that a wait for any key still ends on them while menus and
-// fields ignore them.
-constexpr int pageUp = 73;
-constexpr int pageDown = 81;
-// The cursor and editing keys with Ctrl or with Alt have scan codes of
-// their own on a PC keyboard; menus and fields ignore them, a wait for any
-// key ends on them. (Shift with a grey cursor key gives the plain key's
-// code.)
-constexpr int ctrlLeft = 115;
-constexpr int ctrlRight = 116;
-constexpr int ctrlEnd = 117;
-constexpr int ctrlPageDown = 118;
-constexpr int ctrlHome = 119;
-constexpr int ctrlPageUp = 132;
-constexpr int ctrlUp = 141;
-constexpr int ctrlDown = 145;
-constexpr int ctrlIns = 146;
-constexpr int ctrlDel = 147;
-constexpr int altHome = 151;
-constexpr int altUp = 152;
-constexpr int altPageUp = 153;
-constexpr int altLeft = 155;
-constexpr int altRight = 157;
-constexpr int altEnd = 159;
-constexpr int altDown = 160;
-constexpr int altPageDown = 161;
-constexpr int altIns = 162;
-constexpr int altDel = 163;
-// F1..F10 are 59..68, F11 and F12 133 and 134.
-constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
-// Any other key that has no place in the key model.
-constexpr int other = 255;
-inline std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-inline std::string plain(int code) { return std::string(1, static_cast<char>(code)); }
-inline bool isExtended(std::string_view key, int scan) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
-}
-// A typed character: its code page 437 byte. A character whose glyph sits
-// at a control code (♪ at Enter, ◘ at Backspace, ← at Escape) would be
-// taken for that key, so it is some other key, like one without a byte.
-std::string typed(char32_t character);
-}  // namespace keys
 
 // Four bytes with the spare one always zero, so that a run of cells is
 // written and compared a word at a time.
@@ -126,6 +68,13 @@ struct KeyOffer {
   Kind kind = Kind::AnyKey;
   std::string keys;       // Choice only: the accepted characters in the order the question names them
   bool enterToo = false;  // Choice only: Enter is accepted as well (the main menu's Enter ends the turn)
+
+  // The offer of a kind that names no keys.
+  static KeyOffer of(Kind kind) {
+    KeyOffer offer;
+    offer.kind = kind;
+    return offer;
+  }
 };
 
 class Console {
@@ -139,10 +88,10 @@ class Console {
   virtual void clearScreen() = 0;
   virtual void setCursorVisible(bool visible) = 0;
 
-  // A key if one is pending, else "".
-  virtual std::string pollKey() = 0;
+  // A key if one is pending, else no key.
+  virtual Key pollKey() = 0;
   // Waits until a key arrives.
-  virtual std::string readKey() = 0;
+  virtual Key readKey() = 0;
   // Drops every pending key.
   virtual void dropPendingKeys() = 0;
   // Told before each key wait which keys it accepts.

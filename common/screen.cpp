@@ -1,5 +1,7 @@
 #include "common/screen.h"
 
+#include <algorithm>
+
 #include "common/cp437.h"
 
 namespace korven {
@@ -16,53 +18,64 @@ void Kit::drawBox(int row, int column, int width, int height) {
   con.printAt(row + height + 1, column, "└"_cp437 + horizontal + "┘"_cp437);
 }
 
-void Kit::waitKey() { waitKey(KeyOffer{}); }
+void ScreenText::Part::appendIn(Language language, std::string& out) const {
+  out += text != nullptr ? text->in(language) : std::string_view(bytes);
+}
 
-void Kit::waitKey(const KeyOffer& offer) {
+std::string ScreenText::in(Language language) const {
+  std::string out;
+  first_.appendIn(language, out);
+  for (const Part& part : more_) part.appendIn(language, out);
+  return out;
+}
+
+ScreenText operator+(ScreenText first, const ScreenText& second) {
+  first.more_.push_back(second.first_);
+  first.more_.insert(first.more_.end(), second.more_.begin(), second.more_.end());
+  return first;
+}
+
+Key Kit::waitKey() { return waitKey(KeyOffer::of(KeyOffer::Kind::AnyKey)); }
+
+Key Kit::waitKey(const KeyOffer& offer) {
   con.dropPendingKeys();
   con.offerKeys(offer);
-  lastKey = con.readKey();
+  const Key key = con.readKey();
+  lastKey = key.written();
+  return key;
 }
 
-int Kit::menuAcross(int choice, int row, int step, int firstColumn, int count) {
-  auto place = [&](int i) { return (i - 1) * step + firstColumn; };
-  con.setColor(colours_.normalFg, colours_.normalBg);
-  for (int i = choice; i <= count; ++i) {
-    con.locate(row, place(i));
-    con.print(menuItems[static_cast<size_t>(i)], true);
-  }
+int Kit::ask(std::string_view keys) {
+  std::string named(keys);
+  for (char& c : named) c = keys::capital(c);
+  const KeyOffer offer = choiceOf(named);
   for (;;) {
-    con.setColor(colours_.selectedFg, colours_.selectedBg);
-    con.printAt(row, place(choice), menuItems[static_cast<size_t>(choice)]);
-    con.setColor(colours_.normalFg, colours_.normalBg);
-    for (;;) {
-      con.offerKeys(KeyOffer{KeyOffer::Kind::MenuAcross});
-      const std::string k = con.readKey();
-      if (k == keys::plain(keys::enter)) return choice;
-      if (keys::isExtended(k, keys::left) || keys::isExtended(k, keys::right)) {
-        con.printAt(row, place(choice), menuItems[static_cast<size_t>(choice)]);
-        if (keys::isExtended(k, keys::left)) choice = choice - 1 < 1 ? count : choice - 1;
-        else choice = choice + 1 > count ? 1 : choice + 1;
-        break;
-      }
-    }
+    if (const int place = waitKey(offer).placeAmong(keys)) return place;
   }
 }
 
-int Kit::menuDown(int choice, int row, int column, int count) {
+int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
+  const int count = static_cast<int>(items.size());
+  const KeyOffer offer = KeyOffer::of(layout.across() ? KeyOffer::Kind::MenuAcross : KeyOffer::Kind::MenuDown);
+  const int back = layout.across() ? keys::left : keys::up;
+  const int on = layout.across() ? keys::right : keys::down;
+  auto draw = [&](int i) {
+    con.printAt(layout.row(i), layout.column(i), i >= 1 && i <= count ? text(items[static_cast<size_t>(i - 1)]) : "");
+  };
+  int choice = start;
   con.setColor(colours_.normalFg, colours_.normalBg);
-  for (int i = choice; i <= count; ++i) con.printAt(row + i, column, menuItems[static_cast<size_t>(i)]);
+  for (int i = choice; i <= count; ++i) draw(i);
   for (;;) {
     con.setColor(colours_.selectedFg, colours_.selectedBg);
-    con.printAt(row + choice, column, menuItems[static_cast<size_t>(choice)]);
+    draw(choice);
     con.setColor(colours_.normalFg, colours_.normalBg);
     for (;;) {
-      con.offerKeys(KeyOffer{KeyOffer::Kind::MenuDown});
-      const std::string k = con.readKey();
-      if (k == keys::plain(keys::enter)) return choice;
-      if (keys::isExtended(k, keys::up) || keys::isExtended(k, keys::down)) {
-        con.printAt(row + choice, column, menuItems[static_cast<size_t>(choice)]);
-        if (keys::isExtended(k, keys::up)) choice = choice - 1 < 1 ? count : choice - 1;
+      con.offerKeys(offer);
+      const Key k = con.readKey();
+      if (k.isControl(keys::enter)) return choice;
+      if (k.isExtended(back) || k.isExtended(on)) {
+        draw(choice);
+        if (k.isExtended(back)) choice = choice - 1 < 1 ? count : choice - 1;
         else choice = choice + 1 > count ? 1 : choice + 1;
         break;
       }
@@ -76,20 +89,20 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
   size_t pos = 1;
   bool insert = false;
   // Amounts allow no letters.
-  const KeyOffer offer{allowed.find('A') == std::string_view::npos ? KeyOffer::Kind::NumberField : KeyOffer::Kind::TextField};
+  const KeyOffer offer =
+      KeyOffer::of(allowed.find('A') == std::string_view::npos ? KeyOffer::Kind::NumberField : KeyOffer::Kind::TextField);
   con.printAt(row, column, buffer);
   for (;;) {
     con.locate(row, column + static_cast<int>(pos) - 1);
     con.setCursorVisible(true);
-    std::string k;
-    while (k.empty()) {
+    Key k;
+    while (k.none()) {
       con.offerKeys(offer);
       k = con.readKey();
     }
     con.setCursorVisible(false);
-    const bool special = static_cast<unsigned char>(k[0]) < 32;
-    if (!special) {
-      const char c = asTypedInto(k.back(), allowed);
+    if (k.isCharacter()) {
+      const char c = asTypedInto(k.character(), allowed);
       if (allowed.find(c) == std::string_view::npos) continue;
       if (!insert) {
         buffer[pos - 1] = c;
@@ -103,27 +116,25 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
       if (pos < n) ++pos;
       continue;
     }
-    const unsigned char code = static_cast<unsigned char>(k.back());
-    const bool extended = k.size() == 2 && k[0] == '\0';
-    if (!extended && code == keys::enter) break;
-    if (extended && code == keys::right) {
+    if (k.isControl(keys::enter)) break;
+    if (k.isExtended(keys::right)) {
       if (pos < n) ++pos;
-    } else if (extended && code == keys::left) {
+    } else if (k.isExtended(keys::left)) {
       if (pos > 1) --pos;
-    } else if (extended && code == keys::home) {
+    } else if (k.isExtended(keys::home)) {
       pos = 1;
-    } else if (extended && code == keys::end) {
+    } else if (k.isExtended(keys::end)) {
       pos = n;
-    } else if (extended && code == keys::del) {
+    } else if (k.isExtended(keys::del)) {
       buffer = buffer.substr(0, pos - 1) + buffer.substr(pos) + " ";
       con.printAt(row, column, buffer);
-    } else if (!extended && code == keys::backspace) {
+    } else if (k.isControl(keys::backspace)) {
       if (pos > 1) {
         buffer = buffer.substr(0, pos - 2) + buffer.substr(pos - 1) + " ";
         con.printAt(row, column, buffer);
         --pos;
       }
-    } else if (extended && code == keys::ins) {
+    } else if (k.isExtended(keys::ins)) {
       insert = !insert;
     }
   }
@@ -132,49 +143,90 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
   return buffer;
 }
 
-void Kit::showMessage() {
-  con.printAt(20, 3, 7, 4, messageTitle);
-  con.setColor(0, 3);
-  for (int i = 1; i <= 4; ++i) {
-    con.printAt(18 + i, 33, messageLines[static_cast<size_t>(i)]);
-    messageLines[static_cast<size_t>(i)].clear();
+void Kit::writeLines(const Panel& panel, const std::string_view* lines, size_t count) {
+  if (panel.colours) con.setColor(panel.colours->fg, panel.colours->bg);
+  for (int i = 0; i < panel.lineCount; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    con.printAt(panel.row + i, panel.column, at < count ? lines[at] : std::string_view());
   }
 }
 
-void Kit::clearMessage() {
-  con.printAt(20, 3, 7, 4, blanks(26));
-  clearMessageLines();
+void Kit::tell(const Panel& panel, const Lines& lines, Wait wait) {
+  std::vector<std::string> texts;
+  for (const ScreenText& line : lines) texts.push_back(text(line));
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  writeLines(panel, views.data(), views.size());
+  if (wait == Wait::ForKey) waitKey();
 }
 
-void Kit::clearMessageLines() {
-  con.setColor(0, 3);
-  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 33, blanks(47));
+void Kit::prompt(const Panel& panel, const ScreenText& line) {
+  if (const std::optional<Colours> c = panel.frame ? panel.frame : panel.colours) con.setColor(c->fg, c->bg);
+  con.printAt(panel.row, panel.column, text(line));
 }
+
+void Kit::place(const PanelPlace& at, const ScreenText& line) {
+  con.printAt(at.row, at.column, at.colours.fg, at.colours.bg, text(line));
+}
+
+void Kit::showTitle(const Panel& panel, const ScreenText& title) {
+  if (panel.title) place(*panel.title, title);
+}
+
+void Kit::clear(const Panel& panel) {
+  if (const std::optional<PanelPlace>& t = panel.title) con.printAt(t->row, t->column, t->blank.fg, t->blank.bg, blanks(t->width));
+  clearLines(panel);
+}
+
+void Kit::blankLine(const Panel& panel, int line) {
+  if (panel.colours) con.setColor(panel.colours->fg, panel.colours->bg);
+  con.printAt(panel.row + line - 1, panel.column, blanks(static_cast<size_t>(panel.width)));
+}
+
+bool Kit::confirm(const Panel& panel) {
+  const PanelPlace& question = panel.question.value();
+  place(question, "  JA       NEIN ");
+  const int choice = choose({"  JA  ", " NEIN "}, Across{.row = question.row, .firstColumn = question.column, .step = 11});
+  con.printAt(question.row, question.column, question.blank.fg, question.blank.bg, blanks(static_cast<size_t>(question.width)));
+  return choice == 1;
+}
+
+MenuItems Kit::itemsUpTo(int count) const {
+  return MenuItems(menuItems.begin() + 1, menuItems.begin() + 1 + std::max(0, std::min(count, 11)));
+}
+
+int Kit::menuAcross(int choice, int row, int step, int firstColumn, int count) {
+  return choose(itemsUpTo(count), Across{.row = row, .firstColumn = firstColumn, .step = step}, choice);
+}
+
+int Kit::menuDown(int choice, int row, int column, int count) {
+  return choose(itemsUpTo(count), Down{.row = row, .column = column}, choice);
+}
+
+void Kit::showMessage() {
+  showTitle(stablePanel, messageTitle);
+  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
+  writeLines(stablePanel, lines, 4);
+  for (std::string& line : messageLines) line.clear();
+}
+
+void Kit::clearMessage() { clear(stablePanel); }
+
+void Kit::clearMessageLines() { clearLines(stablePanel); }
 
 int Kit::askYesNo() {
-  con.printAt(21, 6, 14, 1, "  JA       NEIN ");
+  // The stable's menus after it may still show these items.
   menuItems[1] = "  JA  ";
   menuItems[2] = " NEIN ";
-  const int choice = menuAcross(1, 21, 11, 6, 2);
-  con.printAt(21, 6, 7, 4, blanks(17));
-  return choice;
+  return confirm(stablePanel) ? 1 : 2;
 }
 
 void Kit::showRaceMessageLines() {
-  for (int i = 1; i <= 4; ++i) {
-    con.printAt(18 + i, 2, messageLines[static_cast<size_t>(i)]);
-    messageLines[static_cast<size_t>(i)].clear();
-  }
+  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
+  writeLines(raceDayPanel, lines, 4);
+  for (std::string& line : messageLines) line.clear();
 }
 
-void Kit::clearEntryMessages() {
-  con.setColor(14, 0);
-  for (int i = 1; i <= 3; ++i) con.printAt(7 + i, 2, blanks(27));
-}
-
-void Kit::clearRaceMessageLines() {
-  for (int i = 1; i <= 4; ++i) con.printAt(18 + i, 2, blanks(27));
-}
+void Kit::clearRaceMessageLines() { clearLines(raceDayPanel); }
 
 int pickHorse(Kit& kit, const GameState& state, int player) {
   const int count = state.player(player).horseCount;

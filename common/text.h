@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "common/cp437.h"
+#include "common/key.h"
 #include "common/language.h"
 
 namespace korven::catalogue {
@@ -62,16 +63,6 @@ constexpr Keys keysOf(std::string_view text) {
   return keys;
 }
 
-// The capital of a letter of code page 437 (a..z, ä ö ü); any other byte
-// stays as it is.
-constexpr char capital(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (c == U'ä'_cp437) return U'Ä'_cp437;
-  if (c == U'ö'_cp437) return U'Ö'_cp437;
-  if (c == U'ü'_cp437) return U'Ü'_cp437;
-  return c;
-}
-
 }  // namespace keyletters
 
 // A text of the catalogue in both languages. The English one is padded
@@ -89,15 +80,7 @@ class Text {
   std::string keys(Language language) const { return std::string(keyletters::keysOf(in(language)).view()); }
   // Which of those keys a key read from the console is, 1 for the first;
   // 0 when it is none of them. Letters count in either case.
-  int keyPlace(std::string_view key, Language language) const {
-    if (key.size() != 1) return 0;
-    const keyletters::Keys found = keyletters::keysOf(in(language));
-    const std::string_view named = found.view();
-    for (std::size_t i = 0; i < named.size(); ++i) {
-      if (keyletters::capital(named[i]) == keyletters::capital(key[0])) return static_cast<int>(i) + 1;
-    }
-    return 0;
-  }
+  int keyPlace(Key key, Language language) const { return key.placeAmong(keyletters::keysOf(in(language)).view()); }
 
  private:
   const char* texts_[2];
@@ -160,7 +143,7 @@ consteval bool keysMatch() {
     const bool digit = german[k] >= '0' && german[k] <= '9';
     if (digit && english[k] != german[k]) return false;
     for (std::size_t j = 0; j < k; ++j) {
-      if (keyletters::capital(english[j]) == keyletters::capital(english[k])) return false;
+      if (keys::capital(english[j]) == keys::capital(english[k])) return false;
     }
   }
   return true;

@@ -142,19 +142,19 @@ float readStake(RaceDayContext& ctx, int row, int column) {
   for (;;) {
     con.locate(row, column + static_cast<int>(typed.size()));
     con.setCursorVisible(true);
-    con.offerKeys(KeyOffer{KeyOffer::Kind::NumberField});
-    const std::string k = con.readKey();
+    con.offerKeys(KeyOffer::of(KeyOffer::Kind::NumberField));
+    const Key k = con.readKey();
     con.setCursorVisible(false);
-    if (k == keys::plain(keys::enter)) break;
-    if (k == keys::plain(keys::backspace)) {
+    if (k.isControl(keys::enter)) break;
+    if (k.isControl(keys::backspace)) {
       if (!typed.empty()) {
         typed.pop_back();
         con.printAt(row, column + static_cast<int>(typed.size()), " ");
       }
       continue;
     }
-    if (k.size() != 1 || static_cast<int>(typed.size()) >= stakeWidth) continue;
-    const char c = asTypedInto(k[0], digitsSet);
+    if (!k.isCharacter() || static_cast<int>(typed.size()) >= stakeWidth) continue;
+    const char c = asTypedInto(k.character(), digitsSet);
     const bool digit = c >= '0' && c <= '9';
     const bool point = c == '.' && typed.find('.') == std::string::npos;
     if (!digit && !point) continue;

@@ -44,15 +44,8 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   if (ctx.outcome.saved && !ctx.endQuestionDue) saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.folder);
   for (;;) {
     askToStop(ctx);
-    char answer = 0;
-    while (answer == 0) {
-      kit.waitKey(choiceOf("JN"));
-      const std::string& k = kit.lastKey;
-      if (k == "J" || k == "j") answer = 'J';
-      else if (k == "N" || k == "n") answer = 'N';
-    }
     // (N)ein: the players do not stop here, the game goes on.
-    const bool goOn = answer == 'N';
+    const bool goOn = kit.ask("JN") == 2;
     ctx.state.continueFlag = goOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
     // From this save on the record says that the stable week (or the end)
     // comes next: the race that has just been run is never run again.

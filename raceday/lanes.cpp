@@ -76,13 +76,6 @@ Move computerMove(RaceDayContext& ctx, const Starter& s, const FreeMoves& free) 
   }
 }
 
-Move keyMove(const std::string& key) {
-  if (key == "V" || key == "v") return Move::Forward;
-  if (key == "I" || key == "i") return Move::Inward;
-  if (key == "A" || key == "a") return Move::Outward;
-  return Move::None;
-}
-
 Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
   Kit& kit = ctx.kit;
   const Starter& s = ctx.race.starter(k);
@@ -93,9 +86,11 @@ Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
   kit.showRaceMessageLines();
   for (;;) {
     drawLetter(ctx, k);
-    kit.waitKey(choiceOf(std::string(free.forward ? "V" : "") + (free.inward ? "I" : "") + (free.outward ? "A" : "")));
+    // Only the free moves' letters are offered; any of the three is read.
+    const Key key = kit.waitKey(choiceOf(std::string(free.forward ? "V" : "") + (free.inward ? "I" : "") + (free.outward ? "A" : "")));
     eraseLetter(ctx, k);
-    const Move m = keyMove(kit.lastKey);
+    const Move moves[] = {Move::None, Move::Forward, Move::Inward, Move::Outward};
+    const Move m = moves[key.placeAmong("VIA")];
     if (isFree(free, m)) return m;
   }
 }

@@ -78,9 +78,11 @@ bool askToRetryResultSave(RaceDayContext& ctx) {
   kit.printAt(13, 12, "Bei (N)ein endet das Spiel; beim nächsten Start wird"_cp437);
   kit.printAt(14, 12, "das Rennen vom letzten Spielstand an neu gelaufen.");
   for (;;) {
-    kit.waitKey();
-    if (kit.lastKey == "J" || kit.lastKey == "j") return true;
-    if (kit.lastKey == "N" || kit.lastKey == "n") return false;
+    switch (kit.waitKey().placeAmong("JN")) {
+      case 1: return true;
+      case 2: return false;
+      default: break;
+    }
   }
 }
 

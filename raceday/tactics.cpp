@@ -12,18 +12,8 @@ namespace {
 
 enum class HomeChoice { Normal, Whip, EndSpurt, Both };
 
-// Waits until the key is one of the two answers; true for the first.
-bool askYesNoKey(Kit& kit, const char* yes, const char* no) {
-  for (;;) {
-    kit.waitKey(choiceOf("JN"));
-    if (kit.lastKey.size() == 1 && std::string(yes).find(kit.lastKey[0]) != std::string::npos) return true;
-    if (kit.lastKey.size() == 1 && std::string(no).find(kit.lastKey[0]) != std::string::npos) return false;
-  }
-}
-
-bool isKey(const std::string& key, char lower) {
-  return key.size() == 1 && (key[0] == lower || key[0] == static_cast<char>(lower - 'a' + 'A'));
-}
+// The questions' "(j)a (n)ein": true for j.
+bool askYesNoKey(Kit& kit) { return kit.ask("JN") == 1; }
 
 // The draws of one starter's turn come in this order (common/random.h):
 // the computer's choice draw, taken only where its rules reach it (a
@@ -55,7 +45,7 @@ void runStart(RaceDayContext& ctx, Starter& s) {
   if (s.playerSteered()) {
     if (e.startSkill != 0) {
       showLines(ctx.kit, {"Möchten Sie den Start von"_cp437, e.name, "verbessern (j)a (n)ein ?"});
-      improve = askYesNoKey(ctx.kit, "jJ", "nN");
+      improve = askYesNoKey(ctx.kit);
     }
   } else if (e.condition > 70) {
     improve = true;
@@ -79,7 +69,7 @@ void runSpurt(RaceDayContext& ctx, Starter& s) {
   if (s.playerSteered()) {
     if (e.sprintSkill != 0) {
       showLines(ctx.kit, {"Soll " + e.name, "einen Spurt einlegen?", "(j)a (n)ein  "});
-      spurt = askYesNoKey(ctx.kit, "jJ", "nN");
+      spurt = askYesNoKey(ctx.kit);
     }
   } else if (e.sprintSkill == 0) {
     spurt = false;
@@ -102,7 +92,7 @@ void runWhip(RaceDayContext& ctx, Starter& s) {
   if (e.strength >= 25) {
     if (s.playerSteered()) {
       showLines(ctx.kit, {"Wollen Sie die Peitsche bei", e.name, "einsetzen (j)a (n)ein ?"});
-      whip = askYesNoKey(ctx.kit, "jJ", "nN");
+      whip = askYesNoKey(ctx.kit);
     } else if (e.condition > 40) {
       whip = true;
     } else {
@@ -130,26 +120,16 @@ HomeChoice askHomeStraight(RaceDayContext& ctx, const Starter& s) {
   const bool tooWeak = e.strength < 5 && e.condition < 30;
   for (;;) {
     showLines(kit, {"Soll " + e.name, "mit (E)ndspurt, (P)eitsche", "(B)eidem oder (N)ormal", "weiterlaufen?"});
-    for (;;) {
-      kit.waitKey(choiceOf("EPBN"));
-      const std::string& key = kit.lastKey;
-      if (isKey(key, 'n')) return HomeChoice::Normal;
-      if (isKey(key, 'e')) {
-        if (e.endSpurtSkill >= 1) return HomeChoice::EndSpurt;
-        refuse({"Sie haben keinen Endspurt", "trainiert."});
-        break;
-      }
-      if (isKey(key, 'p') || isKey(key, 'b')) {
-        if (tooWeak) {
-          refuse({"Sie haben nicht genug", "Kraft und Kondition."});
-          break;
-        }
-        if (isKey(key, 'p')) return HomeChoice::Whip;
-        if (e.endSpurtSkill >= 1) return HomeChoice::Both;
-        refuse({"Sie haben keinen Endspurt", "trainiert."});
-        break;
-      }
+    // The keys in the order the question names them: 1 E, 2 P, 3 B, 4 N.
+    const int key = kit.ask("EPBN");
+    if (key == 4) return HomeChoice::Normal;
+    if (key != 1 && tooWeak) {
+      refuse({"Sie haben nicht genug", "Kraft und Kondition."});
+      continue;
     }
+    if (key == 2) return HomeChoice::Whip;
+    if (e.endSpurtSkill >= 1) return key == 1 ? HomeChoice::EndSpurt : HomeChoice::Both;
+    refuse({"Sie haben keinen Endspurt", "trainiert."});
   }
 }
 

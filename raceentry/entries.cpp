@@ -12,9 +12,21 @@ namespace {
 const Text& horsePrompt = "Bitte wählen Sie Ihr Pferd "_t;
 const Text& jockeyPrompt = "Bitte wählen Sie den Jockey"_t;
 
-std::string jockeyLabel(const Kit& kit, int slot) { return std::string(kit.text("JOCKEY "_t)) + std::to_string(slot); }
+ScreenText jockeyLabel(int slot) { return "JOCKEY "_t + std::to_string(slot); }
 
 Horse& currentHorse(RaceEntryContext& ctx, int slot) { return ctx.state.horse(ctx.currentPlayer, slot); }
+
+// The horse menu lies over the names of the horse list, the jockey menu
+// over the jockey labels.
+constexpr MenuLayout horseMenu = Down{.row = 6, .column = 32};
+constexpr MenuLayout jockeyMenu = Down{.row = 13, .column = 3};
+
+// A refusal in the message area until a key is pressed; then its last line
+// is blanked, and the question that follows draws its prompt anew.
+void refuse(Kit& kit, const Lines& lines) {
+  kit.tell(raceEntryPanel, lines, Wait::ForKey);
+  kit.blankLine(raceEntryPanel, 3);
+}
 
 }  // namespace
 
@@ -49,7 +61,7 @@ void drawEntryScreen(RaceEntryContext& ctx) {
 
   kit.printAt(13, 14, "WERT   FORM"_t);
   for (int slot = 1; slot <= 3; ++slot) {
-    kit.printAt(13 + slot, 3, jockeyLabel(kit, slot));
+    kit.printAt(13 + slot, 3, kit.text(jockeyLabel(slot)));
     const Jockey& j = ctx.state.jockey(p, slot);
     kit.printAt(13 + slot, 14, formatPattern("###    ##  ", {j.value, j.form}));
   }
@@ -59,14 +71,13 @@ int chooseHorse(RaceEntryContext& ctx) {
   Kit& kit = ctx.kit;
   const int p = ctx.currentPlayer;
   const int count = ctx.state.player(p).horseCount;
-  kit.clearEntryMessages();
-  kit.printAt(8, 2, horsePrompt);
-  for (int k = 1; k <= count; ++k) {
-    kit.menuItems[static_cast<size_t>(k)] = firstChars(ctx.state.horse(p, k).name, 10);
-    kit.printAt(k + 6, 32, kit.menuItems[static_cast<size_t>(k)]);
-  }
-  kit.menuItems[static_cast<size_t>(count + 1)] = kit.text("WEITER    "_t);
-  const int choice = kit.menuDown(1, 6, 32, count + 1);
+  kit.clearLines(raceEntryPanel);
+  kit.prompt(raceEntryPanel, horsePrompt);
+  // The horses' names, with WEITER below them.
+  MenuItems items;
+  for (int k = 1; k <= count; ++k) items.push_back(firstChars(ctx.state.horse(p, k).name, 10));
+  items.push_back("WEITER    "_t);
+  const int choice = kit.choose(items, horseMenu);
   return choice > count ? 0 : choice;
 }
 
@@ -108,18 +119,16 @@ int enterHorse(RaceEntryContext& ctx, int slot) {
 void chooseJockey(RaceEntryContext& ctx, int e) {
   Kit& kit = ctx.kit;
   const int p = ctx.currentPlayer;
+  // A label without a jockey is no answer: the menu comes again.
+  const MenuItems labels{jockeyLabel(1), jockeyLabel(2), jockeyLabel(3)};
   for (;;) {
-    kit.printAt(8, 2, 14, 0, jockeyPrompt);
-    for (int slot = 1; slot <= 3; ++slot) kit.menuItems[static_cast<size_t>(slot)] = jockeyLabel(kit, slot);
-    int slot = kit.menuDown(1, 13, 3, 3);
-    while (slot > ctx.state.player(p).jockeyCount) slot = kit.menuDown(1, 13, 3, 3);
+    kit.prompt(raceEntryPanel, jockeyPrompt);
+    int slot = kit.choose(labels, jockeyMenu);
+    while (slot > ctx.state.player(p).jockeyCount) slot = kit.choose(labels, jockeyMenu);
 
     Jockey& j = ctx.state.jockey(p, slot);
     if (j.rideEntry > 0) {
-      kit.printAt(8, 2, 3, 0, "Der Jockey ist bereits für"_t);
-      kit.printAt(10, 2, "das Rennen gemeldet."_t);
-      kit.waitKey();
-      kit.printAt(10, 2, blanks(27));
+      refuse(kit, {"Der Jockey ist bereits für"_t, "", "das Rennen gemeldet."_t});
       continue;
     }
     RaceEntry& entry = ctx.field.at(static_cast<size_t>(e));
@@ -140,10 +149,7 @@ void enterForPlayer(RaceEntryContext& ctx) {
     const int slot = chooseHorse(ctx);
     if (slot == 0) break;
     if (const auto refusal = refusalOf(ctx, slot)) {
-      kit.printAt(9, 2, 3, 0, refusal->first);
-      kit.printAt(10, 2, refusal->second);
-      kit.waitKey();
-      kit.printAt(10, 2, blanks(27));
+      refuse(kit, {"", refusal->first, refusal->second});
       continue;
     }
     chooseJockey(ctx, enterHorse(ctx, slot));

@@ -191,6 +191,137 @@ TEST_F(KitTest, MessagePanelAndYesNo) {
   EXPECT_EQ(con.colours(21, 6), std::make_pair(7, 4));
 }
 
+// Each panel writes its lines, its blanks and its title in the cells and
+// colours of its message area; an empty line leaves what stands there.
+TEST(KitPanels, EachPanelKeepsToItsOwnCellsAndColours) {
+  const std::pair<int, int> current{2, 6};
+  const struct {
+    const char* what;
+    const Panel& panel;
+    int row, column, width, lines;
+    std::pair<int, int> message, blank;
+  } cases[] = {
+      {"stable", stablePanel, 19, 33, 47, 4, {0, 3}, {0, 3}},
+      {"race day", raceDayPanel, 19, 2, 27, 4, current, current},
+      {"race entry", raceEntryPanel, 8, 2, 27, 3, {3, 0}, {14, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryConsole con;
+    Kit kit(con);
+    for (int r = 1; r <= screenRows; ++r) con.printAt(r, 1, 5, 5, std::string(80, '#'));
+    con.setColor(current.first, current.second);
+    con.type("x");
+    kit.tell(c.panel, {"A", "", "B"_cp437}, Wait::ForKey);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(con.text(c.row, c.column - 1, 3), "#A#");
+    EXPECT_EQ(con.colours(c.row, c.column), c.message);
+    EXPECT_EQ(con.text(c.row + 1, c.column, 1), "#");
+    EXPECT_EQ(con.text(c.row + 2, c.column, 2), "B#");
+
+    kit.clearLines(c.panel);
+    for (int i = 0; i < c.lines; ++i) {
+      EXPECT_EQ(con.text(c.row + i, c.column - 1, c.width + 2), "#" + std::string(c.width, ' ') + "#") << i + 1;
+      EXPECT_EQ(con.colours(c.row + i, c.column), c.blank) << i + 1;
+    }
+    EXPECT_EQ(con.text(c.row + c.lines, c.column, 1), "#");  // the line below the panel
+
+    con.printAt(c.row + 1, c.column, "C");
+    kit.blankLine(c.panel, 2);
+    EXPECT_EQ(con.text(c.row + 1, c.column, 1), " ");
+    EXPECT_EQ(con.colours(c.row + 1, c.column), c.message);
+  }
+
+  MemoryConsole con;
+  Kit kit(con);
+  kit.showTitle(stablePanel, "S T E U E R N");
+  EXPECT_EQ(con.text(20, 3, 13), "S T E U E R N");
+  EXPECT_EQ(con.colours(20, 3), std::make_pair(7, 4));
+  kit.clear(stablePanel);
+  EXPECT_EQ(con.text(20, 3, 27), std::string(26, ' ') + " ");
+  EXPECT_EQ(con.colours(20, 28), std::make_pair(7, 4));
+  EXPECT_EQ(con.colours(20, 29), std::make_pair(7, 0));  // beyond the title's 26 cells
+}
+
+// A question answered by one of its keys waits until one comes, in either
+// case, and offers them in capitals; a catalogue text's keys are those of
+// the console's language.
+TEST(KitAsk, TakesTheQuestionsKeysInEitherCaseAndOffersThem) {
+  const std::string german = utf8ToCp437("Stelle beenden? (J)a (N)ein");
+  const std::string english = utf8ToCp437("End the game? (Y)es (N)o   ");
+  const Text question(german.c_str(), english.c_str(), german.size());
+  const struct {
+    Language language;
+    const char* typed;
+    int place;
+    const char* offered;
+  } cases[] = {
+      {Language::German, "xYn", 2, "JN"},
+      {Language::German, "j", 1, "JN"},
+      {Language::English, "jN", 2, "YN"},
+      {Language::English, "Y", 1, "YN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    MemoryConsole con;
+    con.setLanguage(c.language);
+    Kit kit(con);
+    con.enter();  // Enter is none of them
+    con.type(c.typed);
+    con.type("J");
+    EXPECT_EQ(kit.ask(question), c.place);
+    EXPECT_EQ(con.keysLeft(), 1u);
+    EXPECT_EQ(con.offer().kind, KeyOffer::Kind::Choice);
+    EXPECT_EQ(con.offer().keys, c.offered);
+  }
+  MemoryConsole con;
+  Kit kit(con);
+  con.type("bi");
+  EXPECT_EQ(kit.ask("via"), 2);
+  EXPECT_EQ(con.offer().keys, "VIA");
+}
+
+// A menu draws a catalogue text in the language the console has when it
+// draws the item, also a text joined with a number; it starts on the item
+// asked for.
+TEST(KitChoose, DrawsItsTextsInTheLanguageOfTheMomentAndStartsWhereAsked) {
+  MemoryConsole con;
+  Kit kit(con, raceMenuColours);
+  const MenuItems items{"WEITER    "_t, "WERT   FORM"_t + " 1", "DRITTES"};
+  std::vector<std::string> seen;
+  int keysGiven = 0;
+  con.setKeySource([&] {
+    seen.push_back(con.rowsText(5, 7));
+    if (keysGiven++ == 0) {
+      con.setLanguage(Language::English);
+      return keys::extended(keys::up);
+    }
+    return keys::plain(keys::enter);
+  });
+  EXPECT_EQ(kit.choose(items, Down{.row = 4, .column = 10}, 2), 1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0],
+            "\n"  // the items above the start are not drawn
+            "         WERT   FORM 1\n"
+            "         DRITTES");
+  EXPECT_EQ(seen[1],
+            "         DONE\n"
+            "         VALUE  FORM 1\n"
+            "         DRITTES");
+  EXPECT_EQ(con.text(5, 10, 10), "DONE      ");
+  EXPECT_EQ(con.colours(5, 10), std::make_pair(4, 7));
+  EXPECT_EQ(con.colours(6, 10), std::make_pair(3, 0));
+  EXPECT_EQ(con.offer().kind, KeyOffer::Kind::MenuDown);
+
+  con.setKeySource(nullptr);
+  con.key(keys::extended(keys::right));
+  con.enter();
+  EXPECT_EQ(kit.choose({"  A  ", "  B  "}, Across{.row = 9, .firstColumn = 5, .step = 7}), 2);
+  EXPECT_EQ(con.text(9, 5, 12), "  A      B  ");
+  EXPECT_EQ(con.colours(9, 12), std::make_pair(4, 7));
+  EXPECT_EQ(con.offer().kind, KeyOffer::Kind::MenuAcross);
+}
+
 TEST(CountTrainableHorses, PastureAndHealthCount) {
   GameState s;
   s.player(1).horseCount = 4;

@@ -103,9 +103,9 @@ TEST(TextKeys, AKeyIsFoundByItsPlaceInTheLanguageShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + (c.language == en ? " en" : " de"));
-    EXPECT_EQ(question.keyPlace(c.key, c.language), c.place);
+    EXPECT_EQ(question.keyPlace(Key(c.key), c.language), c.place);
   }
-  EXPECT_EQ(question.keyPlace(keys::extended(keys::up), de), 0);
+  EXPECT_EQ(question.keyPlace(Key::extended(keys::up), de), 0);
   EXPECT_EQ(question.keys(en), "YN");
 }
 

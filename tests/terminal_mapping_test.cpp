@@ -34,12 +34,12 @@ TEST(TerminalKeys, CursesCodesBecomeTheKeyModel) {
       {KEY_SHOME, extended(71)}, {KEY_SEND, extended(79)},  {KEY_SIC, extended(82)},  {KEY_SDC, extended(83)},
       {KEY_SPREVIOUS, extended(73)}, {KEY_SNEXT, extended(81)},
   };
-  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code, ""), c.key) << keyname(c.code);
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesCode(c.code, ""), Key(c.key)) << keyname(c.code);
   // Codes beyond curses' own list are the terminal's extra keys, known by name.
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), extended(keys::ctrlUp));
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), extended(keys::altPageDown));
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 22, "kxIN"), other);
-  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 23, ""), other);
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 20, "kUP5"), Key(extended(keys::ctrlUp)));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 21, "kNXT3"), Key(extended(keys::altPageDown)));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 22, "kxIN"), Key(other));
+  EXPECT_EQ(keyFromCursesCode(KEY_MAX + 23, ""), Key(other));
 }
 
 // The digit is the modifier as xterm numbers it (2 Shift, 3 Alt, 5 Ctrl,
@@ -66,7 +66,7 @@ TEST(TerminalKeys, ModifiedCursorKeysByName) {
       {"kUP", ""},                             {"kUPx", ""},
       {"KEY_F(1)", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(keyFromCursesName(c.name), c.key) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(keyFromCursesName(c.name), Key(c.key)) << c.name;
 }
 
 TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
@@ -138,7 +138,7 @@ TEST(TerminalKeys, BytesDecodeToOneKeyEach) {
   };
   for (const auto& c : cases) {
     const DecodedKey d = decodeBytes(c.bytes, false);
-    EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.key, Key(c.key)) << testing::PrintToString(c.bytes);
     EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes);
   }
 }
@@ -148,10 +148,10 @@ TEST(TerminalKeys, UnfinishedSequencesWaitUnlessFinal) {
     EXPECT_EQ(decodeBytes(bytes, false).consumed, 0u) << testing::PrintToString(bytes);
     EXPECT_GT(decodeBytes(bytes, true).consumed, 0u) << testing::PrintToString(bytes);
   }
-  EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));  // a lone Escape arrives
-  EXPECT_EQ(decodeBytes("\xE4", true).key, "\x84");  // no more bytes came: Latin-1 ä
-  EXPECT_EQ(decodeBytes("\xC3", true).key, extended(keys::other));  // Latin-1 Ã has no code page 437 byte
-  EXPECT_EQ(decodeBytes("\x1b[1;", true).key, extended(keys::other));
+  EXPECT_EQ(decodeBytes("\x1b", true).key, Key(plain(keys::escape)));  // a lone Escape arrives
+  EXPECT_EQ(decodeBytes("\xE4", true).key, Key("\x84"));  // no more bytes came: Latin-1 ä
+  EXPECT_EQ(decodeBytes("\xC3", true).key, Key(extended(keys::other)));  // Latin-1 Ã has no code page 437 byte
+  EXPECT_EQ(decodeBytes("\x1b[1;", true).key, Key(extended(keys::other)));
 }
 
 // Code page 437 shows glyphs at the control codes (♪ at 13, ◘ at 8, ← at
@@ -161,14 +161,14 @@ TEST(TerminalKeys, CharactersWhoseGlyphSitsAtAControlCodeAreNoControlKeys) {
     if (b >= 32 && b != 127) continue;
     const std::string utf8 = cp437ToUtf8(std::string(1, static_cast<char>(b)));
     const DecodedKey d = decodeBytes(utf8, false);
-    EXPECT_EQ(d.key, extended(keys::other)) << utf8 << " (" << b << ")";
+    EXPECT_EQ(d.key, Key(extended(keys::other))) << utf8 << " (" << b << ")";
     EXPECT_EQ(d.consumed, utf8.size()) << utf8;
   }
-  EXPECT_EQ(decodeBytes("\xA7", true).key, extended(keys::other));  // § from a Latin-1 terminal
-  EXPECT_EQ(decodeBytes("\xB6", true).key, extended(keys::other));  // ¶
-  EXPECT_EQ(decodeBytes("\r", false).key, plain(keys::enter));        // the real keys stay
-  EXPECT_EQ(decodeBytes("\x08", false).key, plain(keys::backspace));
-  EXPECT_EQ(decodeBytes("\x1b", true).key, plain(keys::escape));
+  EXPECT_EQ(decodeBytes("\xA7", true).key, Key(extended(keys::other)));  // § from a Latin-1 terminal
+  EXPECT_EQ(decodeBytes("\xB6", true).key, Key(extended(keys::other)));  // ¶
+  EXPECT_EQ(decodeBytes("\r", false).key, Key(plain(keys::enter)));        // the real keys stay
+  EXPECT_EQ(decodeBytes("\x08", false).key, Key(plain(keys::backspace)));
+  EXPECT_EQ(decodeBytes("\x1b", true).key, Key(plain(keys::escape)));
 }
 
 // Alt with a key arrives as Escape followed by that key; when both come
@@ -199,7 +199,7 @@ TEST(TerminalKeys, EscapeWithAnotherKeyIsOneAltKey) {
   };
   for (const auto& c : cases) {
     const DecodedKey d = decodeBytes(c.bytes, c.final);
-    EXPECT_EQ(d.key, c.key) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
+    EXPECT_EQ(d.key, Key(c.key)) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
     EXPECT_EQ(d.consumed, c.consumed) << testing::PrintToString(c.bytes) << (c.final ? " final" : "");
   }
 }
@@ -214,11 +214,11 @@ TEST(TerminalKeys, AnyBytesDecodeToKeys) {
     for (char& c : bytes) c = rng() % 2 ? likely[rng() % likely.size()] : static_cast<char>(rng() % 256);
     for (std::string_view rest = bytes; !rest.empty();) {
       const DecodedKey waiting = decodeBytes(rest, false);
-      EXPECT_TRUE(waiting.consumed == 0 || !waiting.key.empty()) << testing::PrintToString(bytes);
+      EXPECT_TRUE(waiting.consumed == 0 || !waiting.key.none()) << testing::PrintToString(bytes);
       const DecodedKey d = decodeBytes(rest, true);
       ASSERT_GT(d.consumed, 0u) << testing::PrintToString(bytes);
       ASSERT_LE(d.consumed, rest.size()) << testing::PrintToString(bytes);
-      EXPECT_FALSE(d.key.empty()) << testing::PrintToString(bytes);
+      EXPECT_FALSE(d.key.none()) << testing::PrintToString(bytes);
       rest.remove_prefix(d.consumed);
     }
   }

@@ -67,8 +67,8 @@ TEST(PageKeys, EachEventMeansWhatTheGameOrTheBrowserTakes) {
   };
   for (const KeyCase& c : cases)
     EXPECT_EQ(pageKey(c.key, c.modifiers, c.repeat), c.meaning) << c.key << " with " << c.modifiers << (c.repeat ? ", held" : "");
-  EXPECT_EQ(gameKey(ext + keys::ctrlLeft), keys::extended(keys::ctrlLeft));
-  EXPECT_EQ(gameKey(keys::enter), keys::plain(keys::enter));
+  EXPECT_EQ(gameKey(ext + keys::ctrlLeft), Key::extended(keys::ctrlLeft));
+  EXPECT_EQ(gameKey(keys::enter), Key::control(keys::enter));
 }
 
 std::vector<UploadedFile> goodSave() {

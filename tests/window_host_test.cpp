@@ -209,7 +209,7 @@ TEST(WindowKeys, KeyPressesInTheGamesKeyModel) {
       {SDLK_a, KMOD_CTRL, ""},
       {SDLK_LSHIFT, KMOD_SHIFT, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(keyFromKeycode(c.key, c.modifiers), c.expected) << SDL_GetKeyName(c.key);
+  for (const auto& c : cases) EXPECT_EQ(keyFromKeycode(c.key, c.modifiers), Key(c.expected)) << SDL_GetKeyName(c.key);
 }
 
 // F11 switches the window to fullscreen and back; the title's wait for

@@ -5,37 +5,37 @@
 namespace korven {
 
 void MemoryConsole::type(std::string_view cp437Keys) {
-  for (char c : cp437Keys) script_.push_back({std::string(1, c), false});
+  for (char c : cp437Keys) script_.push_back({Key::ofByte(static_cast<unsigned char>(c)), false});
 }
 
 void MemoryConsole::typeText(std::string_view utf8Keys) { type(utf8ToCp437(utf8Keys)); }
 
-void MemoryConsole::key(std::string k) { script_.push_back({std::move(k), false}); }
+void MemoryConsole::key(Key k) { script_.push_back({k, false}); }
 
-void MemoryConsole::typeAhead(std::string k) { script_.push_back({std::move(k), true}); }
+void MemoryConsole::typeAhead(std::string_view written) { script_.push_back({Key(written), true}); }
 
-std::string MemoryConsole::take() {
+Key MemoryConsole::take() {
   if (keyLimit_ > 0 && keysRead_ >= keyLimit_)
     throw KeyScriptExhausted("the program took more keys than allowed (trapped on a screen?)");
   ++keysRead_;
-  std::string k = std::move(script_.front().key);
+  const Key k = script_.front().key;
   script_.pop_front();
   return k;
 }
 
-std::string MemoryConsole::pollKey() {
+Key MemoryConsole::pollKey() {
   if (!script_.empty() && script_.front().pending) return take();
-  return "";
+  return {};
 }
 
-std::string MemoryConsole::readKey() {
+Key MemoryConsole::readKey() {
   if (!offered_) ++waitsWithoutOffer_;
   offered_ = false;
   if (script_.empty() && source_) {
     if (keyLimit_ > 0 && keysRead_ >= keyLimit_)
       throw KeyScriptExhausted("the program took more keys than allowed (trapped on a screen?)");
     ++keysRead_;
-    return source_();
+    return Key(source_());
   }
   if (script_.empty()) throw KeyScriptExhausted("the program waits for a key but the script has none left");
   return take();

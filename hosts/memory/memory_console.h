@@ -25,21 +25,25 @@ class MemoryConsole : public BufferedConsole {
   void type(std::string_view cp437Keys);
   // Typed as UTF-8 (umlauts as in a test literal), each character one key.
   void typeText(std::string_view utf8Keys);
-  void key(std::string key);  // one key, e.g. keys::extended(keys::up)
-  void enter() { key(keys::plain(keys::enter)); }
+  void key(Key key);
+  // One key as keys::extended and keys::plain write it: "J",
+  // keys::extended(keys::up).
+  void key(std::string_view written) { key(Key(written)); }
+  void enter() { key(Key::control(keys::enter)); }
   // Keys typed before the next question: they are pending, so a read
   // without waiting sees them and a flush drops them.
-  void typeAhead(std::string key);
+  void typeAhead(std::string_view written);
 
   size_t keysLeft() const { return script_.size(); }
   // Stops a run that waits for keys forever; 0 = no limit.
   void setKeyLimit(long limit) { keyLimit_ = limit; }
   long keysRead() const { return keysRead_; }
-  // When set, called to get a key whenever the script is empty (monkey runs).
+  // When set, called to get a key (written as key() takes it) whenever the
+  // script is empty (monkey runs).
   void setKeySource(std::function<std::string()> source) { source_ = std::move(source); }
 
-  std::string pollKey() override;
-  std::string readKey() override;
+  Key pollKey() override;
+  Key readKey() override;
   void dropPendingKeys() override;
 
   // The keys the wait under way accepts, as the program offered them, and
@@ -68,10 +72,10 @@ class MemoryConsole : public BufferedConsole {
 
  private:
   struct ScriptedKey {
-    std::string key;
+    Key key;
     bool pending;
   };
-  std::string take();
+  Key take();
   std::deque<ScriptedKey> script_;
   long keyLimit_ = 0;
   long keysRead_ = 0;

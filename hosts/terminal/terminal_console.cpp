@@ -194,13 +194,13 @@ struct TerminalConsole::Impl {
     return ::poll(&in, 1, 0) == 1 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
 
-  std::string keyFromCode(int code) {
+  Key keyFromCode(int code) {
     const char* name = keyname(code);
     return terminal::keyFromCursesCode(code, name != nullptr ? name : "");
   }
 
   // The next key; with wait false only what is already there.
-  std::string nextKey(const ScreenBuffer& screen, bool wait) {
+  Key nextKey(const ScreenBuffer& screen, bool wait) {
     for (;;) {
       if (!bytes.empty()) {
         terminal::DecodedKey d = terminal::decodeBytes(bytes, false);
@@ -215,20 +215,20 @@ struct TerminalConsole::Impl {
           if (ch != ERR && ch != KEY_RESIZE && bytes == "\x1b") {
             // Escape and a key curses recognised, together: Alt with that key.
             bytes.clear();
-            if (place.fits) return keys::extended(keys::other);
+            if (place.fits) return Key::extended(keys::other);
             continue;
           }
           if (ch != ERR) ungetch(ch);
           d = terminal::decodeBytes(bytes, true);
         }
         bytes.erase(0, d.consumed);
-        if (!d.key.empty() && place.fits) return d.key;
+        if (!d.key.none() && place.fits) return d.key;
         continue;
       }
       refresh(screen);
       const int ch = readRaw(wait ? -1 : 0);
       if (ch == ERR) {
-        if (!wait) return "";
+        if (!wait) return {};
         if (inputEnded()) throw NoKeyboard("Es ist keine Tastatur angeschlossen.");
         continue;  // interrupted by a signal
       }
@@ -240,8 +240,8 @@ struct TerminalConsole::Impl {
         bytes += static_cast<char>(ch);
         continue;
       }
-      const std::string key = keyFromCode(ch);
-      if (!key.empty() && place.fits) return key;
+      const Key key = keyFromCode(ch);
+      if (!key.none() && place.fits) return key;
     }
   }
 
@@ -322,9 +322,9 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
 
 TerminalConsole::~TerminalConsole() { restore(); }
 
-std::string TerminalConsole::pollKey() { return impl_->active ? impl_->nextKey(screen_, false) : ""; }
+Key TerminalConsole::pollKey() { return impl_->active ? impl_->nextKey(screen_, false) : Key(); }
 
-std::string TerminalConsole::readKey() {
+Key TerminalConsole::readKey() {
   if (!impl_->active) throw std::runtime_error("Das Terminal ist nicht mehr bereit.");
   return impl_->nextKey(screen_, true);
 }

@@ -28,8 +28,8 @@ class TerminalConsole : public BufferedConsole {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  std::string pollKey() override;
-  std::string readKey() override;
+  Key pollKey() override;
+  Key readKey() override;
   void dropPendingKeys() override;
 
   // Shows what has changed since the last refresh.

@@ -6,34 +6,34 @@
 
 namespace korven::terminal {
 
-std::string keyFromCursesCode(int code, std::string_view name) {
-  if (code >= KEY_F(1) && code <= KEY_F(12)) return keys::extended(keys::function(code - KEY_F0));
+Key keyFromCursesCode(int code, std::string_view name) {
+  if (code >= KEY_F(1) && code <= KEY_F(12)) return Key::extended(keys::function(code - KEY_F0));
   switch (code) {
     // Shift with a cursor or editing key is that key, as are the keys with
     // other modifiers that curses knows by name.
-    case KEY_UP: case KEY_SR: return keys::extended(keys::up);
-    case KEY_DOWN: case KEY_SF: return keys::extended(keys::down);
-    case KEY_LEFT: case KEY_SLEFT: return keys::extended(keys::left);
-    case KEY_RIGHT: case KEY_SRIGHT: return keys::extended(keys::right);
+    case KEY_UP: case KEY_SR: return Key::extended(keys::up);
+    case KEY_DOWN: case KEY_SF: return Key::extended(keys::down);
+    case KEY_LEFT: case KEY_SLEFT: return Key::extended(keys::left);
+    case KEY_RIGHT: case KEY_SRIGHT: return Key::extended(keys::right);
     case KEY_HOME:
     case KEY_A1:
     case KEY_FIND:
-    case KEY_SHOME: return keys::extended(keys::home);
+    case KEY_SHOME: return Key::extended(keys::home);
     case KEY_END:
     case KEY_C1:
     case KEY_LL:
     case KEY_SELECT:
-    case KEY_SEND: return keys::extended(keys::end);
-    case KEY_IC: case KEY_SIC: return keys::extended(keys::ins);
-    case KEY_DC: case KEY_SDC: return keys::extended(keys::del);
-    case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return keys::extended(keys::pageUp);
-    case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return keys::extended(keys::pageDown);
-    case KEY_BACKSPACE: return keys::plain(keys::backspace);
-    case KEY_ENTER: return keys::plain(keys::enter);
+    case KEY_SEND: return Key::extended(keys::end);
+    case KEY_IC: case KEY_SIC: return Key::extended(keys::ins);
+    case KEY_DC: case KEY_SDC: return Key::extended(keys::del);
+    case KEY_PPAGE: case KEY_A3: case KEY_SPREVIOUS: return Key::extended(keys::pageUp);
+    case KEY_NPAGE: case KEY_C3: case KEY_SNEXT: return Key::extended(keys::pageDown);
+    case KEY_BACKSPACE: return Key::control(keys::backspace);
+    case KEY_ENTER: return Key::control(keys::enter);
     default: break;
   }
-  const std::string byName = keyFromCursesName(name);
-  return byName.empty() ? keys::extended(keys::other) : byName;
+  const Key byName = keyFromCursesName(name);
+  return byName.none() ? Key::extended(keys::other) : byName;
 }
 
 namespace {
@@ -50,31 +50,31 @@ constexpr ModifiedKey modifiedKeys[] = {
     {keys::pageUp, keys::ctrlPageUp, keys::altPageUp}, {keys::pageDown, keys::ctrlPageDown, keys::altPageDown},
 };
 
-// The scan code of a key with the modifiers of an xterm modifier number
-// (1 + 1 Shift + 2 Alt + 4 Ctrl + 8 Meta). As on a PC keyboard Alt (and
-// Meta) comes before Ctrl, and Shift with a grey cursor key is that key.
-// Keys without codes of their own (the function keys) stay as they are.
-int withModifiers(int scan, int modifier) {
+// A key with the modifiers of an xterm modifier number (1 + 1 Shift + 2
+// Alt + 4 Ctrl + 8 Meta). As on a PC keyboard Alt (and Meta) comes before
+// Ctrl, and Shift with a grey cursor key is that key. Keys without codes of
+// their own (the function keys, Enter) stay as they are.
+Key withModifiers(Key key, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
   const bool alt = (bits & (2 | 8)) != 0;
   const bool ctrl = (bits & 4) != 0;
   for (const ModifiedKey& k : modifiedKeys)
-    if (k.plain == scan) return alt ? k.alt : ctrl ? k.ctrl : scan;
-  return scan;
+    if (key.isExtended(k.plain)) return Key::extended(alt ? k.alt : ctrl ? k.ctrl : k.plain);
+  return key;
 }
 
 // The key with Alt as well: a cursor or editing key, also one with Ctrl
 // already, becomes its Alt code; any other key is just some key.
-std::string withAlt(const std::string& key) {
+Key withAlt(Key key) {
   for (const ModifiedKey& k : modifiedKeys)
-    if (keys::isExtended(key, k.plain) || keys::isExtended(key, k.ctrl) || keys::isExtended(key, k.alt))
-      return keys::extended(k.alt);
-  return keys::extended(keys::other);
+    if (key.isExtended(k.plain) || key.isExtended(k.ctrl) || key.isExtended(k.alt))
+      return Key::extended(k.alt);
+  return Key::extended(keys::other);
 }
 
 }  // namespace
 
-std::string keyFromCursesName(std::string_view name) {
+Key keyFromCursesName(std::string_view name) {
   struct Prefix {
     std::string_view name;
     int scan;
@@ -92,39 +92,39 @@ std::string keyFromCursesName(std::string_view name) {
         digits = digits && c >= '0' && c <= '9';
         modifier = modifier * 10 + (c - '0');
       }
-      if (digits) return keys::extended(withModifiers(p.scan, modifier));
+      if (digits) return withModifiers(Key::extended(p.scan), modifier);
     }
   }
-  return "";
+  return {};
 }
 
 namespace {
 
-const std::string otherKey = keys::extended(keys::other);
+constexpr Key otherKey = Key::extended(keys::other);
 
 // The key of a CSI or SS3 sequence by its final byte and first number,
 // without its modifiers.
-std::string finalToKey(char final, int firstParam) {
+Key finalToKey(char final, int firstParam) {
   switch (final) {
-    case 'A': return keys::extended(keys::up);
-    case 'B': return keys::extended(keys::down);
-    case 'C': return keys::extended(keys::right);
-    case 'D': return keys::extended(keys::left);
-    case 'H': return keys::extended(keys::home);
-    case 'F': return keys::extended(keys::end);
-    case 'M': return keys::plain(keys::enter);  // keypad Enter
-    case 'P': case 'Q': case 'R': case 'S': return keys::extended(keys::function(final - 'P' + 1));
+    case 'A': return Key::extended(keys::up);
+    case 'B': return Key::extended(keys::down);
+    case 'C': return Key::extended(keys::right);
+    case 'D': return Key::extended(keys::left);
+    case 'H': return Key::extended(keys::home);
+    case 'F': return Key::extended(keys::end);
+    case 'M': return Key::control(keys::enter);  // keypad Enter
+    case 'P': case 'Q': case 'R': case 'S': return Key::extended(keys::function(final - 'P' + 1));
     case '~':
       switch (firstParam) {
-        case 1: case 7: return keys::extended(keys::home);
-        case 4: case 8: return keys::extended(keys::end);
-        case 2: return keys::extended(keys::ins);
-        case 3: return keys::extended(keys::del);
-        case 5: return keys::extended(keys::pageUp);
-        case 6: return keys::extended(keys::pageDown);
-        case 11: case 12: case 13: case 14: case 15: return keys::extended(keys::function(firstParam - 10));
-        case 17: case 18: case 19: case 20: case 21: return keys::extended(keys::function(firstParam - 11));
-        case 23: case 24: return keys::extended(keys::function(firstParam - 12));
+        case 1: case 7: return Key::extended(keys::home);
+        case 4: case 8: return Key::extended(keys::end);
+        case 2: return Key::extended(keys::ins);
+        case 3: return Key::extended(keys::del);
+        case 5: return Key::extended(keys::pageUp);
+        case 6: return Key::extended(keys::pageDown);
+        case 11: case 12: case 13: case 14: case 15: return Key::extended(keys::function(firstParam - 10));
+        case 17: case 18: case 19: case 20: case 21: return Key::extended(keys::function(firstParam - 11));
+        case 23: case 24: return Key::extended(keys::function(firstParam - 12));
         default: return otherKey;
       }
     default: return otherKey;
@@ -144,11 +144,8 @@ DecodedKey decodeSequence(std::string_view b, size_t start, bool final, bool ss3
     } else if (c == ';' || c == ':') {
       ++param;
     } else if (c >= 0x40 && c <= 0x7E) {
-      const std::string key = finalToKey(static_cast<char>(c), ss3 ? 0 : params[0]);
       const int modifier = ss3 ? params[0] : params[1];
-      if (key.size() == 2 && key[0] == '\0' && modifier > 1)
-        return {keys::extended(withModifiers(static_cast<unsigned char>(key[1]), modifier)), i + 1};
-      return {key, i + 1};
+      return {withModifiers(finalToKey(static_cast<char>(c), ss3 ? 0 : params[0]), modifier), i + 1};
     } else if (c < 0x20 || c > 0x7E) {
       return {otherKey, i};  // broken off; the byte that broke it is a key of its own
     }
@@ -159,7 +156,7 @@ DecodedKey decodeSequence(std::string_view b, size_t start, bool final, bool ss3
 
 // afterEscape: this Escape follows another one, which is then its Alt.
 DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
-  const DecodedKey lone{keys::plain(keys::escape), 1};
+  const DecodedKey lone{Key::control(keys::escape), 1};
   if (b.size() == 1) return final ? lone : DecodedKey{};
   if (b[1] == 'O') {  // SS3: ESC O letter
     if (b.size() < 3) return final ? DecodedKey{otherKey, 2} : DecodedKey{};  // else Alt+O
@@ -170,7 +167,7 @@ DecodedKey decodeEscape(std::string_view b, bool final, bool afterEscape) {
     if (b.size() >= 3 && b[2] == '[') {
       if (b.size() < 4) return final ? DecodedKey{otherKey, 3} : DecodedKey{};
       const char f = b[3];
-      return {f >= 'A' && f <= 'E' ? keys::extended(keys::function(f - 'A' + 1)) : otherKey, 4};
+      return {f >= 'A' && f <= 'E' ? Key::extended(keys::function(f - 'A' + 1)) : otherKey, 4};
     }
     return decodeSequence(b, 2, final, false);
   }
@@ -187,10 +184,10 @@ DecodedKey decodeBytes(std::string_view b, bool final) {
   if (b.empty()) return {};
   const unsigned char c = static_cast<unsigned char>(b[0]);
   if (c == 0x1B) return decodeEscape(b, final, false);
-  if (c == 127 || c == 8) return {keys::plain(keys::backspace), 1};
-  if (c == '\r' || c == '\n') return {keys::plain(keys::enter), 1};
+  if (c == 127 || c == 8) return {Key::control(keys::backspace), 1};
+  if (c == '\r' || c == '\n') return {Key::control(keys::enter), 1};
   if (c == 0) return {otherKey, 1};  // Ctrl+Space; a key whose first byte is 0 is extended
-  if (c < 0x80) return {keys::plain(c), 1};
+  if (c < 0x80) return {Key::ofByte(c), 1};
   int extra = 0;
   char32_t cp = 0;
   if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
@@ -203,11 +200,11 @@ DecodedKey decodeBytes(std::string_view b, bool final) {
       if ((cc & 0xC0) != 0x80) break;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (i == static_cast<size_t>(extra) + 1) return {keys::typed(cp), i};
+    if (i == static_cast<size_t>(extra) + 1) return {Key::typed(cp), i};
     if (i == b.size() && !final) return {};  // the rest of the character is still coming
   }
   // Not UTF-8: a Latin-1 terminal sends ä as one byte.
-  return {keys::typed(c), 1};
+  return {Key::typed(c), 1};
 }
 
 ColourMode chooseColourMode(bool hasColours, int colours, int colourPairs) {

@@ -26,13 +26,13 @@ namespace korven::terminal {
 // A curses function-key code (KEY_UP, KEY_F(5), ...) in the key model;
 // codes beyond curses' own list (the terminal's extra keys) by their
 // terminfo name.
-std::string keyFromCursesCode(int code, std::string_view name);
+Key keyFromCursesCode(int code, std::string_view name);
 // Keys that curses only knows by their terminfo name (modified cursor keys
-// such as "kUP5"); "" when unknown.
-std::string keyFromCursesName(std::string_view name);
+// such as "kUP5"); no key when unknown.
+Key keyFromCursesName(std::string_view name);
 
 struct DecodedKey {
-  std::string key;        // the key in the key model
+  Key key;                // no key while more bytes are needed
   size_t consumed = 0;    // bytes used; 0 = more bytes are needed
 };
 // Decodes the first key from raw bytes (0..255) the terminal sent: Enter as

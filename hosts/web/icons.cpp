@@ -27,8 +27,8 @@ void writeIcons(const ScreenBuffer& title);
 // the icons drawn from that screen.
 class TitleConsole : public BufferedConsole {
  public:
-  std::string pollKey() override { return ""; }
-  std::string readKey() override {
+  Key pollKey() override { return {}; }
+  Key readKey() override {
     writeIcons(screen_);
     std::exit(0);
   }

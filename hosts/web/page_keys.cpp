@@ -88,12 +88,12 @@ int pageKey(std::string_view key, int modifiers, bool repeat) {
   if (c == 0) return browsersKey;
   if (repeat) return swallowedKey;
   // The one rule of every host for a character whose glyph is a control code.
-  const std::string k = keys::typed(c);
-  return keys::isExtended(k, keys::other) ? extendedKeyBase + keys::other : static_cast<unsigned char>(k[0]);
+  const Key k = Key::typed(c);
+  return k.isCharacter() ? static_cast<unsigned char>(k.character()) : extendedKeyBase + keys::other;
 }
 
-std::string gameKey(int packed) {
-  return packed >= extendedKeyBase ? keys::extended(packed - extendedKeyBase) : keys::plain(packed);
+Key gameKey(int packed) {
+  return packed >= extendedKeyBase ? Key::extended(packed - extendedKeyBase) : Key::ofByte(static_cast<unsigned char>(packed));
 }
 
 }  // namespace korven::web

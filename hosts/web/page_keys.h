@@ -2,8 +2,9 @@
 // the keyboard, the on-screen buttons and the device's keyboard.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "common/key.h"
 
 namespace korven::web {
 
@@ -20,6 +21,6 @@ constexpr int extendedKeyBase = 256;
 int pageKey(std::string_view key, int modifiers, bool repeat);
 
 // The packed key as the game reads it.
-std::string gameKey(int packed);
+Key gameKey(int packed);
 
 }  // namespace korven::web

@@ -39,13 +39,13 @@ WebConsole::~WebConsole() {
 
 WebConsole* WebConsole::current() { return shownConsole; }
 
-std::string WebConsole::pollKey() {
+Key WebConsole::pollKey() {
   const int code = korven_take_key();
   setLanguage(chosenLanguage);
-  return code == noKey ? std::string() : gameKey(code);
+  return code == noKey ? Key() : gameKey(code);
 }
 
-std::string WebConsole::readKey() {
+Key WebConsole::readKey() {
   int code = korven_take_key();
   if (code == noKey) {
     show();

@@ -22,8 +22,8 @@ class WebConsole : public BufferedConsole {
   explicit WebConsole(const Font& font);
   ~WebConsole() override;
 
-  std::string pollKey() override;
-  std::string readKey() override;
+  Key pollKey() override;
+  Key readKey() override;
   void dropPendingKeys() override;
   // The page shows the keys the wait accepts as buttons.
   void offerKeys(const KeyOffer& offer) override;

@@ -37,15 +37,15 @@ class Window {
   Window(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, const Font& font, const Hooks& hooks)
       : window_(window), renderer_(renderer), texture_(texture), font_(font), hooks_(hooks) {}
 
-  std::string takeKey() {
+  Key takeKey() {
     handlePendingEvents();
-    if (keys_.empty()) return "";
-    std::string key = std::move(keys_.front());
+    if (keys_.empty()) return {};
+    const Key key = keys_.front();
     keys_.pop_front();
     return key;
   }
 
-  std::string waitKey(const ScreenBuffer& screen) {
+  Key waitKey(const ScreenBuffer& screen) {
     handlePendingEvents();
     if (keys_.empty()) {
       show(screen);
@@ -80,15 +80,15 @@ class Window {
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {  // the window's own key
           if (event.key.repeat == 0) toggleFullscreen();
-        } else if (std::string key = keyFromKeycode(event.key.keysym.sym, event.key.keysym.mod); !key.empty()) {
-          keys_.push_back(std::move(key));
+        } else if (const Key key = keyFromKeycode(event.key.keysym.sym, event.key.keysym.mod); !key.none()) {
+          keys_.push_back(key);
         }
         break;
       case SDL_TEXTINPUT: {
         const std::string_view text = event.text.text;
         for (size_t i = 0; i < text.size();) {
           const cp437::Utf8Char c = cp437::decodeUtf8(text, i);
-          keys_.push_back(c.valid ? keys::typed(c.code) : keys::extended(keys::other));
+          keys_.push_back(c.valid ? Key::typed(c.code) : Key::extended(keys::other));
           i += c.length;
         }
         break;
@@ -126,7 +126,7 @@ class Window {
   const Font& font_;
   const Hooks& hooks_;
   Picture picture_;
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 class WindowConsole : public BufferedConsole {
@@ -136,8 +136,8 @@ class WindowConsole : public BufferedConsole {
   explicit WindowConsole(Window& window) : window_(window) {
     setLanguage(languageFromEnvironment(processLocaleVariables()));
   }
-  std::string pollKey() override { return window_.takeKey(); }
-  std::string readKey() override { return window_.waitKey(screen_); }
+  Key pollKey() override { return window_.takeKey(); }
+  Key readKey() override { return window_.waitKey(screen_); }
   void dropPendingKeys() override { window_.dropKeys(); }
 
  private:
@@ -176,7 +176,7 @@ SDL_Rect pictureRect(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
+Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
   // The keypad's digits are cursor keys while Num Lock is off.
   static constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad[] = {
       {SDLK_KP_8, SDLK_UP},  {SDLK_KP_2, SDLK_DOWN},   {SDLK_KP_4, SDLK_LEFT},     {SDLK_KP_6, SDLK_RIGHT},
@@ -201,16 +201,16 @@ std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
       if (key == from) key = to;
   if ((modifiers & (KMOD_CTRL | KMOD_ALT)) != 0)
     for (const auto& c : combined)
-      if (key == c.key) return keys::extended((modifiers & KMOD_CTRL) != 0 ? c.ctrl : c.alt);
+      if (key == c.key) return Key::extended((modifiers & KMOD_CTRL) != 0 ? c.ctrl : c.alt);
   for (const auto& [code, scan] : scanCodes)
-    if (key == code) return keys::extended(scan);
-  if (key >= SDLK_F1 && key <= SDLK_F10) return keys::extended(keys::function(key - SDLK_F1 + 1));
+    if (key == code) return Key::extended(scan);
+  if (key >= SDLK_F1 && key <= SDLK_F10) return Key::extended(keys::function(key - SDLK_F1 + 1));
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return keys::plain(keys::enter);
-    case SDLK_BACKSPACE: return keys::plain(keys::backspace);
-    case SDLK_TAB: return keys::plain('\t');
-    case SDLK_ESCAPE: return keys::plain(keys::escape);
-    default: return "";
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::control(keys::enter);
+    case SDLK_BACKSPACE: return Key::control(keys::backspace);
+    case SDLK_TAB: return Key::control('\t');
+    case SDLK_ESCAPE: return Key::control(keys::escape);
+    default: return {};
   }
 }
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "common/console.h"
 #include "common/random.h"
@@ -20,9 +19,9 @@ namespace korven::window {
 // scaled by the largest whole multiple that fits (at least 1), centred.
 SDL_Rect pictureRect(int width, int height);
 
-// A key press in the game's key model; "" for a key whose character comes
+// A key press as the game reads it; no key for a key whose character comes
 // as text instead, and for keys that are none of the game's.
-std::string keyFromKeycode(SDL_Keycode key, Uint16 modifiers);
+Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers);
 
 // The window as the game waits for a key and none is pending.
 struct Waiting {

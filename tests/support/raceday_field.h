@@ -48,7 +48,7 @@ class CheckedConsole : public MemoryConsole {
   void atKeysEnd(std::function<void()> check) { checks_.push_back({keysRead() + keysLeft(), std::move(check)}); }
   size_t checksLeft() const { return checks_.size(); }
 
-  std::string readKey() override {
+  Key readKey() override {
     while (!checks_.empty() && checks_.front().afterKeys == static_cast<size_t>(keysRead())) {
       auto check = std::move(checks_.front().check);
       checks_.erase(checks_.begin());
