@@ -152,9 +152,9 @@ void Kit::clearMessageLines() {
 }
 
 int Kit::askYesNo() {
-  con.printAt(21, 6, 14, 1, "  JA       NEIN ");
-  menuItems[1] = "  JA  ";
-  menuItems[2] = " NEIN ";
+  printAt(21, 6, 14, 1, "  JA       NEIN "_t);
+  menuItems[1] = text("  JA  "_t);
+  menuItems[2] = text(" NEIN "_t);
   const int choice = menuAcross(1, 21, 11, 6, 2);
   con.printAt(21, 6, 7, 4, blanks(17));
   return choice;

@@ -58,7 +58,7 @@ class Kit {
   void showMessage();
   void clearMessage();
   void clearMessageLines();
-  int askYesNo();  // 1 = JA, 2 = NEIN
+  int askYesNo();  // 1 = JA, 2 = NEIN (YES and NO in English)
 
   // The race programs' message lines.
   void showRaceMessageLines();   // race day: lines 1..4 at (18 + i, 2), current colours
@@ -91,9 +91,13 @@ inline KeyOffer choiceOf(std::string_view keys, bool enterToo = false) {
 int pickHorse(Kit& kit, const GameState& state, int player);
 int countTrainableHorses(const GameState& state, int player);
 
-// The two prompts before a key wait.
-inline constexpr const char* pressKeyText = "Bitte Taste drücken ..."_cp437;
-inline constexpr const char* pressKeyShort = "Bitte Taste drücken."_cp437;
+// The two prompts before a key wait, in the players' language.
+inline constexpr const Text& pressKeyPrompt = "Bitte Taste drücken ..."_t;
+inline constexpr const Text& pressKeyPromptShort = "Bitte Taste drücken."_t;
+// The same in German alone, for the race day's screens, which speak only
+// German so far.
+inline constexpr const char* pressKeyText = pressKeyPrompt.in(Language::German).data();
+inline constexpr const char* pressKeyShort = pressKeyPromptShort.in(Language::German).data();
 
 // n blanks (up to a whole row) without building a string.
 inline std::string_view blanks(size_t n) {
