@@ -3,12 +3,15 @@
 // save moves between the languages both ways.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/datafiles.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "management/management.h"
 #include "support/stable_fixture.h"
 
@@ -279,6 +282,111 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
             "   starting places?                ││       decide?\n"
             "                                   ││\n"
             "     OUTSIDERS     FAVOURITES      ││        VALUE       CHANCE\n");
+}
+
+// Selling at the auction and a forced sale, on the status screen of a new
+// stable: the lines built of words and amounts.
+TEST(EnglishSales, TheAuctionsBidsAndTheForcedSale) {
+  Play german(Language::German), english(Language::English);
+  std::vector<std::string> auctionScreens[2];
+  for (Play* play : {&german, &english}) {
+    ManagementContext ctx{play->t.env};
+    std::array<NewPlayer, maxPlayers> names{{{"ANNA", padName("BLITZ")}}};
+    startNewGame(ctx.state, names, 1);
+    ctx.week.day = 1;
+    ctx.week.currentPlayer = 1;
+    redrawStatusScreen(ctx);
+    showPlayerName(ctx);
+    showPlayerValues(ctx);
+    showHorseList(ctx);
+    // VERSTEIGERN, the first horse at 20000 DM at least; the bidders stop
+    // at 75000 DM. NEIN at 20000, JA at 30000.
+    play->add({right, enter, enter});
+    play->type("20000");
+    play->add({enter, right, enter, enter, space, space});
+    play->t.random.add(0.5);
+    for (int i = 1; i < 10; ++i) play->t.random.add(0.0);
+    play->t.random.add(pick(0, 5));
+    horseAuction(ctx);
+    // Still in debt a week after the warning: one unit of ground sold.
+    ctx.player().cash = -1000;
+    ctx.player().groundUnits = 1;
+    ctx.player().debtStatus = 2;
+    play->add({enter, enter, space});
+    debtCheck(ctx);
+    EXPECT_EQ(play->keys.size(), 0u);
+    EXPECT_EQ(play->t.random.left(), 0u);
+    EXPECT_EQ(ctx.player().cash, 124000);
+  }
+  expectTheGermanColours(english, german);
+  const std::vector<ScreenBuffer>& seen = english.seen;
+  ASSERT_EQ(seen.size(), 17u);
+  EXPECT_EQ(rowOf(seen[0], 19, 33, 79), "Buy or sell a horse?");
+  EXPECT_EQ(rowOf(seen[3], 20, 33, 79), "Please enter a minimum bid:    <         >");
+  EXPECT_EQ(rowOf(seen[9], 19, 33, 79), "The bid now stands at DM 20000 - Accept?");
+  EXPECT_EQ(rowOf(seen[11], 19, 33, 79), "The bid now stands at DM 30000 - Accept?");
+  EXPECT_EQ(rowsOf(seen[13], 20, 22, 33, 79),
+            "Congratulations! You have sold the horse\n"
+            "at a price of 30000 DM.\n"
+            "Please press a key ...\n");
+  EXPECT_EQ(rowOf(seen[13], 5, 3, 28), "CASH            130,000");
+  EXPECT_EQ(rowsOf(seen[14], 19, 21, 33, 79),
+            "Sorry, you are still in debt.\n"
+            "What do you want to sell?\n"
+            " TRAINING GROUND     STABLES             HORSE\n");
+  EXPECT_EQ(cellsOf(seen[14], 21, 33, 51), " TRAINING GROUND   ");
+  EXPECT_EQ(colours(seen[14], 21, 51), std::pair(0, 7));
+  EXPECT_EQ(rowsOf(seen[15], 19, 20, 33, 79),
+            "How many units of ground?\n"
+            " 1\n");
+  EXPECT_EQ(rowOf(seen[16], 19, 33, 79), "From the sale you receive DM 125000");
+}
+
+// A damaged save before anything is played, and a save that fails.
+TEST(EnglishSaves, ADamagedSaveAndAFailedSaveAreToldInEnglish) {
+  Play damaged(Language::English);
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
+  startNewGame(s, names, 1);
+  s.continueFlag = 'N';
+  ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::Management, damaged.t.folder.path()));
+  std::filesystem::remove(damaged.t.folder.path() / horseFileName);
+  damaged.add({right, enter});  // BEENDEN
+  EXPECT_EQ(runCheckedManagement(damaged.t.env), NextProgram::End);
+  ASSERT_EQ(damaged.seen.size(), 2u);
+  const std::string report = rowsOf(damaged.seen[0], 5, 13, 3, 76);
+  EXPECT_EQ(report.substr(0, report.find("BESCHÄDIGT-")),
+            "The saved game is damaged and will not be played:\n"
+            "\n"
+            "PFERDE.DAT   The file is missing.\n"
+            "\n"
+            "NEW GAME puts the files, unchanged, into the folder\n");
+  EXPECT_EQ(report.substr(report.find(";\n")),
+            ";\n"
+            "END leaves everything as it is.\n"
+            "\n"
+            "                  NEW GAME            END\n");
+
+  Play failed(Language::English);
+  ManagementContext ctx{failed.t.env};
+  startNewGame(ctx.state, names, 1);
+  failed.add({right, enter});  // NEIN
+  injectWriteError(ENOSPC);
+  EXPECT_THROW(saveWeekPoint(ctx, WeekPoint{}, false), SaveAbandoned);
+  injectWriteError(0);
+  ASSERT_EQ(failed.seen.size(), 2u);
+  EXPECT_EQ(rowsOf(failed.seen[0], 7, 11, 22, 58),
+            "The game could not be saved.\n"
+            "\n"
+            "Try again?\n"
+            "\n"
+            "             YES       NO\n");
+  EXPECT_EQ(rowOf(failed.seen[0], 16, 11, 18), "Folder:");
+  EXPECT_EQ(rowsOf(failed.seen[0], 17, 20, 11, 69),
+            "Reason: no space left\n"
+            "\n"
+            "NO ends the game without this save;\n"
+            "the last complete save stays.\n");
 }
 
 // A saved game that is not under way: the title as it is in German, the
