@@ -64,6 +64,11 @@ Reason firstOutOfRange(std::string_view where, std::string_view record, std::ini
 
 const Text& foreignBytes = " enthält fremde Zeichen."_t;
 
+// A record whose fields hold what the game never writes in them.
+std::string foreignField(const std::string& where, Language language) {
+  return where + say("ein Feld"_t, language) + say(foreignBytes, language);
+}
+
 // Every byte of a name is one that can be typed into a name field.
 Reason badName(std::string_view where, std::string_view name, bool needed, Language language) {
   if (needed && name.find_first_not_of(' ') == std::string_view::npos)
@@ -122,7 +127,7 @@ Reason playerProblem(const std::string& rec, int p, Language language) {
   // them, at the largest float the field writes back as itself.
   if (const std::string_view cash = std::string_view(rec).substr(0, 10); cash == " 999999999" || cash == "-999999999")
     again.replace(0, 10, cash);
-  if (again != rec) return where + say("ein Feld"_t, language) + say(foreignBytes, language);
+  if (again != rec) return foreignField(where, language);
   return std::nullopt;
 }
 
@@ -152,7 +157,7 @@ Reason horseProblem(const std::string& rec, int p, int slot, bool inStable, Lang
                                 {"Zahl der Rennen"_t, 54, 3, 0, 50}},
                                language))
     return r;
-  if (encodeHorse(h) != rec) return where + say("ein Feld"_t, language) + say(foreignBytes, language);
+  if (encodeHorse(h) != rec) return foreignField(where, language);
   return std::nullopt;
 }
 
@@ -170,7 +175,7 @@ Reason jockeyProblem(const std::string& rec, int p, int slot, bool hired, Langua
           {{"Wert"_t, 0, 4, 1, 100}, {"Form"_t, 4, 3, 0, 10}, {"wahre Form"_t, 7, 3, 0, 10}, {"Ritt"_t, 10, 3, 0, 8}},
           language))
     return r;
-  if (!written) return where + say("ein Feld"_t, language) + say(foreignBytes, language);
+  if (!written) return foreignField(where, language);
   return std::nullopt;
 }
 
@@ -213,7 +218,7 @@ Reason raceEntryProblem(const std::string& rec, int k, int players, int starters
                                 {"Vorhanden"_t, 95, 5, 1, 1}},
                                language))
     return r;
-  if (encodeRaceEntry(e) != rec) return where + say("ein Feld"_t, language) + say(foreignBytes, language);
+  if (encodeRaceEntry(e) != rec) return foreignField(where, language);
   return std::nullopt;
 }
 

@@ -51,8 +51,8 @@ int inheritedLock(const struct stat& folder) {
 constexpr const char* probeName = "SPEICHERPROBE";
 constexpr const char* probeTemp = "SPEICHERPROBE.NEU";
 
-std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
-std::string utf8(const Text& text, Language language) { return cp437ToUtf8(text.in(language)); }
+// A text of the catalogue in the players' language (code page 437).
+std::string in(const Text& text, Language language) { return std::string(text.in(language)); }
 
 }  // namespace
 
@@ -95,20 +95,19 @@ int probeSaveFolder(const fs::path& folder) {
 }
 
 std::string saveErrorCause(int error, Language language) {
-  const auto cause = [language](const Text& text) { return std::string(text.in(language)); };
   switch (error) {
-    case 0: return cause("der Speicher hat das Spiel nicht angenommen"_t);
+    case 0: return in("der Speicher hat das Spiel nicht angenommen"_t, language);
     case EACCES:
-    case EPERM: return cause("keine Schreibrechte"_t);
-    case EROFS: return cause("der Ordner ist schreibgeschützt"_t);
+    case EPERM: return in("keine Schreibrechte"_t, language);
+    case EROFS: return in("der Ordner ist schreibgeschützt"_t, language);
     case ENOSPC:
-    case EDQUOT: return cause("kein Platz mehr frei"_t);
-    case ENOENT: return cause("den Ordner gibt es nicht"_t);
-    case ENOTDIR: return cause("das ist kein Ordner"_t);
-    case EIO: return cause("Fehler beim Schreiben auf den Datenträger"_t);
+    case EDQUOT: return in("kein Platz mehr frei"_t, language);
+    case ENOENT: return in("den Ordner gibt es nicht"_t, language);
+    case ENOTDIR: return in("das ist kein Ordner"_t, language);
+    case EIO: return in("Fehler beim Schreiben auf den Datenträger"_t, language);
     default: break;
   }
-  return cause("Systemfehler "_t) + std::to_string(error) + " (" + std::strerror(error) + ")";
+  return in("Systemfehler "_t, language) + std::to_string(error) + " (" + std::strerror(error) + ")";
 }
 
 std::string folderText(const fs::path& folder, size_t width) {
@@ -132,34 +131,35 @@ namespace {
 
 constexpr size_t wholePath = 4096;
 
+// One line of a message in the terminal (UTF-8).
+std::string line(const std::string& cp437) { return cp437ToUtf8(cp437) + "\n"; }
+
 // The folder on a line of its own.
 std::string folderLine(const fs::path& folder, Language language) {
-  return utf8(std::string("Ordner: "_t.in(language)) + folderText(folder, wholePath)) + "\n";
+  return line(in("Ordner: "_t, language) + folderText(folder, wholePath));
 }
 
 // The folder, and how to go on.
 std::string folderAndWayOn(const fs::path& folder, Language language) {
-  return folderLine(folder, language) + utf8("Starten Sie es mit einem anderen Ordner: korven ORDNER"_t, language) + "\n";
+  return folderLine(folder, language) + line(in("Starten Sie es mit einem anderen Ordner: korven ORDNER"_t, language));
 }
 
 }  // namespace
 
 std::string folderUnusableMessage(const fs::path& folder, int error, Language language) {
-  return utf8(std::string("Das Spiel kann nicht gespeichert werden: "_t.in(language)) + saveErrorCause(error, language) +
-              ".") +
-         "\n" + folderAndWayOn(folder, language);
+  return line(in("Das Spiel kann nicht gespeichert werden: "_t, language) + saveErrorCause(error, language) + ".") +
+         folderAndWayOn(folder, language);
 }
 
 std::string folderInUseMessage(const fs::path& folder, Language language) {
-  return utf8("Dieses Spiel wird schon in einem anderen Fenster gespielt."_t, language) + "\n" +
+  return line(in("Dieses Spiel wird schon in einem anderen Fenster gespielt."_t, language)) +
          folderLine(folder, language) +
-         utf8("Spielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER"_t, language) + "\n";
+         line(in("Spielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER"_t, language));
 }
 
 std::string saveAbandonedMessage(const fs::path& folder, int error, Language language) {
-  return utf8(std::string("Das Spiel wurde beendet, ohne zu speichern: "_t.in(language)) +
-              saveErrorCause(error, language) + ".") +
-         "\n" + utf8("Der zuletzt ganz gespeicherte Spielstand bleibt erhalten."_t, language) + "\n" +
+  return line(in("Das Spiel wurde beendet, ohne zu speichern: "_t, language) + saveErrorCause(error, language) + ".") +
+         line(in("Der zuletzt ganz gespeicherte Spielstand bleibt erhalten."_t, language)) +
          folderAndWayOn(folder, language);
 }
 

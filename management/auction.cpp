@@ -48,7 +48,8 @@ void sellAtAuction(ManagementContext& ctx) {
   float bid = minimumBid;
   for (;;) {
     blankFourPanels(ctx);
-    ctx.con.printAt(19, 33, 0, 3, ctx.text("Das Angebot steht bei DM"_t) + numberText(bid) + ctx.text(" - Annehmen?"_t));
+    ctx.con.printAt(19, 33, 0, 3,
+                    ctx.text("Das Angebot steht bei DM"_t) + numberText(bid) + ctx.text(" - Annehmen?"_t));
     if (kit.askYesNo() == 1) break;
     // Far from the ceiling the bidders raise in big steps, close to it in
     // small ones; a raise past it means nobody bids any more.
@@ -121,7 +122,8 @@ void buyAtAuction(ManagementContext& ctx) {
     // does not end the auction.
     if (bid < ceiling) continue;
 
-    ctx.con.printAt(19, 33, 0, 3, ctx.text("Sie haben das Pferd für"_t) + numberText(bid) + ctx.text(" DM ersteigert."_t));
+    ctx.con.printAt(19, 33, 0, 3,
+                    ctx.text("Sie haben das Pferd für"_t) + numberText(bid) + ctx.text(" DM ersteigert."_t));
     kit.printAt(20, 33, "Bitte Taste drücken ...           "_t);
     kit.waitKey();
     pl.cash -= bid;

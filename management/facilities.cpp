@@ -79,13 +79,15 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
 
 void extendGround(ManagementContext& ctx) {
   static const ExtensionTexts texts{"  TRAININGSGELÄNDE"_t, "Ihr Trainingsgelände kann nicht mehr"_t,
-                                    "Ihr Trainingsgelände kann wegen Über-"_t, "Um wieviele Einheiten soll das Gelände"_t};
+                                    "Ihr Trainingsgelände kann wegen Über-"_t,
+                                    "Um wieviele Einheiten soll das Gelände"_t};
   extendUnits(ctx, ctx.player().groundUnits, texts);
 }
 
 void extendStables(ManagementContext& ctx) {
   static const ExtensionTexts texts{"  S T A L L U N G"_t, "Ihre Stallungen können nicht mehr"_t,
-                                    "Ihre Stallungen können wegen Über-"_t, "Um wieviele Einheiten sollen die Stallungen"_t};
+                                    "Ihre Stallungen können wegen Über-"_t,
+                                    "Um wieviele Einheiten sollen die Stallungen"_t};
   extendUnits(ctx, ctx.player().stableUnits, texts);
 }
 

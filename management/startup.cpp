@@ -91,7 +91,8 @@ std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
       NewPlayer& entry = names[static_cast<size_t>(p - 1)];
       const std::string playerPrompt = formatPattern(kit.text("Name von Spieler ## : <            >"_t), {double(p)});
       entry.playerName = askName(ctx, 2 * p + 8, playerPrompt, 33, 12);
-      entry.horseName = askName(ctx, 2 * p + 9, kit.text("Wie soll Ihr Pferd heißen : <                    >"_t), 39, 20);
+      entry.horseName =
+          askName(ctx, 2 * p + 9, kit.text("Wie soll Ihr Pferd heißen : <                    >"_t), 39, 20);
     }
     kit.setColor(4, 7);
     kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?"_t);

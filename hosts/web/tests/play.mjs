@@ -8,6 +8,12 @@ import assert from 'node:assert/strict';
 const has = (screen, t) => screen.includes(t);
 // The stable week speaks the page's language: a text in either.
 const hasEither = (screen, german, english) => has(screen, german) || has(screen, english);
+const atMainMenu = (s) =>
+  (has(s, 'BITTE WÄHLEN') && has(s, '(0) KEINE AKTION')) || (has(s, 'PLEASE CHOOSE') && has(s, '(0) NO ACTION'));
+// The market or the auction, with its way back.
+const atMarketOrAuction = (s) =>
+  ((has(s, 'P F E R D E M A R K T') || has(s, 'P F E R D E A U K T I O N')) && has(s, 'ZURÜCK')) ||
+  ((has(s, 'H O R S E M A R K E T') || has(s, 'H O R S E   A U C T I O N')) && has(s, 'BACK'));
 export const rowOf = (screen, row) => screen.split('\n')[row - 1] || '';
 export const cut = (screen, row, column, length) => Array.from(rowOf(screen, row)).slice(column - 1, column - 1 + length).join('');
 
@@ -59,12 +65,11 @@ export async function playWeek(d, until = (s) => hasEither(s, 'P F E R D E R E N
     const c = cashOn(screen);
     if (c !== null) cash = c;
     if (until(screen)) return cash;
-    assert.ok(!hasEither(screen, 'Was möchten Sie verkaufen?', 'What do you want to sell?'), 'no forced sale in the first weeks');
-    if ((has(screen, 'BITTE WÄHLEN') && has(screen, '(0) KEINE AKTION')) ||
-        (has(screen, 'PLEASE CHOOSE') && has(screen, '(0) NO ACTION'))) {
+    assert.ok(!hasEither(screen, 'Was möchten Sie verkaufen?', 'What do you want to sell?'),
+      'no forced sale in the first weeks');
+    if (atMainMenu(screen)) {
       await pressAway(d, '0', screen);
-    } else if ((has(screen, 'P F E R D E M A R K T') || has(screen, 'P F E R D E A U K T I O N')) && has(screen, 'ZURÜCK') ||
-               (has(screen, 'H O R S E M A R K E T') || has(screen, 'H O R S E   A U C T I O N')) && has(screen, 'BACK')) {
+    } else if (atMarketOrAuction(screen)) {
       await d.press('ArrowLeft');
       await pressAway(d, 'Enter', screen);
     } else if (hasEither(screen, 'Bitte Taste drücken', 'Please press a key')) {
