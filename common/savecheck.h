@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/language.h"
+
 namespace korven {
 
 // The files of a save by name: the five data files and the game's record
@@ -19,7 +21,7 @@ extern const std::array<const char*, 6> saveFileNames;
 
 struct SaveProblem {
   std::string file;    // "PFERDE.DAT"
-  std::string reason;  // German, code page 437, one line of at most 60 characters
+  std::string reason;  // code page 437, in the language asked for, one line of at most 60 characters
   bool operator==(const SaveProblem&) const = default;
 };
 
@@ -28,7 +30,7 @@ struct SaveProblem {
 // game files there) and for every save the game itself writes. The record
 // ABLAUF.DAT is not judged here: one that does not fit its files is passed
 // over by the ring.
-std::vector<SaveProblem> checkSavedGame(const SaveFiles& files);
+std::vector<SaveProblem> checkSavedGame(const SaveFiles& files, Language language = Language::German);
 
 // The files of saveFileNames that the folder holds.
 SaveFiles readSaveFiles(const std::filesystem::path& folder);

@@ -13,6 +13,7 @@
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
+#include "common/text.h"
 
 namespace korven {
 
@@ -50,7 +51,8 @@ int inheritedLock(const struct stat& folder) {
 constexpr const char* probeName = "SPEICHERPROBE";
 constexpr const char* probeTemp = "SPEICHERPROBE.NEU";
 
-std::string utf8(std::string_view cp437) { return cp437ToUtf8(cp437); }
+// A text of the catalogue in the players' language (code page 437).
+std::string in(const Text& text, Language language) { return std::string(text.in(language)); }
 
 }  // namespace
 
@@ -92,20 +94,20 @@ int probeSaveFolder(const fs::path& folder) {
   return error;
 }
 
-std::string saveErrorCause(int error) {
+std::string saveErrorCause(int error, Language language) {
   switch (error) {
-    case 0: return "der Speicher hat das Spiel nicht angenommen";
+    case 0: return in("der Speicher hat das Spiel nicht angenommen"_t, language);
     case EACCES:
-    case EPERM: return "keine Schreibrechte";
-    case EROFS: return "der Ordner ist schreibgeschützt"_cp437;
+    case EPERM: return in("keine Schreibrechte"_t, language);
+    case EROFS: return in("der Ordner ist schreibgeschützt"_t, language);
     case ENOSPC:
-    case EDQUOT: return "kein Platz mehr frei";
-    case ENOENT: return "den Ordner gibt es nicht";
-    case ENOTDIR: return "das ist kein Ordner";
-    case EIO: return "Fehler beim Schreiben auf den Datenträger"_cp437;
+    case EDQUOT: return in("kein Platz mehr frei"_t, language);
+    case ENOENT: return in("den Ordner gibt es nicht"_t, language);
+    case ENOTDIR: return in("das ist kein Ordner"_t, language);
+    case EIO: return in("Fehler beim Schreiben auf den Datenträger"_t, language);
     default: break;
   }
-  return "Systemfehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+  return in("Systemfehler "_t, language) + std::to_string(error) + " (" + std::strerror(error) + ")";
 }
 
 std::string folderText(const fs::path& folder, size_t width) {
@@ -129,42 +131,52 @@ namespace {
 
 constexpr size_t wholePath = 4096;
 
-// The folder on a line of its own, and how to go on.
-std::string folderAndWayOn(const fs::path& folder) {
-  return utf8("Ordner: " + folderText(folder, wholePath)) + "\nStarten Sie es mit einem anderen Ordner: korven ORDNER\n";
+// One line of a message in the terminal (UTF-8).
+std::string line(const std::string& cp437) { return cp437ToUtf8(cp437) + "\n"; }
+
+// The folder on a line of its own.
+std::string folderLine(const fs::path& folder, Language language) {
+  return line(in("Ordner: "_t, language) + folderText(folder, wholePath));
+}
+
+// The folder, and how to go on.
+std::string folderAndWayOn(const fs::path& folder, Language language) {
+  return folderLine(folder, language) + line(in("Starten Sie es mit einem anderen Ordner: korven ORDNER"_t, language));
 }
 
 }  // namespace
 
-std::string folderUnusableMessage(const fs::path& folder, int error) {
-  return utf8("Das Spiel kann nicht gespeichert werden: " + saveErrorCause(error) + ".") + "\n" + folderAndWayOn(folder);
+std::string folderUnusableMessage(const fs::path& folder, int error, Language language) {
+  return line(in("Das Spiel kann nicht gespeichert werden: "_t, language) + saveErrorCause(error, language) + ".") +
+         folderAndWayOn(folder, language);
 }
 
-std::string folderInUseMessage(const fs::path& folder) {
-  return "Dieses Spiel wird schon in einem anderen Fenster gespielt.\n" +
-         utf8("Ordner: " + folderText(folder, wholePath)) +
-         "\nSpielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER\n";
+std::string folderInUseMessage(const fs::path& folder, Language language) {
+  return line(in("Dieses Spiel wird schon in einem anderen Fenster gespielt."_t, language)) +
+         folderLine(folder, language) +
+         line(in("Spielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER"_t, language));
 }
 
-std::string saveAbandonedMessage(const fs::path& folder, int error) {
-  return utf8("Das Spiel wurde beendet, ohne zu speichern: " + saveErrorCause(error) + ".") +
-         "\nDer zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n" + folderAndWayOn(folder);
+std::string saveAbandonedMessage(const fs::path& folder, int error, Language language) {
+  return line(in("Das Spiel wurde beendet, ohne zu speichern: "_t, language) + saveErrorCause(error, language) + ".") +
+         line(in("Der zuletzt ganz gespeicherte Spielstand bleibt erhalten."_t, language)) +
+         folderAndWayOn(folder, language);
 }
 
 SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
     : std::runtime_error(saveAbandonedMessage(f, e)), folder(f), error(e) {}
 
-int claimSaveFolder(const std::filesystem::path& folder, std::string& message) {
+int claimSaveFolder(const std::filesystem::path& folder, std::string& message, Language language) {
   const FolderLock lock = lockSaveFolder(folder);
   if (lock == FolderLock::InUse) {
-    message = folderInUseMessage(folder);
+    message = folderInUseMessage(folder, language);
     return folderInUseStatus;
   }
   // The program before this one in the ring hands on its lock, and has just
   // saved here.
   if (lock == FolderLock::Inherited) return 0;
   if (const int error = probeSaveFolder(folder); error != 0) {
-    message = folderUnusableMessage(folder, error);
+    message = folderUnusableMessage(folder, error, language);
     return folderUnusableStatus;
   }
   return 0;

@@ -184,8 +184,8 @@ void Kit::blankLine(const Panel& panel, int line) {
 
 bool Kit::confirm(const Panel& panel) {
   const PanelPlace& question = panel.question.value();
-  place(question, "  JA       NEIN ");
-  const int choice = choose({"  JA  ", " NEIN "}, Across{.row = question.row, .firstColumn = question.column, .step = 11});
+  place(question, "  JA       NEIN "_t);
+  const int choice = choose({"  JA  "_t, " NEIN "_t}, Across{.row = question.row, .firstColumn = question.column, .step = 11});
   con.printAt(question.row, question.column, question.blank.fg, question.blank.bg, blanks(static_cast<size_t>(question.width)));
   return choice == 1;
 }
@@ -215,8 +215,8 @@ void Kit::clearMessageLines() { clearLines(stablePanel); }
 
 int Kit::askYesNo() {
   // The stable's menus after it may still show these items.
-  menuItems[1] = "  JA  ";
-  menuItems[2] = " NEIN ";
+  menuItems[1] = text("  JA  "_t);
+  menuItems[2] = text(" NEIN "_t);
   return confirm(stablePanel) ? 1 : 2;
 }
 

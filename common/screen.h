@@ -233,9 +233,13 @@ inline KeyOffer choiceOf(std::string_view keys, bool enterToo = false) {
 int pickHorse(Kit& kit, const GameState& state, int player);
 int countTrainableHorses(const GameState& state, int player);
 
-// The two prompts before a key wait.
-inline constexpr const char* pressKeyText = "Bitte Taste drücken ..."_cp437;
-inline constexpr const char* pressKeyShort = "Bitte Taste drücken."_cp437;
+// The two prompts before a key wait, in the players' language.
+inline constexpr const Text& pressKeyPrompt = "Bitte Taste drücken ..."_t;
+inline constexpr const Text& pressKeyPromptShort = "Bitte Taste drücken."_t;
+// The same in German alone, for the race day's screens, which speak only
+// German so far.
+inline constexpr const char* pressKeyText = pressKeyPrompt.in(Language::German).data();
+inline constexpr const char* pressKeyShort = pressKeyPromptShort.in(Language::German).data();
 
 // The first n characters of a text (names on screen show ten).
 std::string firstChars(std::string_view text, size_t n);

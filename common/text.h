@@ -22,12 +22,16 @@ namespace korven::catalogue {
 
 // One entry of po/en.po as written there (UTF-8): the German text (msgid),
 // the English one (msgstr), the width of its place where the layout fixes
-// one (0 otherwise) and its line in the file.
+// one (0 otherwise), its line in the file, and whether the text keeps its
+// own length ("#. length: free"): a text outside the screen's cells, such as
+// a message in the terminal after the game or a piece of a reason in a list
+// that has room for it, neither padded nor held to the German length.
 struct Entry {
   std::string_view german;
   std::string_view english;
   std::size_t width;
   int line;
+  bool ownLength = false;
 };
 
 }  // namespace korven::catalogue
@@ -68,13 +72,20 @@ constexpr Keys keysOf(std::string_view text) {
 // A text of the catalogue in both languages. The English one is padded
 // with blanks to the German length, so that both cover the same cells: a
 // text drawn over another covers it in English wherever it does in German,
-// and whatever the screen prints behind it stays in its German column.
+// and whatever the screen prints behind it stays in its German column. A
+// text outside the screen's cells keeps its own length in each language.
 class Text {
  public:
   constexpr Text(const char* german, const char* english, std::size_t size)
-      : texts_{german, english}, size_(size) {}
+      : texts_{german, english}, sizes_{size, size} {}
+  // A text of its own length in each language.
+  constexpr Text(const char* german, const char* english, std::size_t germanSize, std::size_t englishSize)
+      : texts_{german, english}, sizes_{germanSize, englishSize} {}
 
-  std::string_view in(Language language) const { return {texts_[static_cast<std::size_t>(language)], size_}; }
+  constexpr std::string_view in(Language language) const {
+    const auto l = static_cast<std::size_t>(language);
+    return {texts_[l], sizes_[l]};
+  }
   // The keys the text names, in its order ("JN" for "(J)a (N)ein"); the
   // same number in both languages, digits the same.
   std::string keys(Language language) const { return std::string(keyletters::keysOf(in(language)).view()); }
@@ -84,7 +95,7 @@ class Text {
 
  private:
   const char* texts_[2];
-  std::size_t size_;
+  std::size_t sizes_[2];
 };
 
 namespace catalogue {
@@ -117,10 +128,17 @@ constexpr std::string_view englishBytes() {
   return {cp437::converted<englishSource<I>>.text, sizeof(cp437::converted<englishSource<I>>.text) - 1};
 }
 
-// The English text takes no more cells than the German one.
+// The English text takes no more cells than the German one, unless it keeps
+// its own length.
 template <std::size_t I>
 consteval bool fits() {
-  return englishBytes<I>().size() <= germanBytes<I>().size();
+  return entries[I].ownLength || englishBytes<I>().size() <= germanBytes<I>().size();
+}
+
+// The English text as drawn: as long as the German one, or its own length.
+template <std::size_t I>
+consteval std::size_t englishLength() {
+  return entries[I].ownLength ? englishBytes<I>().size() : germanBytes<I>().size();
 }
 
 // A text with a width comment is exactly that wide in German.
@@ -153,9 +171,9 @@ template <std::size_t I>
 consteval auto paddedEnglish() {
   if (!fits<I>()) englishTextLongerThanGerman();
   if (!keysMatch<I>()) englishTextNamesOtherKeys();
-  cp437::Bytes<germanBytes<I>().size() + 1> out;
+  cp437::Bytes<englishLength<I>() + 1> out;
   const std::string_view english = englishBytes<I>();
-  for (std::size_t i = 0; i < germanBytes<I>().size(); ++i) out.text[i] = i < english.size() ? english[i] : ' ';
+  for (std::size_t i = 0; i < englishLength<I>(); ++i) out.text[i] = i < english.size() ? english[i] : ' ';
   return out;
 }
 
@@ -163,7 +181,8 @@ template <std::size_t I>
 inline constexpr auto english = paddedEnglish<I>();
 
 template <std::size_t I>
-inline constexpr Text entryText{germanBytes<I>().data(), english<I>.text, germanBytes<I>().size()};
+inline constexpr Text entryText{germanBytes<I>().data(), english<I>.text, germanBytes<I>().size(),
+                                englishLength<I>()};
 
 }  // namespace catalogue
 

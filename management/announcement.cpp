@@ -15,8 +15,8 @@ void showWarmUpScreen(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.con.setColor(1, 7);
   ctx.kit.drawBox(5, 19, 40, 5);
-  ctx.con.printAt(7, 22, "Die Pferde werden zum Aufwärm-"_cp437);
-  ctx.con.printAt(9, 22, "platz geführt. Bitte warten ..."_cp437);
+  ctx.kit.printAt(7, 22, "Die Pferde werden zum Aufwärm-"_t);
+  ctx.kit.printAt(9, 22, "platz geführt. Bitte warten ..."_t);
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ bool announceRace(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.con.setColor(7, 0);
   kit.drawBox(5, 19, 37, 7);
-  ctx.con.printAt(7, 22, "     P F E R D E R E N N E N");
-  ctx.con.printAt(9, 22, "Melden Sie Ihre Pferde zum Start");
-  ctx.con.printAt(11, 22, "und schließen Sie Ihre Wetten ab."_cp437);
+  kit.printAt(7, 22, "     P F E R D E R E N N E N"_t);
+  kit.printAt(9, 22, "Melden Sie Ihre Pferde zum Start"_t);
+  kit.printAt(11, 22, "und schließen Sie Ihre Wetten ab."_t);
   kit.waitKey();
 
   st.prizeUnits = floorInt(ctx.r() * 100 + 1);
@@ -39,27 +39,28 @@ bool announceRace(ManagementContext& ctx) {
 
   ctx.con.setColor(7, 1);
   kit.drawBox(14, 19, 37, 7);
-  ctx.con.printAt(16, 22, "        Das Rennen um den");
-  ctx.con.printAt(18, 22, "    GROSSEN PREIS der ORMINA");
-  ctx.con.printAt(20, 22, "   ist mit DM" + numberText(static_cast<float>(st.prizeUnits) * 10000.0f) + " dotiert.");
+  kit.printAt(16, 22, "        Das Rennen um den"_t);
+  kit.printAt(18, 22, "    GROSSEN PREIS der ORMINA"_t);
+  ctx.con.printAt(20, 22, ctx.text("   ist mit DM"_t) + numberText(static_cast<float>(st.prizeUnits) * 10000.0f) +
+                              ctx.text(" dotiert."_t));
   kit.waitKey();
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 5, 35, 7);
-  ctx.con.printAt(11, 8, " Sollen die Außenseiter oder"_cp437);
-  ctx.con.printAt(12, 8, " die Favoriten die besseren");
-  ctx.con.printAt(13, 8, " Startpositionen bekommen ?");
-  kit.menuItems[1] = " AUSSENSEITER ";
-  kit.menuItems[2] = " FAVORITEN ";
+  kit.printAt(11, 8, " Sollen die Außenseiter oder"_t);
+  kit.printAt(12, 8, " die Favoriten die besseren"_t);
+  kit.printAt(13, 8, " Startpositionen bekommen ?"_t);
+  kit.menuItems[1] = kit.text(" AUSSENSEITER "_t);
+  kit.menuItems[2] = kit.text(" FAVORITEN "_t);
   st.startRule = kit.menuAcross(1, 15, 14, 10, 2) == 1 ? StartRule::Outsiders : StartRule::Favourites;
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 42, 35, 7);
-  ctx.con.printAt(11, 44, "Soll beim Vorrücken der Pferde"_cp437);
-  ctx.con.printAt(12, 44, "   ihr Wert oder der Zufall");
-  ctx.con.printAt(13, 44, "      entscheident sein?");
-  kit.menuItems[1] = "     WERT     ";
-  kit.menuItems[2] = "   ZUFALL  ";
+  kit.printAt(11, 44, "Soll beim Vorrücken der Pferde"_t);
+  kit.printAt(12, 44, "   ihr Wert oder der Zufall"_t);
+  kit.printAt(13, 44, "      entscheident sein?"_t);
+  kit.menuItems[1] = kit.text("     WERT     "_t);
+  kit.menuItems[2] = kit.text("   ZUFALL  "_t);
   st.advanceByChance = kit.menuAcross(1, 15, 14, 46, 2) == 1 ? AdvanceRule::ByValue : AdvanceRule::ByChance;
   kit.waitKey();
 

@@ -30,16 +30,16 @@ void showPropertyPanel(ManagementContext& ctx) {
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = "Welches Pferd möchten Sie versteigern?"_cp437;
+  kit.messageLines[1] = kit.text("Welches Pferd möchten Sie versteigern?"_t);
   kit.showMessage();
   const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
-  ctx.con.printAt(20, 33, 0, 3, "Geben Sie ein Mindestgebot an! <         >");
+  kit.printAt(20, 33, 0, 3, "Geben Sie ein Mindestgebot an! <         >"_t);
   const float minimumBid = parseNumber(kit.editLine(20, 65, 9, digitsSet));
   const float ceiling = auctionCeiling(ctx, ctx.horse(k).value, 15);
 
   if (minimumBid > ceiling) {
-    ctx.con.printAt(21, 33, 0, 3, "Das Mindestgebot wurde nicht erreicht.");
-    ctx.con.printAt(22, 33, pressKeyText);
+    kit.printAt(21, 33, 0, 3, "Das Mindestgebot wurde nicht erreicht."_t);
+    kit.printAt(22, 33, pressKeyPrompt);
     kit.waitKey();
     kit.clearMessage();
     return;
@@ -48,7 +48,8 @@ void sellAtAuction(ManagementContext& ctx) {
   float bid = minimumBid;
   for (;;) {
     blankFourPanels(ctx);
-    ctx.con.printAt(19, 33, 0, 3, "Das Angebot steht bei DM" + numberText(bid) + " - Annehmen?");
+    ctx.con.printAt(19, 33, 0, 3,
+                    ctx.text("Das Angebot steht bei DM"_t) + numberText(bid) + ctx.text(" - Annehmen?"_t));
     if (kit.askYesNo() == 1) break;
     // Far from the ceiling the bidders raise in big steps, close to it in
     // small ones; a raise past it means nobody bids any more.
@@ -60,9 +61,9 @@ void sellAtAuction(ManagementContext& ctx) {
     bid += static_cast<float>(x * 10000);
     if (bid > ceiling) {
       blankFourPanels(ctx);
-      kit.messageLines[1] = "Es bietet kein Interessent weiter.";
-      kit.messageLines[2] = "Sie müssen Ihr Pferd behalten."_cp437;
-      kit.messageLines[3] = pressKeyText;
+      kit.messageLines[1] = kit.text("Es bietet kein Interessent weiter."_t);
+      kit.messageLines[2] = kit.text("Sie müssen Ihr Pferd behalten."_t);
+      kit.messageLines[3] = kit.text(pressKeyPrompt);
       kit.showMessage();
       kit.waitKey();
       kit.clearMessage();
@@ -71,15 +72,15 @@ void sellAtAuction(ManagementContext& ctx) {
     }
   }
 
-  ctx.con.printAt(20, 33, 0, 3, "Gratuliere, Sie haben das Pferd zu einem    ");
-  ctx.con.printAt(21, 33, "Preis von DM " + numberText(bid) + " versteigert.         ");
+  kit.printAt(20, 33, 0, 3, "Gratuliere, Sie haben das Pferd zu einem    "_t);
+  ctx.con.printAt(21, 33, ctx.text("Preis von DM "_t) + numberText(bid) + ctx.text(" versteigert.         "_t));
   kit.waitKey();
   pl.cash += bid;
   showPropertyPanel(ctx);
   removeHorse(ctx, k);
   showHorseList(ctx);
   kit.showMessage();
-  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+  kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -95,14 +96,14 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(19, 33, 0, 3, blanks(47));
     bid += static_cast<float>((floorInt(ctx.r() * 5) + 1) * 3000);
     const int farm = floorInt(ctx.r() * 5) + 1;
-    ctx.con.printAt(19, 33, std::string("Gestüt "_cp437) + studFarms[static_cast<size_t>(farm)] + " bietet DM" +
+    ctx.con.printAt(19, 33, ctx.text("Gestüt "_t) + studFarms[static_cast<size_t>(farm)] + ctx.text(" bietet DM"_t) +
                                 numberText(bid));
-    ctx.con.printAt(21, 33, " WERT  FORM  KRA   KON   GES");
+    kit.printAt(21, 33, " WERT  FORM  KRA   KON   GES"_t);
     ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
                                           {offered.value, offered.strength, offered.condition, offered.health}));
     const int y = floorInt(ctx.r() * 5) + 1;
     // A raise of four digits after one of five leaves no "?" behind.
-    std::string raise = "Um" + numberText(static_cast<float>(y * 3000)) + " DM erhöhen?"_cp437;
+    std::string raise = ctx.text("Um"_t) + numberText(static_cast<float>(y * 3000)) + ctx.text(" DM erhöhen?"_t);
     raise.resize(std::max<size_t>(raise.size(), 20), ' ');
     ctx.con.printAt(20, 33, raise);
     if (kit.askYesNo() == 2) return;
@@ -110,8 +111,8 @@ void buyAtAuction(ManagementContext& ctx) {
     bid += static_cast<float>(y * 3000);
     if (pl.cash < bid) {
       blankFourPanels(ctx);
-      ctx.con.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet.");
-      ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+      kit.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet."_t);
+      kit.printAt(22, 33, 0, 3, pressKeyPrompt);
       kit.waitKey();
       kit.clearMessage();
       showPropertyPanel(ctx);
@@ -121,8 +122,9 @@ void buyAtAuction(ManagementContext& ctx) {
     // does not end the auction.
     if (bid < ceiling) continue;
 
-    ctx.con.printAt(19, 33, 0, 3, "Sie haben das Pferd für"_cp437 + numberText(bid) + " DM ersteigert.");
-    ctx.con.printAt(20, 33, "Bitte Taste drücken ...           "_cp437);
+    ctx.con.printAt(19, 33, 0, 3,
+                    ctx.text("Sie haben das Pferd für"_t) + numberText(bid) + ctx.text(" DM ersteigert."_t));
+    kit.printAt(20, 33, "Bitte Taste drücken ...           "_t);
     kit.waitKey();
     pl.cash -= bid;
     showPlayerValues(ctx);
@@ -151,14 +153,14 @@ float auctionCeiling(ManagementContext& ctx, float value, int factor) {
 void horseAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = "P F E R D E A U K T I O N";
+  kit.messageTitle = ctx.text("P F E R D E A U K T I O N"_t);
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd", "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_cp437,
-                                        "  ERSTEIGERN    ", " VERSTEIGERN   ");
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd"_t, "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_t,
+                                        "  ERSTEIGERN    "_t, " VERSTEIGERN   "_t);
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {
-        refuseInPanel(ctx, "Sie haben kein Pferd zu versteigern.");
+        refuseInPanel(ctx, "Sie haben kein Pferd zu versteigern."_t);
         continue;
       }
       sellAtAuction(ctx);

@@ -40,6 +40,8 @@ struct ManagementContext {
   std::optional<WeekPoint> resumeAt;
 
   double r() { return env.random.next(); }
+  // A text of the catalogue in the players' language, to build a line of.
+  std::string text(const Text& t) const { return std::string(kit.text(t)); }
   Player& player() { return state.player(week.currentPlayer); }
   Horse& horse(int slot) { return state.horse(week.currentPlayer, slot); }
   Jockey& jockey(int slot) { return state.jockey(week.currentPlayer, slot); }
@@ -54,8 +56,8 @@ void startUp(ManagementContext& ctx);
 // players, names, and the new game's save.
 void beginNewGame(ManagementContext& ctx);
 
-// JA/NEIN across a row at column 33 in (7, 0), as the resume question asks
-// it: 1 = JA, 2 = NEIN.
+// JA/NEIN (YES/NO) across a row at column 33 in (7, 0), as the resume
+// question asks it: 1 = JA, 2 = NEIN.
 int yesNoAcross(ManagementContext& ctx, int row);
 
 // --- week, turn and status screen (week.cpp)
@@ -117,9 +119,10 @@ float saleOffer(ManagementContext& ctx, int slot);
 // refusal shown in the message panel until a key; the first question (two
 // choices or ZURÜCK, which clears the message and gives 3); and the two
 // refusals of a stable that cannot take another horse (true when refused).
-void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2 = "");
-int twoChoicesOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* firstItem,
-                     const char* secondItem);
+void refuseInPanel(ManagementContext& ctx, const Text& line1);
+void refuseInPanel(ManagementContext& ctx, const Text& line1, const Text& line2);
+int twoChoicesOrBack(ManagementContext& ctx, const Text& firstLine, const Text& itemLine, const Text& firstItem,
+                     const Text& secondItem);
 bool noRoomForAnotherHorse(ManagementContext& ctx);
 
 // --- market and auction (market.cpp, auction.cpp); the debt check after

@@ -53,7 +53,7 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
   const int rows = static_cast<int>(problems.size());
   kit.setColor(7, 4);
   kit.drawBox(3, 1, 76, rows + 10);
-  kit.printAt(5, 3, "Der gespeicherte Spielstand ist beschädigt und wird nicht gespielt:"_cp437);
+  kit.printAt(5, 3, "Der gespeicherte Spielstand ist beschädigt und wird nicht gespielt:"_t);
   for (int i = 0; i < rows; ++i) {
     const SaveProblem& p = problems[static_cast<size_t>(i)];
     std::string file = p.file;
@@ -61,12 +61,12 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
     kit.printAt(7 + i, 3, file + p.reason);
   }
   const std::string folderName = utf8ToCp437(aside);
-  kit.printAt(8 + rows, 3, "NEUES SPIEL legt die Dateien unverändert in den Ordner"_cp437);
+  kit.printAt(8 + rows, 3, "NEUES SPIEL legt die Dateien unverändert in den Ordner"_t);
   kit.printAt(9 + rows, 3, folderName + ";");
-  kit.printAt(10 + rows, 3, "BEENDEN lässt alles, wie es ist."_cp437);
-  kit.menuItems[1] = " NEUES SPIEL ";
-  kit.menuItems[2] = " BEENDEN ";
-  kit.printAt(12 + rows, 20, 7, 0, " NEUES SPIEL        BEENDEN ");
+  kit.printAt(10 + rows, 3, "BEENDEN lässt alles, wie es ist."_t);
+  kit.menuItems[1] = kit.text(" NEUES SPIEL "_t);
+  kit.menuItems[2] = kit.text(" BEENDEN "_t);
+  kit.printAt(12 + rows, 20, 7, 0, " NEUES SPIEL        BEENDEN "_t);
   return kit.menuAcross(1, 12 + rows, 20, 20, 2);
 }
 
@@ -74,7 +74,7 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
 
 SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx) {
   recoverInterruptedSave(ctx.env.folder);
-  const std::vector<SaveProblem> problems = checkSavedGame(readSaveFiles(ctx.env.folder));
+  const std::vector<SaveProblem> problems = checkSavedGame(readSaveFiles(ctx.env.folder), ctx.con.language());
   if (problems.empty()) return SavedGameCheck::Whole;
   const std::string aside = asideName(ctx.env.folder);
   if (reportDamage(ctx, problems, aside) != 1) return SavedGameCheck::End;

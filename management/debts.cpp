@@ -22,7 +22,7 @@ int chooseUnits(ManagementContext& ctx, int count) {
 }
 
 void showSaleProceeds(ManagementContext& ctx, float proceeds) {
-  ctx.kit.messageLines[1] = "Der Verkauf bringt Ihnen DM " + numberText(proceeds);
+  ctx.kit.messageLines[1] = ctx.text("Der Verkauf bringt Ihnen DM "_t) + numberText(proceeds);
   ctx.kit.clearMessage();
   ctx.kit.showMessage();
   ctx.player().cash += proceeds;
@@ -36,24 +36,24 @@ void forcedSale(ManagementContext& ctx) {
   auto& lines = kit.messageLines;
   for (;;) {
     Player& pl = ctx.player();
-    lines[1] = "Leider sind Sie immer noch verschuldet.";
-    lines[2] = "Was möchten Sie verkaufen?"_cp437;
+    lines[1] = kit.text("Leider sind Sie immer noch verschuldet."_t);
+    lines[2] = kit.text("Was möchten Sie verkaufen?"_t);
     kit.clearMessage();
     kit.showMessage();
-    kit.menuItems[1] = " TRAININGSSGELÄNDE "_cp437;
-    kit.menuItems[2] = " STALLUNGEN ";
-    kit.menuItems[3] = " PFERD ";
+    kit.menuItems[1] = kit.text(" TRAININGSSGELÄNDE "_t);
+    kit.menuItems[2] = kit.text(" STALLUNGEN "_t);
+    kit.menuItems[3] = kit.text(" PFERD "_t);
     const int item = kit.menuAcross(1, 21, 20, 33, 3);
 
     if (item == 1) {
       if (pl.groundUnits == 0) {
-        lines[1] = "Sie haben kein Gelände zu verkaufen."_cp437;
+        lines[1] = kit.text("Sie haben kein Gelände zu verkaufen."_t);
         kit.clearMessage();
         kit.showMessage();
         kit.waitKey();
         continue;
       }
-      lines[1] = "Geben Sie die Größe des Geländes an."_cp437;
+      lines[1] = kit.text("Geben Sie die Größe des Geländes an."_t);
       kit.clearMessage();
       kit.showMessage();
       const int n = chooseUnits(ctx, pl.groundUnits);
@@ -64,19 +64,19 @@ void forcedSale(ManagementContext& ctx) {
 
     if (item == 2) {
       if (pl.stableUnits == 0) {
-        lines[1] = "Sie haben keine Stallung zu verkaufen.";
+        lines[1] = kit.text("Sie haben keine Stallung zu verkaufen."_t);
         kit.clearMessage();
         kit.showMessage();
         kit.waitKey();
         continue;
       }
-      lines[1] = "Geben Sie die Anzahl der Stallungen an.";
+      lines[1] = kit.text("Geben Sie die Anzahl der Stallungen an."_t);
       kit.clearMessage();
       kit.showMessage();
       const int n = chooseUnits(ctx, pl.stableUnits);
       if (pl.stableUnits - n < pl.horseCount) {
-        lines[1] = "Und wo wollen Sie Ihre Pferde";
-        lines[2] = "unterbringen?";
+        lines[1] = kit.text("Und wo wollen Sie Ihre Pferde"_t);
+        lines[2] = kit.text("unterbringen?"_t);
         kit.clearMessage();
         kit.showMessage();
         kit.waitKey();
@@ -89,19 +89,19 @@ void forcedSale(ManagementContext& ctx) {
 
     kit.clearMessageLines();
     if (pl.horseCount == 0) {
-      lines[1] = "Sie haben kein Pferd zu verkaufen.";
+      lines[1] = kit.text("Sie haben kein Pferd zu verkaufen."_t);
       kit.showMessage();
       kit.waitKey();
       kit.clearMessageLines();
       continue;
     }
-    lines[1] = "Welches Pferd möchten Sie verkaufen?"_cp437;
+    lines[1] = kit.text("Welches Pferd möchten Sie verkaufen?"_t);
     kit.showMessage();
     const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
     const float offer = saleOffer(ctx, k);
     kit.clearMessageLines();
-    lines[1] = "Man bietet Ihnen DM " + numberText(offer) + " für das Pferd."_cp437;
-    lines[2] = "Nehmen Sie an?";
+    lines[1] = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
+    lines[2] = kit.text("Nehmen Sie an?"_t);
     kit.showMessage();
     if (kit.askYesNo() == 2) {
       kit.clearMessage();
@@ -109,7 +109,7 @@ void forcedSale(ManagementContext& ctx) {
     }
     pl.cash += offer;
     showPlayerValues(ctx);
-    ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
+    kit.printAt(22, 33, 0, 3, pressKeyPromptShort);
     removeHorse(ctx, k);
     showHorseList(ctx);
     kit.showMessage();
@@ -122,9 +122,9 @@ void forcedSale(ManagementContext& ctx) {
 // A hopelessly indebted player starts again with a small stable.
 void restartPlayer(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
-  kit.messageLines[1] = "Sie sind hoffnungslos verschuldet.";
-  kit.messageLines[2] = "Um Ihnen eine Chance zu geben fangen";
-  kit.messageLines[3] = "Sie wieder mit den Ausgangswerten an.";
+  kit.messageLines[1] = kit.text("Sie sind hoffnungslos verschuldet."_t);
+  kit.messageLines[2] = kit.text("Um Ihnen eine Chance zu geben fangen"_t);
+  kit.messageLines[3] = kit.text("Sie wieder mit den Ausgangswerten an."_t);
   kit.clearMessage();
   kit.showMessage();
   kit.waitKey();
@@ -163,7 +163,7 @@ void restartPlayer(ManagementContext& ctx) {
 
 void debtCheck(ManagementContext& ctx) {
   for (;;) {
-    ctx.kit.messageTitle = "S C H U L D E N";
+    ctx.kit.messageTitle = ctx.text("S C H U L D E N"_t);
     Player& pl = ctx.player();
     // With nothing left to sell, a forced sale could never end: such a
     // player starts again, also when his cash stands at exactly 0.
@@ -180,12 +180,12 @@ void debtCheck(ManagementContext& ctx) {
       continue;
     }
     if (pl.cash < 0) pl.debtStatus = 1;
-    ctx.kit.messageLines[1] = "Wenn Sie in der nächsten Woche noch"_cp437;
-    ctx.kit.messageLines[2] = "Schulden haben, werden Sie Ihren Besitz";
-    ctx.kit.messageLines[3] = "verkaufen müssen!!!"_cp437;
+    ctx.kit.messageLines[1] = ctx.text("Wenn Sie in der nächsten Woche noch"_t);
+    ctx.kit.messageLines[2] = ctx.text("Schulden haben, werden Sie Ihren Besitz"_t);
+    ctx.kit.messageLines[3] = ctx.text("verkaufen müssen!!!"_t);
     ctx.kit.clearMessage();
     ctx.kit.showMessage();
-    ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+    ctx.kit.printAt(22, 33, 0, 3, pressKeyPrompt);
     ctx.kit.waitKey();
     ctx.kit.clearMessage();
     return;

@@ -11,19 +11,23 @@ namespace korven {
 namespace {
 
 struct ExtensionTexts {
-  const char* title;
-  const char* limit1;
-  const char* debt1;
-  const char* question1;
+  const Text& title;
+  const Text& limit1;
+  const Text& debt1;
+  const Text& question1;
 };
 
-const char* const biggerLine = "vergrößert werden."_cp437;
-const char* const debtLine2 = "schuldung zur Zeit nicht vergrößert werden."_cp437;
+const Text& biggerLine = "vergrößert werden."_t;
+const Text& debtLine2 = "schuldung zur Zeit nicht vergrößert werden."_t;
 
-void showLines(ManagementContext& ctx, const std::string& line1, const std::string& line2) {
+void showLines(ManagementContext& ctx, const std::string& line1, const Text& line2) {
   ctx.kit.messageLines[1] = line1;
-  ctx.kit.messageLines[2] = line2;
+  ctx.kit.messageLines[2] = ctx.kit.text(line2);
   ctx.kit.showMessage();
+}
+
+void showLines(ManagementContext& ctx, const Text& line1, const Text& line2) {
+  showLines(ctx, ctx.text(line1), line2);
 }
 
 void endWithKey(ManagementContext& ctx) {
@@ -37,7 +41,7 @@ void endWithKey(ManagementContext& ctx) {
 void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = texts.title;
+  kit.messageTitle = ctx.text(texts.title);
   if (units >= 10) {
     showLines(ctx, texts.limit1, biggerLine);
     endWithKey(ctx);
@@ -48,7 +52,7 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
     endWithKey(ctx);
     return;
   }
-  showLines(ctx, texts.question1, "vergrößert werden?"_cp437);
+  showLines(ctx, texts.question1, "vergrößert werden?"_t);
   kit.menuItems[1] = " 1 ";
   kit.menuItems[2] = " 2 ";
   kit.menuItems[3] = " 0 ";
@@ -67,32 +71,32 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
   pl.cash -= 500000.0f * static_cast<float>(n);
   units += n;
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
+  kit.printAt(22, 33, 0, 3, pressKeyPromptShort);
   endWithKey(ctx);
 }
 
 }  // namespace
 
 void extendGround(ManagementContext& ctx) {
-  static const ExtensionTexts texts{"  TRAININGSGELÄNDE"_cp437, "Ihr Trainingsgelände kann nicht mehr"_cp437,
-                                    "Ihr Trainingsgelände kann wegen Über-"_cp437,
-                                    "Um wieviele Einheiten soll das Gelände"_cp437};
+  static const ExtensionTexts texts{"  TRAININGSGELÄNDE"_t, "Ihr Trainingsgelände kann nicht mehr"_t,
+                                    "Ihr Trainingsgelände kann wegen Über-"_t,
+                                    "Um wieviele Einheiten soll das Gelände"_t};
   extendUnits(ctx, ctx.player().groundUnits, texts);
 }
 
 void extendStables(ManagementContext& ctx) {
-  static const ExtensionTexts texts{"  S T A L L U N G", "Ihre Stallungen können nicht mehr"_cp437,
-                                    "Ihre Stallungen können wegen Über-"_cp437,
-                                    "Um wieviele Einheiten sollen die Stallungen"};
+  static const ExtensionTexts texts{"  S T A L L U N G"_t, "Ihre Stallungen können nicht mehr"_t,
+                                    "Ihre Stallungen können wegen Über-"_t,
+                                    "Um wieviele Einheiten sollen die Stallungen"_t};
   extendUnits(ctx, ctx.player().stableUnits, texts);
 }
 
 void sendToPasture(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   const Player& pl = ctx.player();
-  kit.messageTitle = "     W E I D E";
+  kit.messageTitle = ctx.text("     W E I D E"_t);
   if (pl.horseCount == 0) {
-    showLines(ctx, "Sie besitzen leider kein Pferd.", pressKeyText);
+    showLines(ctx, "Sie besitzen leider kein Pferd."_t, pressKeyPrompt);
     kit.waitKey();
     kit.clearMessageLines();
     return;
@@ -101,39 +105,39 @@ void sendToPasture(ManagementContext& ctx) {
   for (int k = 1; k <= pl.horseCount; ++k)
     if (ctx.horse(k).pastureDays <= 0) allOnPasture = false;
   if (allOnPasture) {
-    showLines(ctx, "Alle Pferde sind bereits auf der Weide.", pressKeyText);
+    showLines(ctx, "Alle Pferde sind bereits auf der Weide."_t, pressKeyPrompt);
     kit.waitKey();
     kit.clearMessageLines();
     return;
   }
-  kit.messageLines[1] = "Welches Pferd soll zur Erholung auf die Weide?";
+  kit.messageLines[1] = kit.text("Welches Pferd soll zur Erholung auf die Weide?"_t);
   kit.showMessage();
   int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
   while (ctx.horse(k).pastureDays > 0) {
-    kit.messageLines[1] = "Das Pferd steht schon auf der Weide.";
+    kit.messageLines[1] = kit.text("Das Pferd steht schon auf der Weide."_t);
     kit.clearMessageLines();
     kit.showMessage();
     kit.waitKey();
     kit.clearMessageLines();
     k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
   }
-  kit.messageLines[1] = "Geben Sie bitte die Anzahl der Tage an.";
+  kit.messageLines[1] = kit.text("Geben Sie bitte die Anzahl der Tage an."_t);
   kit.clearMessageLines();
   kit.showMessage();
   for (int d = 1; d <= 9; ++d) kit.menuItems[static_cast<size_t>(d)] = " " + std::to_string(d) + " ";
   const int days = kit.menuAcross(1, 22, 4, 33, 9);
   ctx.horse(k).pastureDays = static_cast<float>(days);
   showHorseList(ctx);
-  ctx.con.printAt(21, 33, 0, 3, pressKeyShort);
+  kit.printAt(21, 33, 0, 3, pressKeyPromptShort);
   endWithKey(ctx);
 }
 
 void callVet(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = "  T I E R A R Z T";
+  kit.messageTitle = ctx.text("  T I E R A R Z T"_t);
   if (pl.horseCount == 0) {
-    kit.messageLines[1] = "Sie haben zur Zeit keine Pferde.";
+    kit.messageLines[1] = kit.text("Sie haben zur Zeit keine Pferde."_t);
     kit.showMessage();
     kit.waitKey();
     kit.clearMessageLines();
@@ -146,7 +150,7 @@ void callVet(ManagementContext& ctx) {
   }
   const float price = 5000.0f * static_cast<float>(pl.horseCount);
   pl.cash -= price;
-  showLines(ctx, "Die Behandlung der Tiere kostet Sie DM " + numberText(price), pressKeyText);
+  showLines(ctx, ctx.text("Die Behandlung der Tiere kostet Sie DM "_t) + numberText(price), pressKeyPrompt);
   showPlayerValues(ctx);
   // The horse list shows the health as the vet left it.
   showHorseList(ctx);

@@ -24,13 +24,13 @@ void addHorse(ManagementContext& ctx, const OfferedHorse& offered) {
 
 void nameHorse(ManagementContext& ctx, int slot, bool fromRestart) {
   ctx.kit.clearMessageLines();
-  ctx.con.printAt(20, 33, "Name des Pferdes : <                    >");
+  ctx.kit.printAt(20, 33, "Name des Pferdes : <                    >"_t);
   std::string name;
   while (name.empty()) name = ctx.kit.editLine(20, 53, 20, nameSet);
   ctx.horse(slot).name = padName(upperCaseName(name));
   if (fromRestart) return;
   showHorseList(ctx);
-  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+  ctx.kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   ctx.kit.waitKey();
   ctx.kit.clearMessage();
 }
@@ -47,23 +47,31 @@ float saleOffer(ManagementContext& ctx, int slot) {
   return static_cast<float>(std::floor(base / 2 + ctx.r() * base));
 }
 
-void refuseInPanel(ManagementContext& ctx, const char* line1, const char* line2) {
-  ctx.kit.messageLines[1] = line1;
-  ctx.kit.messageLines[2] = line2;
+void refuseInPanel(ManagementContext& ctx, const Text& line1) {
+  ctx.kit.messageLines[1] = ctx.kit.text(line1);
+  ctx.kit.messageLines[2].clear();
   ctx.kit.showMessage();
   ctx.kit.waitKey();
   ctx.kit.clearMessageLines();
 }
 
-int twoChoicesOrBack(ManagementContext& ctx, const char* firstLine, const char* itemLine, const char* firstItem,
-                     const char* secondItem) {
+void refuseInPanel(ManagementContext& ctx, const Text& line1, const Text& line2) {
+  ctx.kit.messageLines[1] = ctx.kit.text(line1);
+  ctx.kit.messageLines[2] = ctx.kit.text(line2);
+  ctx.kit.showMessage();
+  ctx.kit.waitKey();
+  ctx.kit.clearMessageLines();
+}
+
+int twoChoicesOrBack(ManagementContext& ctx, const Text& firstLine, const Text& itemLine, const Text& firstItem,
+                     const Text& secondItem) {
   Kit& kit = ctx.kit;
-  kit.messageLines[1] = firstLine;
+  kit.messageLines[1] = kit.text(firstLine);
   kit.showMessage();
-  ctx.con.printAt(21, 33, 7, 0, itemLine);
-  kit.menuItems[1] = firstItem;
-  kit.menuItems[2] = secondItem;
-  kit.menuItems[3] = " ZURÜCK"_cp437;
+  kit.printAt(21, 33, 7, 0, itemLine);
+  kit.menuItems[1] = kit.text(firstItem);
+  kit.menuItems[2] = kit.text(secondItem);
+  kit.menuItems[3] = kit.text(" ZURÜCK"_t);
   const int choice = kit.menuAcross(1, 21, 15, 33, 3);
   if (choice == 3) kit.clearMessage();
   else kit.clearMessageLines();
@@ -74,11 +82,11 @@ bool noRoomForAnotherHorse(ManagementContext& ctx) {
   // Ten horses is the limit of a stable, and each horse needs a stable unit.
   const Player& pl = ctx.player();
   if (pl.horseCount >= 10) {
-    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gestüt."_cp437);
+    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gestüt."_t);
     return true;
   }
   if (pl.horseCount >= pl.stableUnits) {
-    refuseInPanel(ctx, "Sie haben kein Platz für ein"_cp437, "weiteres Pferd.");
+    refuseInPanel(ctx, "Sie haben kein Platz für ein"_t, "weiteres Pferd."_t);
     return true;
   }
   return false;

@@ -26,23 +26,23 @@ float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse) {
 void horseMarket(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = "P F E R D E M A R K T";
+  kit.messageTitle = ctx.text("P F E R D E M A R K T"_t);
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd ", "  KAUFEN         VERKAUFEN    ZURÜCK "_cp437,
-                                        "  KAUFEN        ", " VERKAUFEN     ");
+    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd "_t, "  KAUFEN         VERKAUFEN    ZURÜCK "_t,
+                                        "  KAUFEN        "_t, " VERKAUFEN     "_t);
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {
-        refuseInPanel(ctx, "Sie haben kein Pferd zu verkaufen.");
+        refuseInPanel(ctx, "Sie haben kein Pferd zu verkaufen."_t);
         continue;
       }
-      kit.messageLines[1] = "Welches Pferd möchten Sie verkaufen?"_cp437;
+      kit.messageLines[1] = kit.text("Welches Pferd möchten Sie verkaufen?"_t);
       kit.showMessage();
       const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
       const float offer = saleOffer(ctx, k);
       kit.clearMessageLines();
-      kit.messageLines[1] = "Man bietet Ihnen DM " + numberText(offer) + " für das Pferd."_cp437;
-      kit.messageLines[2] = "Nehmen Sie an?";
+      kit.messageLines[1] = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
+      kit.messageLines[2] = kit.text("Nehmen Sie an?"_t);
       kit.showMessage();
       if (kit.askYesNo() == 2) {
         kit.clearMessage();
@@ -53,7 +53,7 @@ void horseMarket(ManagementContext& ctx) {
       removeHorse(ctx, k);
       showHorseList(ctx);
       kit.showMessage();
-      ctx.con.printAt(20, 33, 0, 3, pressKeyText);
+      kit.printAt(20, 33, 0, 3, pressKeyPrompt);
       kit.waitKey();
       kit.clearMessage();
       return;
@@ -63,9 +63,9 @@ void horseMarket(ManagementContext& ctx) {
     if (noRoomForAnotherHorse(ctx)) continue;
     const OfferedHorse offered = drawOfferedHorse(ctx);
     const float price = purchasePrice(ctx, offered);
-    kit.messageLines[1] = "   Möchten Sie das Pferd kaufen?"_cp437;
+    kit.messageLines[1] = kit.text("   Möchten Sie das Pferd kaufen?"_t);
     kit.showMessage();
-    ctx.con.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES");
+    kit.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES"_t);
     ctx.con.printAt(22, 33, formatPattern("######### I ### I 5 I ### I###I ##",
                                           {price, offered.value, offered.strength, offered.condition, offered.health}));
     if (kit.askYesNo() == 2) {

@@ -16,8 +16,8 @@ std::optional<NextProgram> resumeInterruptedRace(ManagementContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(1, 7);
   kit.drawBox(5, 9, 61, 5);
-  kit.printAt(7, 12, "Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.");
-  kit.printAt(9, 12, pressKeyText);
+  kit.printAt(7, 12, "Das Rennen wurde unterbrochen und wird jetzt fortgesetzt."_t);
+  kit.printAt(9, 12, pressKeyPrompt);
   kit.waitKey();
   return due;
 }

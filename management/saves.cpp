@@ -74,14 +74,14 @@ bool askToRetrySave(ManagementContext& ctx) {
   ctx.con.clearScreen();
   ctx.con.setColor(7, 4);
   ctx.kit.drawBox(5, 19, 40, 7);
-  ctx.con.printAt(7, 22, "Das Spiel konnte nicht gespeichert");
-  ctx.con.printAt(9, 22, "werden. Noch einmal versuchen?");
+  ctx.kit.printAt(7, 22, "Das Spiel konnte nicht gespeichert"_t);
+  ctx.kit.printAt(9, 22, "werden. Noch einmal versuchen?"_t);
   ctx.con.setColor(0, 7);
   ctx.kit.drawBox(15, 9, 61, 5);
-  ctx.con.printAt(16, 11, "Ordner: " + folderText(ctx.env.folder, 51));
-  ctx.con.printAt(17, 11, "Grund:  " + saveErrorCause(error));
-  ctx.con.printAt(19, 11, "NEIN beendet das Spiel ohne diese Speicherung;");
-  ctx.con.printAt(20, 11, "der zuletzt ganz gespeicherte Spielstand bleibt.");
+  ctx.con.printAt(16, 11, ctx.text("Ordner: "_t) + folderText(ctx.env.folder, 51));
+  ctx.con.printAt(17, 11, ctx.text("Grund:  "_t) + saveErrorCause(error, ctx.con.language()));
+  ctx.kit.printAt(19, 11, "NEIN beendet das Spiel ohne diese Speicherung;"_t);
+  ctx.kit.printAt(20, 11, "der zuletzt ganz gespeicherte Spielstand bleibt."_t);
   return yesNoAcross(ctx, 11) == 1;
 }
 

@@ -11,9 +11,9 @@ namespace korven {
 namespace {
 
 // Nobody free this time: the message, a key, and the action is over.
-void nobodyFree(ManagementContext& ctx, const char* line) {
+void nobodyFree(ManagementContext& ctx, const Text& line) {
   ctx.kit.clearMessageLines();
-  ctx.kit.messageLines[1] = line;
+  ctx.kit.messageLines[1] = ctx.kit.text(line);
   ctx.kit.showMessage();
   ctx.kit.waitKey();
   ctx.kit.clearMessage();
@@ -26,12 +26,12 @@ void hireJockey(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   if (!available(ctx)) {
-    nobodyFree(ctx, "Zur Zeit ist kein Jockey frei.");
+    nobodyFree(ctx, "Zur Zeit ist kein Jockey frei."_t);
     return;
   }
   const float value = static_cast<float>(floorInt(ctx.r() * 25) + 1);
-  kit.messageLines[1] = "Der Jockey hat einen Wert von " + numberText(value);
-  kit.messageLines[2] = "Wollen Sie ihn verpflichten?";
+  kit.messageLines[1] = ctx.text("Der Jockey hat einen Wert von "_t) + numberText(value);
+  kit.messageLines[2] = kit.text("Wollen Sie ihn verpflichten?"_t);
   kit.showMessage();
   if (kit.askYesNo() == 2) {
     kit.clearMessage();
@@ -44,7 +44,7 @@ void hireJockey(ManagementContext& ctx) {
   // The shown form stays 0 until a form training reveals the true one.
   j.trueForm = static_cast<float>(floorInt(ctx.r() * 10));
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+  kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -52,12 +52,12 @@ void hireJockey(ManagementContext& ctx) {
 void dismissJockey(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = "Welchen Jockey möchten Sie entlassen?"_cp437;
+  kit.messageLines[1] = kit.text("Welchen Jockey möchten Sie entlassen?"_t);
   kit.clearMessage();
   kit.showMessage();
-  kit.menuItems[1] = "JOCKEY 1";
-  kit.menuItems[2] = "JOCKEY 2";
-  kit.menuItems[3] = "JOCKEY 3";
+  kit.menuItems[1] = kit.text("JOCKEY 1"_t);
+  kit.menuItems[2] = kit.text("JOCKEY 2"_t);
+  kit.menuItems[3] = kit.text("JOCKEY 3"_t);
   // The choice stands on the jockey labels of the property panel; an empty
   // slot is simply asked again.
   int j = 0;
@@ -68,8 +68,8 @@ void dismissJockey(ManagementContext& ctx) {
 
   const float severance = ctx.jockey(j).value * 1000;
   kit.clearMessageLines();
-  kit.messageLines[1] = "Eine Entlassung kostet Sie DM " + numberText(severance);
-  kit.messageLines[2] = "Trotzdem entlassen?";
+  kit.messageLines[1] = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
+  kit.messageLines[2] = kit.text("Trotzdem entlassen?"_t);
   kit.clearMessage();
   kit.showMessage();
   if (kit.askYesNo() == 2) {
@@ -81,8 +81,8 @@ void dismissJockey(ManagementContext& ctx) {
   const bool last = j == pl.jockeyCount;
   removeJockeySlot(ctx.state, ctx.week.currentPlayer, j);
   showPlayerValues(ctx);
-  if (last) ctx.con.printAt(22, 33, 14, 1, "BITTE TASTE DRÜCKEN ..."_cp437);
-  else ctx.con.printAt(22, 33, 0, 3, pressKeyText);
+  if (last) kit.printAt(22, 33, 14, 1, "BITTE TASTE DRÜCKEN ..."_t);
+  else kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -93,14 +93,13 @@ void jockeyAction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   for (;;) {
-    kit.messageTitle = "   J O C K E Y";
-    const int choice = twoChoicesOrBack(ctx, "Möchten Sie einen Jockey "_cp437,
-                                        "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_cp437, "  VERPFLICHTEN  ",
-                                        " ENTLASSEN     ");
+    kit.messageTitle = ctx.text("   J O C K E Y"_t);
+    const int choice = twoChoicesOrBack(ctx, "Möchten Sie einen Jockey "_t, "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_t,
+                                        "  VERPFLICHTEN  "_t, " ENTLASSEN     "_t);
     if (choice == 3) return;
     if (choice == 1) {
       if (pl.jockeyCount >= 3) {
-        refuseInPanel(ctx, "Sie haben bereits drei Jockeys unter", "Vertrag.");
+        refuseInPanel(ctx, "Sie haben bereits drei Jockeys unter"_t, "Vertrag."_t);
         continue;
       }
       hireJockey(ctx);
@@ -109,7 +108,7 @@ void jockeyAction(ManagementContext& ctx) {
     // The last jockey stays: without one no horse could be entered.
     if (pl.jockeyCount <= 1) {
       kit.clearMessage();
-      kit.messageLines[1] = "Sie haben nur noch einen Jockey.";
+      kit.messageLines[1] = kit.text("Sie haben nur noch einen Jockey."_t);
       kit.showMessage();
       kit.waitKey();
       kit.clearMessage();
@@ -123,24 +122,24 @@ void jockeyAction(ManagementContext& ctx) {
 void trainerAction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = "   T R A I N E R";
+  kit.messageTitle = ctx.text("   T R A I N E R"_t);
   if (!available(ctx)) {
-    nobodyFree(ctx, "Zur Zeit ist kein Trainer frei.");
+    nobodyFree(ctx, "Zur Zeit ist kein Trainer frei."_t);
     return;
   }
   const float value = static_cast<float>(floorInt(ctx.r() * 25) + 1);
   const float severance = pl.trainerValue * 2000;
   kit.clearMessageLines();
-  kit.messageLines[1] = "Eine Entlassung kostet Sie DM " + numberText(severance);
+  kit.messageLines[1] = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
   if (pl.cash < severance) {
-    kit.messageLines[2] = "Ihre Barschaft reicht leider nicht aus.";
+    kit.messageLines[2] = kit.text("Ihre Barschaft reicht leider nicht aus."_t);
     kit.showMessage();
     kit.waitKey();
     kit.clearMessage();
     return;
   }
-  kit.messageLines[2] = "Der neue Trainer hat einen Wert von " + numberText(value);
-  kit.messageLines[3] = "Wollen Sie ihn verpflichten?";
+  kit.messageLines[2] = ctx.text("Der neue Trainer hat einen Wert von "_t) + numberText(value);
+  kit.messageLines[3] = kit.text("Wollen Sie ihn verpflichten?"_t);
   kit.showMessage();
   if (kit.askYesNo() == 2) {
     kit.clearMessage();
@@ -149,7 +148,7 @@ void trainerAction(ManagementContext& ctx) {
   pl.cash -= severance;
   pl.trainerValue = value;
   showPlayerValues(ctx);
-  ctx.con.printAt(22, 33, 0, 3, pressKeyShort);
+  kit.printAt(22, 33, 0, 3, pressKeyPromptShort);
   kit.waitKey();
   kit.clearMessage();
 }

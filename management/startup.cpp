@@ -31,8 +31,8 @@ int resumeQuestion(ManagementContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(0, 3);
   kit.drawBox(5, 19, 40, 7);
-  kit.printAt(7, 22, " Möchten Sie ein gespeichertes Spiel"_cp437);
-  kit.printAt(9, 22, "          wieder aufnehmen ?        ");
+  kit.printAt(7, 22, " Möchten Sie ein gespeichertes Spiel"_t);
+  kit.printAt(9, 22, "          wieder aufnehmen ?        "_t);
   return yesNoAcross(ctx, 11);
 }
 
@@ -40,8 +40,8 @@ int resumeQuestion(ManagementContext& ctx) {
 // below the resume box, which ends on row 13.
 void noSavedGame(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
-  kit.printAt(15, 22, 14, 0, "Es ist kein Spiel gespeichert.");
-  kit.printAt(16, 22, pressKeyText);
+  kit.printAt(15, 22, 14, 0, "Es ist kein Spiel gespeichert."_t);
+  kit.printAt(16, 22, pressKeyPrompt);
   kit.waitKey();
   kit.setColor(7, 0);
 }
@@ -52,14 +52,14 @@ int numberOfPlayers(ManagementContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(0, 3);
   kit.drawBox(5, 19, 40, 7);
-  kit.printAt(7, 21, "   Ein Strategiespiel rund um den");
-  kit.printAt(9, 21, "      Pferderennsport für vier"_cp437);
-  kit.printAt(11, 21, "   wett- und rennhungrige Spieler");
+  kit.printAt(7, 21, "   Ein Strategiespiel rund um den"_t);
+  kit.printAt(9, 21, "      Pferderennsport für vier"_t);
+  kit.printAt(11, 21, "   wett- und rennhungrige Spieler"_t);
   kit.waitKey();
   kit.setColor(3, 1);
   kit.drawBox(14, 19, 40, 6);
-  kit.printAt(15, 22, "     Wieviel Spieler sollen von");
-  kit.printAt(17, 22, "      Ihnen übernommen werden?"_cp437);
+  kit.printAt(15, 22, "     Wieviel Spieler sollen von"_t);
+  kit.printAt(17, 22, "      Ihnen übernommen werden?"_t);
   kit.menuItems[1] = " 1 ";
   kit.menuItems[2] = " 2 ";
   kit.menuItems[3] = " 3 ";
@@ -68,7 +68,7 @@ int numberOfPlayers(ManagementContext& ctx) {
 }
 
 // Repeats the prompt and the entry until something other than blanks is typed.
-std::string askName(ManagementContext& ctx, int row, const std::string& prompt, int fieldColumn, int length) {
+std::string askName(ManagementContext& ctx, int row, std::string_view prompt, int fieldColumn, int length) {
   std::string name;
   while (name.empty()) {
     ctx.kit.printAt(row, 10, prompt);
@@ -86,18 +86,19 @@ std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
     ctx.con.clearScreen();
     kit.setColor(7, 0);
     kit.drawBox(6, 5, 70, 2 * n + 7);
-    kit.printAt(8, 10, "Bitte geben Sie nun die Namen der Spieler und Pferde ein:");
+    kit.printAt(8, 10, "Bitte geben Sie nun die Namen der Spieler und Pferde ein:"_t);
     for (int p = 1; p <= n; ++p) {
       NewPlayer& entry = names[static_cast<size_t>(p - 1)];
-      entry.playerName =
-          askName(ctx, 2 * p + 8, formatPattern("Name von Spieler ## : <            >", {double(p)}), 33, 12);
-      entry.horseName = askName(ctx, 2 * p + 9, "Wie soll Ihr Pferd heißen : <                    >"_cp437, 39, 20);
+      const std::string playerPrompt = formatPattern(kit.text("Name von Spieler ## : <            >"_t), {double(p)});
+      entry.playerName = askName(ctx, 2 * p + 8, playerPrompt, 33, 12);
+      entry.horseName =
+          askName(ctx, 2 * p + 9, kit.text("Wie soll Ihr Pferd heißen : <                    >"_t), 39, 20);
     }
     kit.setColor(4, 7);
-    kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?");
-    kit.printAt(2 * n + 12, 33, "  JA       NEIN ");
-    kit.menuItems[1] = "  JA  ";
-    kit.menuItems[2] = " NEIN ";
+    kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?"_t);
+    kit.printAt(2 * n + 12, 33, "  JA       NEIN "_t);
+    kit.menuItems[1] = kit.text("  JA  "_t);
+    kit.menuItems[2] = kit.text(" NEIN "_t);
     if (kit.menuAcross(1, 2 * n + 12, 11, 33, 2) == 1) return names;
   }
 }
@@ -115,9 +116,9 @@ void newGame(ManagementContext& ctx) {
 }  // namespace
 
 int yesNoAcross(ManagementContext& ctx, int row) {
-  ctx.kit.printAt(row, 33, 7, 0, "  JA       NEIN ");
-  ctx.kit.menuItems[1] = "  JA  ";
-  ctx.kit.menuItems[2] = " NEIN ";
+  ctx.kit.printAt(row, 33, 7, 0, "  JA       NEIN "_t);
+  ctx.kit.menuItems[1] = ctx.kit.text("  JA  "_t);
+  ctx.kit.menuItems[2] = ctx.kit.text(" NEIN "_t);
   return ctx.kit.menuAcross(1, row, 11, 33, 2);
 }
 

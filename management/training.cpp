@@ -12,16 +12,16 @@ namespace korven {
 
 namespace {
 
-std::string maxHorsesLine(int n) {
-  return "Sie können maximal "_cp437 + numberText(static_cast<float>(n)) + " Pferd(e) trainieren.";
+std::string maxHorsesLine(const ManagementContext& ctx, int n) {
+  return ctx.text("Sie können maximal "_t) + numberText(static_cast<float>(n)) + ctx.text(" Pferd(e) trainieren."_t);
 }
 
-// Why a horse may not train, or "" when it may. For a sick horse on
+// Why a horse may not train, or nothing when it may. For a sick horse on
 // pasture the health has the last word in these four kinds.
-std::string refusal(const Horse& h) {
-  if (h.health < 50) return "Das Pferd ist zum Training nicht gesund genug.";
-  if (h.pastureDays > 0) return "Das Pferd steht zur Zeit auf der Weide.";
-  return "";
+const Text* refusal(const Horse& h) {
+  if (h.health < 50) return &"Das Pferd ist zum Training nicht gesund genug."_t;
+  if (h.pastureDays > 0) return &"Das Pferd steht zur Zeit auf der Weide."_t;
+  return nullptr;
 }
 
 // The capacity of this training, or -1 when there is no ground to train on.
@@ -33,25 +33,25 @@ int openTraining(ManagementContext& ctx) {
 
   const int g = floorInt(ctx.r() * 3);
   if (g == 0) {
-    lines[1] = "Zur Zeit ist leider kein";
-    lines[2] = "Trainingsgelände frei."_cp437;
+    lines[1] = kit.text("Zur Zeit ist leider kein"_t);
+    lines[2] = kit.text("Trainingsgelände frei."_t);
     kit.showMessage();
     kit.waitKey();
     kit.clearMessage();
     return -1;
   }
   const float rent = static_cast<float>((floorInt(ctx.r() * 20) + 1) * 1000 * g);
-  lines[1] = "Die Mietkosten für das Trainingsgelände"_cp437;
-  lines[2] = "betragen DM " + numberText(rent);
+  lines[1] = kit.text("Die Mietkosten für das Trainingsgelände"_t);
+  lines[2] = ctx.text("betragen DM "_t) + numberText(rent);
   if (pl.cash < rent) {
-    lines[3] = "Leider haben Sie nicht genug Bargeld.";
+    lines[3] = kit.text("Leider haben Sie nicht genug Bargeld."_t);
     kit.showMessage();
     kit.waitKey();
     kit.clearMessage();
     return -1;
   }
-  lines[3] = maxHorsesLine(g);
-  lines[4] = "Möchten Sie mieten?    "_cp437;
+  lines[3] = maxHorsesLine(ctx, g);
+  lines[4] = kit.text("Möchten Sie mieten?    "_t);
   kit.showMessage();
   if (kit.askYesNo() == 2) {
     kit.clearMessage();
@@ -71,30 +71,30 @@ void formTraining(ManagementContext& ctx) {
   const int player = ctx.week.currentPlayer;
   // With no horse able to train the horse choice could never be left.
   if (countTrainableHorses(ctx.state, player) == 0) {
-    lines[1] = maxHorsesLine(0);
+    lines[1] = maxHorsesLine(ctx, 0);
     kit.showMessage();
     kit.waitKey();
     return;
   }
   int jockeySlot = 0;
   if (pl.jockeyCount != 0) {
-    lines[1] = "Bitte wählen Sie den Jockey aus."_cp437;
+    lines[1] = kit.text("Bitte wählen Sie den Jockey aus."_t);
     kit.showMessage();
     do {
-      kit.menuItems[1] = "JOCKEY 1";
-      kit.menuItems[2] = "JOCKEY 2";
-      kit.menuItems[3] = "JOCKEY 3";
+      kit.menuItems[1] = kit.text("JOCKEY 1"_t);
+      kit.menuItems[2] = kit.text("JOCKEY 2"_t);
+      kit.menuItems[3] = kit.text("JOCKEY 3"_t);
       jockeySlot = kit.menuDown(1, 13, 3, 3);
     } while (ctx.jockey(jockeySlot).value == 0);
   }
-  lines[2] = "Wählen Sie ein das Pferd aus."_cp437;
+  lines[2] = kit.text("Wählen Sie ein das Pferd aus."_t);
   kit.showMessage();
   int k = 0;
   for (;;) {
     k = pickHorse(kit, ctx.state, player);
     const Horse& h = ctx.horse(k);
     if (h.pastureDays > 0) {
-      lines[1] = "Das Pferd steht zur Zeit auf der Weide.";
+      lines[1] = kit.text("Das Pferd steht zur Zeit auf der Weide."_t);
       kit.clearMessageLines();
       kit.showMessage();
       kit.waitKey();
@@ -102,7 +102,7 @@ void formTraining(ManagementContext& ctx) {
       continue;
     }
     if (h.health < 50) {
-      lines[1] = "Das Pferd ist zum Training nicht gesund genug.";
+      lines[1] = kit.text("Das Pferd ist zum Training nicht gesund genug."_t);
       kit.showMessage();
       kit.waitKey();
       kit.clearMessageLines();
@@ -115,10 +115,10 @@ void formTraining(ManagementContext& ctx) {
     Jockey& j = ctx.jockey(jockeySlot);
     j.form = j.trueForm;
     h.form = h.trueForm;
-    lines[1] = "Form des Jockeys: " + numberText(j.form);
+    lines[1] = ctx.text("Form des Jockeys: "_t) + numberText(j.form);
   }
-  lines[2] = "Form des Pferdes: " + numberText(h.form);
-  lines[4] = "BITTE TASTE DRÜCKEN ..."_cp437;
+  lines[2] = ctx.text("Form des Pferdes: "_t) + numberText(h.form);
+  lines[4] = kit.text("BITTE TASTE DRÜCKEN ..."_t);
   kit.clearMessageLines();
   kit.showMessage();
   kit.waitKey();
@@ -139,17 +139,17 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
   int n = std::min({capacity, pl.horseCount, t});
   if (kind != 2) n = std::min(n, floorInt(tv / 10));
 
-  static const std::array<const char*, 6> firstLines{"", "", "KONDITIONSTRAINING", "STARTTRAINING", "SPRINTTRAINING",
-                                                     "ENDSPURTTRAINING"};
-  lines[1] = firstLines[static_cast<size_t>(kind)];
-  lines[2] = maxHorsesLine(n);
+  static const std::array<const Text*, 6> firstLines{nullptr, nullptr, &"KONDITIONSTRAINING"_t, &"STARTTRAINING"_t,
+                                                     &"SPRINTTRAINING"_t, &"ENDSPURTTRAINING"_t};
+  lines[1] = kit.text(*firstLines[static_cast<size_t>(kind)]);
+  lines[2] = maxHorsesLine(ctx, n);
   if (kind != 5) {
     if (n == 0) {
       kit.showMessage();
       kit.waitKey();
       return;
     }
-    lines[3] = "Wählen Sie ein Pferd aus."_cp437;
+    lines[3] = kit.text("Wählen Sie ein Pferd aus."_t);
     kit.showMessage();
   } else {
     kit.clearMessageLines();
@@ -160,7 +160,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
       kit.waitKey();
       return;
     }
-    lines[3] = "Wählen Sie ein Pferd aus."_cp437;
+    lines[3] = kit.text("Wählen Sie ein Pferd aus."_t);
     kit.showMessage();
   }
 
@@ -170,9 +170,8 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
       const int k = pickHorse(kit, ctx.state, player);
       if (trainedToday[static_cast<size_t>(k)]) continue;
       Horse& h = ctx.horse(k);
-      const std::string why = refusal(h);
-      if (!why.empty()) {
-        lines[1] = why;
+      if (const Text* why = refusal(h)) {
+        lines[1] = kit.text(*why);
         kit.clearMessageLines();
         kit.showMessage();
         kit.waitKey();
@@ -194,7 +193,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
   showPlayerValues(ctx);
   showHorseList(ctx);
   if (kind == 5) ctx.con.setColor(0, 3);
-  ctx.con.printAt(22, 33, pressKeyShort);
+  kit.printAt(22, 33, pressKeyPromptShort);
   kit.waitKey();
   kit.clearMessage();
 }
@@ -204,9 +203,9 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
 void trainHorses(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   auto& lines = kit.messageLines;
-  kit.messageTitle = "    T R A I N I N G";
+  kit.messageTitle = ctx.text("    T R A I N I N G"_t);
   if (ctx.player().horseCount == 0) {
-    lines[1] = "Sie haben keine Pferde zum trainieren.";
+    lines[1] = kit.text("Sie haben keine Pferde zum trainieren."_t);
     kit.showMessage();
     kit.waitKey();
     kit.clearMessage();
@@ -215,9 +214,9 @@ void trainHorses(ManagementContext& ctx) {
   const int capacity = openTraining(ctx);
   if (capacity < 0) return;
 
-  lines[1] = "Bitte geben Sie die Art des Trainings an:";
-  lines[2] = " (1) Form     (2) Kondition  (3) Start ";
-  lines[3] = " (4) Sprint   (5) Spurt      (0) Zurück"_cp437;
+  lines[1] = kit.text("Bitte geben Sie die Art des Trainings an:"_t);
+  lines[2] = kit.text(" (1) Form     (2) Kondition  (3) Start "_t);
+  lines[3] = kit.text(" (4) Sprint   (5) Spurt      (0) Zurück"_t);
   kit.showMessage();
   kit.waitKey(choiceOf("123450"));
   const int kind = digitValue(kit.lastKey);

@@ -109,12 +109,13 @@ void playerTurn(ManagementContext& ctx) {
 }
 
 int mainMenuChoice(ManagementContext& ctx) {
-  ctx.con.setColor(0, 3);
-  ctx.con.printAt(19, 33, "(1) TRAINING           (5) STALLUNG     ");
-  ctx.con.printAt(20, 33, "(2) JOCKEY             (6) WEIDE        ");
-  ctx.con.printAt(21, 33, "(3) TRAINER            (7) TIERARZT     ");
-  ctx.con.printAt(22, 33, "(4) TRAININGSGELÄNDE   (0) KEINE AKTION "_cp437);
-  ctx.con.printAt(20, 3, 7, 4, "  BITTE WÄHLEN            "_cp437);
+  Kit& kit = ctx.kit;
+  kit.setColor(0, 3);
+  kit.printAt(19, 33, "(1) TRAINING           (5) STALLUNG     "_t);
+  kit.printAt(20, 33, "(2) JOCKEY             (6) WEIDE        "_t);
+  kit.printAt(21, 33, "(3) TRAINER            (7) TIERARZT     "_t);
+  kit.printAt(22, 33, "(4) TRAININGSGELÄNDE   (0) KEINE AKTION "_t);
+  kit.printAt(20, 3, 7, 4, "  BITTE WÄHLEN            "_t);
   for (;;) {
     ctx.kit.waitKey(choiceOf("01234567", true));
     const int value = digitValue(ctx.kit.lastKey);
@@ -175,24 +176,26 @@ void paintStatusPanels(ManagementContext& ctx) {
 
 void drawStatusLabels(ManagementContext& ctx) {
   drawPropertyLabels(ctx);
-  ctx.con.printAt(5, 32, 7, 1, "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI ");
+  ctx.kit.printAt(5, 32, 7, 1, "PFERD      EIN WE FORM KRA KON ST SP EN GES WEI "_t);
   ctx.con.setColor(7, 0);
 }
 
 void drawPropertyLabels(ManagementContext& ctx) {
-  ctx.con.setColor(14, 1);
-  ctx.con.printAt(5, 3, "BARVERMÖGEN"_cp437);
-  ctx.con.printAt(7, 3, "TRAININGSGELÄNDE"_cp437);
-  ctx.con.printAt(8, 3, "STALLUNGEN");
-  ctx.con.printAt(10, 3, "TRAINER");
+  Kit& kit = ctx.kit;
+  kit.setColor(14, 1);
+  kit.printAt(5, 3, "BARVERMÖGEN"_t);
+  kit.printAt(7, 3, "TRAININGSGELÄNDE"_t);
+  kit.printAt(8, 3, "STALLUNGEN"_t);
+  kit.printAt(10, 3, "TRAINER"_t);
   drawJockeyLabels(ctx);
 }
 
 void drawJockeyLabels(ManagementContext& ctx) {
-  ctx.con.setColor(14, 1);
-  ctx.con.printAt(14, 3, "JOCKEY 1");
-  ctx.con.printAt(15, 3, "JOCKEY 2");
-  ctx.con.printAt(16, 3, "JOCKEY 3");
+  Kit& kit = ctx.kit;
+  kit.setColor(14, 1);
+  kit.printAt(14, 3, "JOCKEY 1"_t);
+  kit.printAt(15, 3, "JOCKEY 2"_t);
+  kit.printAt(16, 3, "JOCKEY 3"_t);
 }
 
 void showPlayerValues(ManagementContext& ctx) {
@@ -202,7 +205,7 @@ void showPlayerValues(ManagementContext& ctx) {
   ctx.con.printAt(7, 20, formatPattern("##", {static_cast<double>(pl.groundUnits)}));
   ctx.con.printAt(8, 20, formatPattern("##", {static_cast<double>(pl.stableUnits)}));
   ctx.con.printAt(10, 14, formatPattern("###", {pl.trainerValue}));
-  ctx.con.printAt(12, 14, "WERT   FORM");
+  ctx.kit.printAt(12, 14, "WERT   FORM"_t);
   for (int slot = 1; slot <= 3; ++slot) {
     const Jockey& j = ctx.jockey(slot);
     ctx.con.printAt(13 + slot, 14, formatPattern("###    ##", {j.value, j.form}));
@@ -227,7 +230,9 @@ void showHorseList(ManagementContext& ctx) {
 }
 
 void showDaysLeft(ManagementContext& ctx) {
-  ctx.con.printAt(2, 40, 7, 4, "Noch" + numberText(static_cast<float>(7 - ctx.week.day)) + " Tag(e) bis zum Rennen.");
+  ctx.con.printAt(2, 40, 7, 4,
+                  ctx.text("Noch"_t) + numberText(static_cast<float>(7 - ctx.week.day)) +
+                      ctx.text(" Tag(e) bis zum Rennen."_t));
 }
 
 void showPlayerName(ManagementContext& ctx) {

@@ -23,8 +23,8 @@ void reportFailedSave(RaceEntryContext& ctx) {
   kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_t);
   kit.printAt(13, 22, "einmal zu versuchen."_t);
   kit.setColor(7, 4);
-  kit.printAt(16, 22, "Ordner: " + folderText(ctx.env.folder, 50));
-  kit.printAt(17, 22, "Grund:  " + saveErrorCause(error));
+  kit.printAt(16, 22, std::string(kit.text("Ordner: "_t)) + folderText(ctx.env.folder, 50));
+  kit.printAt(17, 22, std::string(kit.text("Grund:  "_t)) + saveErrorCause(error, ctx.con.language()));
   kit.waitKey();
 }
 

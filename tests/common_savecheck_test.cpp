@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "common/cp437.h"
@@ -124,6 +125,36 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.label; }
 
 class DamagedSave : public ::testing::TestWithParam<Damage> {};
 
+// The reasons of the cases below in English, by the cases' labels.
+const std::map<std::string, std::string> englishReasons{
+    {"HorseFileMissing", "The file is missing."},
+    {"PlayerFileMissing", "The file is missing."},
+    {"PlayerFileCutShort", "The file is 200 bytes long, not 235."},
+    {"JockeyFileTooLong", "The file is 158 bytes long, not 156."},
+    {"NoPlayers", "The number of players is 0, not 1 to 4."},
+    {"FivePlayers", "The number of players is 5, not 1 to 4."},
+    {"RaceCounterEleven", "The race counter is 11, not 0 to 10."},
+    {"PrizeBelowTen", "The prize money is 9, not 10 to 100."},
+    {"FlagOfAnotherKind", "The flag for going on is not J, N or blank."},
+    {"ReservedBytesWritten", "The header has foreign characters."},
+    {"ElevenHorses", "Player 2: number of horses is 11, not 0 to 10."},
+    {"NoJockey", "Player 3: number of jockeys is 0, not 1 to 3."},
+    {"BlankPlayerName", "Player 1: the name is missing."},
+    {"ControlByteInAName", "Player 1: the name has foreign characters."},
+    {"LettersInTheCash", "Player 4: a field has foreign characters."},
+    {"HealthOfTwoHundredFifty", "Player 1, horse 2: health is 250, not 0 to 100."},
+    {"NegativeStrength", "Player 4, horse 10: strength is -5, not 0 to 100."},
+    {"HalfARace", "Player 1, horse 1: races run is .5, not 0 to 50."},
+    {"AHorseAfterTheLast", "Player 2, horse 5: not empty after the last horse."},
+    {"JockeyValueZero", "Player 1, jockey 1: value is 0, not 1 to 100."},
+    {"AJockeyAfterTheLast", "Player 2, jockey 3: not empty after the last jockey."},
+    {"RaceFileAlone", "The file is missing; it belongs with RENNEN.DAT."},
+    {"TooFewComputerHorses", "The number of computer horses is 3, not 4."},
+    {"OddsInTheRaceFile", "Entry 3: odds field is 7, not 0."},
+    {"ComputerHorseWithAPlayersMark", "Entry 4: the owner's mark is wrong."},
+    {"StarterAfterTheField", "Entry 9: not empty after the last starter."},
+};
+
 // Sets the bytes of a field in one record of a file.
 void put(SaveFiles& files, const char* file, int recordLength, int record, size_t offset, const std::string& text) {
   files[file].replace(static_cast<size_t>((record - 1) * recordLength) + offset, text.size(), text);
@@ -144,6 +175,12 @@ TEST_P(DamagedSave, IsNamedWithItsReason) {
   EXPECT_EQ(problems[0].file, GetParam().file);
   EXPECT_EQ(cp437ToUtf8(problems[0].reason), GetParam().reason);
   EXPECT_LE(problems[0].reason.size(), 60u);
+  // The same reason in English, on the same line of the report.
+  const std::vector<SaveProblem> english = checkSavedGame(files, Language::English);
+  ASSERT_EQ(english.size(), 1u);
+  EXPECT_EQ(english[0].file, GetParam().file);
+  EXPECT_EQ(cp437ToUtf8(english[0].reason), englishReasons.at(GetParam().label));
+  EXPECT_LE(english[0].reason.size(), 60u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

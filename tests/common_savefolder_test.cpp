@@ -114,5 +114,33 @@ TEST(SaveFolder, CausesAndMessagesInGerman) {
   EXPECT_EQ(folderText("/" + std::string(60, 'a') + "/spiel", 20), "...aaaaaaaaaaa/spiel");
 }
 
+TEST(SaveFolder, CausesAndMessagesInEnglish) {
+  constexpr Language en = Language::English;
+  const struct {
+    int error;
+    const char* cause;
+  } causes[] = {{EACCES, "no permission to write"},     {ENOSPC, "no space left"},
+                {ENOENT, "the folder does not exist"},  {ENOTDIR, "that is not a folder"},
+                {EROFS, "the folder is read-only"},     {EIO, "error writing to the disk"},
+                {0, "the storage did not take the game"}};
+  for (const auto& c : causes) EXPECT_EQ(cp437ToUtf8(saveErrorCause(c.error, en)), c.cause) << c.error;
+  const std::string other = "system error " + std::to_string(EMLINK) + " (";
+  EXPECT_EQ(saveErrorCause(EMLINK, en).substr(0, other.size()), other);
+
+  EXPECT_EQ(folderUnusableMessage("/spiele/montag", ENOSPC, en),
+            "The game cannot be saved: no space left.\n"
+            "Folder: /spiele/montag\n"
+            "Start it with another folder: korven FOLDER\n");
+  EXPECT_EQ(folderInUseMessage("/spiele/montag/", en),
+            "This game is already being played in another window.\n"
+            "Folder: /spiele/montag\n"
+            "Play on there, or start another game: korven FOLDER\n");
+  EXPECT_EQ(saveAbandonedMessage("/spiele/m\xc3\xa4rz", EACCES, en),
+            "The game has ended without saving: no permission to write.\n"
+            "The last complete save is kept.\n"
+            "Folder: /spiele/m\xc3\xa4rz\n"
+            "Start it with another folder: korven FOLDER\n");
+}
+
 }  // namespace
 }  // namespace korven

@@ -35,7 +35,7 @@ TEST(LanguageNamed, TakesTheTwoLettersAndWhatMayFollowThem) {
 
 // Every entry as the running game has it: the German text the msgid, byte
 // for byte as _cp437 makes it, the English one the msgstr padded to the
-// German length.
+// German length, or as it is where it keeps its own length.
 template <std::size_t... I>
 void expectEveryEntry(std::index_sequence<I...>) {
   (
@@ -45,6 +45,11 @@ void expectEveryEntry(std::index_sequence<I...>) {
         SCOPED_TRACE(std::string(e.german));
         EXPECT_EQ(cp437ToUtf8(t.in(de)), e.german);
         const std::string english = cp437ToUtf8(t.in(en));
+        if (e.ownLength) {
+          // A text outside the screen's cells, as long as it is.
+          EXPECT_EQ(english, e.english);
+          return;
+        }
         EXPECT_EQ(t.in(en).size(), t.in(de).size());
         EXPECT_EQ(english.substr(0, e.english.size()), e.english);
         EXPECT_EQ(english.find_first_not_of(' ', e.english.size()), std::string::npos);

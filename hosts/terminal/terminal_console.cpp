@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "common/cp437.h"
+#include "common/text.h"
 #include "hosts/terminal/terminal_mapping.h"
 #include "hosts/terminal/terminal_signals.h"
 
@@ -71,6 +72,7 @@ struct TerminalConsole::Impl {
   bool haveModes = false;
   bool active = false;
   bool utf8 = true;
+  Language language = Language::German;  // of the messages curses shows itself
   std::array<terminal::FallbackCell, 256> fallback{};  // each byte's cell without UTF-8
   ColourMode colourMode = ColourMode::Mono;
   terminal::Placement place;
@@ -116,15 +118,16 @@ struct TerminalConsole::Impl {
   void showTooSmall() {
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
-    const char* lines[] = {
-        "Das Fenster ist zu klein.",
-        utf8 ? "Bitte vergrößern Sie es auf" : "Bitte vergroessern Sie es auf",
-        "mindestens 80 x 24 Zeichen.",
+    // Without UTF-8 the umlaut is written out, as the terminal may lack it.
+    const Text* lines[] = {
+        &"Das Fenster ist zu klein."_t,
+        utf8 ? &"Bitte vergrößern Sie es auf"_t : &"Bitte vergroessern Sie es auf"_t,
+        &"mindestens 80 x 24 Zeichen."_t,
     };
     for (int i = 0; i < 3; ++i) {
       const int y = LINES / 2 - 1 + i;
       if (y < 0 || y >= LINES) continue;
-      mvwaddnstr(stdscr, y, 0, lines[i], COLS > 0 ? -1 : 0);
+      mvwaddnstr(stdscr, y, 0, cp437ToUtf8(lines[i]->in(language)).c_str(), COLS > 0 ? -1 : 0);
     }
     curs_set(0);
     cursorState = 0;
@@ -229,7 +232,7 @@ struct TerminalConsole::Impl {
       const int ch = readRaw(wait ? -1 : 0);
       if (ch == ERR) {
         if (!wait) return {};
-        if (inputEnded()) throw NoKeyboard("Es ist keine Tastatur angeschlossen.");
+        if (inputEnded()) throw NoKeyboard(cp437ToUtf8("Es ist keine Tastatur angeschlossen."_t.in(language)));
         continue;  // interrupted by a signal
       }
       if (ch == KEY_RESIZE) {
@@ -256,8 +259,10 @@ struct TerminalConsole::Impl {
   }
 };
 
-TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
+TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Impl>()) {
   Impl& t = *impl_;
+  setLanguage(language);
+  t.language = language;
   // Only the character set comes from the locale (curses needs it for the
   // umlauts and box drawing); numbers stay in the files' own form.
   std::setlocale(LC_CTYPE, "");
@@ -276,10 +281,12 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   }
   t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
 
-  terminal::installSignalHandlers();
-  const auto unusable = [] {
+  terminal::installSignalHandlers(
+      cp437ToUtf8("Das Spiel ist wegen eines internen Fehlers abgebrochen."_t.in(language)));
+  const auto unusable = [language] {
     const char* term = std::getenv("TERM");
-    return std::runtime_error(std::string("Das Terminal \"") + (term ? term : "") + "\" kann nicht benutzt werden.");
+    return std::runtime_error(cp437ToUtf8("Das Terminal \""_t.in(language)) + (term ? term : "") +
+                              cp437ToUtf8("\" kann nicht benutzt werden."_t.in(language)));
   };
   // The terminal's description is looked at before curses takes the screen:
   // one the system does not know, or one that cannot place the cursor
@@ -325,7 +332,7 @@ TerminalConsole::~TerminalConsole() { restore(); }
 Key TerminalConsole::pollKey() { return impl_->active ? impl_->nextKey(screen_, false) : Key(); }
 
 Key TerminalConsole::readKey() {
-  if (!impl_->active) throw std::runtime_error("Das Terminal ist nicht mehr bereit.");
+  if (!impl_->active) throw std::runtime_error(cp437ToUtf8("Das Terminal ist nicht mehr bereit."_t.in(language())));
   return impl_->nextKey(screen_, true);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/language.h"
 
 namespace korven {
 
@@ -20,10 +21,11 @@ struct NoKeyboard : std::runtime_error {
 
 class TerminalConsole : public BufferedConsole {
  public:
-  // Enters the game's terminal mode; installs the handlers that restore the
-  // terminal on Ctrl+C, SIGTERM, SIGHUP and on a crash. Throws
-  // std::runtime_error (German text) when there is no usable terminal.
-  TerminalConsole();
+  // Enters the game's terminal mode, speaking the given language; installs
+  // the handlers that restore the terminal on Ctrl+C, SIGTERM, SIGHUP and
+  // on a crash. Throws std::runtime_error (its text in that language, UTF-8)
+  // when there is no usable terminal.
+  explicit TerminalConsole(Language language = Language::German);
   ~TerminalConsole() override;  // restores the terminal
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;

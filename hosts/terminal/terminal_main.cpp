@@ -6,8 +6,10 @@
 #include <exception>
 #include <system_error>
 
+#include "common/cp437.h"
 #include "common/language.h"
 #include "common/savefolder.h"
+#include "common/text.h"
 #include "hosts/terminal/terminal_console.h"
 
 namespace korven {
@@ -28,9 +30,14 @@ void execProgram(const std::string& fileName) {
 }
 
 int programMain(ProgramLogic logic) {
+  // The launcher's --sprache reaches every program of the ring through the
+  // environment, which each hands on to the next; the messages after the
+  // game speak it too.
+  const Language language = languageFromEnvironment(processLocaleVariables());
+  const auto say = [language](const Text& text) { return cp437ToUtf8(text.in(language)); };
   // One copy of the game per save folder, and a folder that takes a save,
   // before anything is shown or touched.
-  if (std::string message; const int status = claimSaveFolder(".", message)) {
+  if (std::string message; const int status = claimSaveFolder(".", message, language)) {
     std::fputs(message.c_str(), stderr);
     return status;
   }
@@ -38,10 +45,7 @@ int programMain(ProgramLogic logic) {
   try {
     // The console restores the terminal when it goes out of scope, also on
     // the way out of an exception, before any message is printed.
-    TerminalConsole console;
-    // The launcher's --sprache reaches every program of the ring through
-    // the environment, which each hands on to the next.
-    console.setLanguage(languageFromEnvironment(processLocaleVariables()));
+    TerminalConsole console(language);
     GameRandom random;
     ProgramEnv env{console, random, "."};
     next = logic(env);
@@ -52,25 +56,28 @@ int programMain(ProgramLogic logic) {
   } catch (const SaveAbandoned& e) {
     // The players gave up a save that failed; the console is gone, so the
     // message stays in the terminal.
-    std::fputs(e.what(), stderr);
+    std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const NoKeyboard&) {
     // Nothing was saved since the last hand-over, so the saved game is the
     // one the program started with.
-    std::fprintf(stderr,
-                 "Das Spiel wurde beendet: Es ist keine Tastatur angeschlossen.\n"
-                 "Der zuletzt gespeicherte Spielstand bleibt erhalten.\n");
+    std::fputs((say("Das Spiel wurde beendet: Es ist keine Tastatur angeschlossen."_t) + "\n" +
+                say("Der zuletzt gespeicherte Spielstand bleibt erhalten."_t) + "\n")
+                   .c_str(),
+               stderr);
     return 3;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Das Spiel wurde wegen eines Fehlers beendet: %s\n", e.what());
+    std::fputs((say("Das Spiel wurde wegen eines Fehlers beendet: "_t) + e.what() + "\n").c_str(), stderr);
     return 2;
   } catch (...) {
-    std::fprintf(stderr, "Das Spiel wurde wegen eines unbekannten Fehlers beendet.\n");
+    std::fputs((say("Das Spiel wurde wegen eines unbekannten Fehlers beendet."_t) + "\n").c_str(), stderr);
     return 2;
   }
   if (next != NextProgram::End) {
-    std::fprintf(stderr, "Das Programm %s konnte nicht gestartet werden: es fehlt in %s oder ist nicht ausführbar.\n",
-                 programFileName(next).c_str(), ownProgramFolder().string().c_str());
+    std::fputs((say("Das Programm "_t) + programFileName(next) + say(" konnte nicht gestartet werden: es fehlt in "_t) +
+                ownProgramFolder().string() + say(" oder ist nicht ausführbar."_t) + "\n")
+                   .c_str(),
+               stderr);
     return 1;
   }
   return 0;

@@ -20,7 +20,9 @@ size_t sequenceLength = 0;
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-constexpr char crashMessage[] = "\r\nDas Spiel ist wegen eines internen Fehlers abgebrochen.\r\n";
+// Written by the crash handler, so prepared beforehand in the player's language.
+char crashMessage[256];
+size_t crashMessageLength = 0;
 
 void append(const char* capability) {
   char* s = tigetstr(const_cast<char*>(capability));
@@ -58,7 +60,7 @@ extern "C" void onCrashSignal(int sig) {
   const bool wasArmed = armed != 0;
   restoreNow();
   if (wasArmed) {
-    ssize_t ignored = ::write(STDERR_FILENO, crashMessage, sizeof crashMessage - 1);
+    ssize_t ignored = ::write(STDERR_FILENO, crashMessage, crashMessageLength);
     (void)ignored;
   }
   ::signal(sig, SIG_DFL);
@@ -67,7 +69,15 @@ extern "C" void onCrashSignal(int sig) {
 
 }  // namespace
 
-void installSignalHandlers() {
+void installSignalHandlers(std::string_view message) {
+  // The message on a line of its own, also where the game's screen ends
+  // without a line break.
+  crashMessageLength = 0;
+  for (std::string_view part : {std::string_view("\r\n"), message.substr(0, sizeof crashMessage - 4),
+                                std::string_view("\r\n")}) {
+    part.copy(crashMessage + crashMessageLength, part.size());
+    crashMessageLength += part.size();
+  }
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onStopSignal;

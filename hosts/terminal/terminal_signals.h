@@ -5,11 +5,14 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace korven::terminal {
 
 // Installed before curses starts, so curses keeps its hands off these
-// signals.
-void installSignalHandlers();
+// signals. A crash after the terminal is armed writes the message (UTF-8,
+// one line) to standard error.
+void installSignalHandlers(std::string_view crashMessage);
 // From now on a signal restores these tty modes and leaves the game's
 // screen (attributes, keypad, cursor, main screen from the terminal's
 // description).

@@ -223,8 +223,9 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   }
   // One copy of the game per save folder, and a folder that takes a save,
   // before the window opens, so that a refusal is said where the game was
-  // started and no empty window is left behind.
-  if (std::string message; const int status = claimSaveFolder(folder, message)) {
+  // started and no empty window is left behind, in the game's language.
+  const Language language = languageFromEnvironment(processLocaleVariables());
+  if (std::string message; const int status = claimSaveFolder(folder, message, language)) {
     std::fputs(message.c_str(), stderr);
     return status;
   }
@@ -262,7 +263,7 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   } catch (const WindowClosed&) {
   } catch (const SaveAbandoned& e) {
     // The players gave up a save that failed; the last whole save stays.
-    std::fputs(e.what(), stderr);
+    std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const std::exception& e) {
     const std::string message = std::string("Das Spiel wurde wegen eines Fehlers beendet: ") + e.what();

@@ -1,7 +1,7 @@
 // The toolbar's "Deutsch | English": a first visit takes the browser's
-// languages, the race entry shows in English; switched back while the horse
-// menu waits, the next text the game draws is German and what stands stays;
-// after a reload the page keeps the player's choice.
+// languages, the stable week and the race entry show in English; switched
+// back while the horse menu waits, the next text the game draws is German
+// and what stands stays; after a reload the page keeps the player's choice.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
@@ -9,7 +9,7 @@ import { start, open, waitFor, pageDriver, upload, writeSave } from './harness.m
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, pressUntil } from './play.mjs';
 
-test("the toolbar's language: the browser's first, the race entry in English, a switch at a key wait, kept across a reload", { timeout: 180000 }, async () => {
+test("the toolbar's language: the browser's first, the week and the race entry in English, a switch at a key wait, kept across a reload", { timeout: 180000 }, async () => {
   const b = await start('language');
   try {
     const page = await b.newPage();
@@ -21,10 +21,13 @@ test("the toolbar's language: the browser's first, the race entry in English, a 
     const save = writeSave('language', fitStable());
     await upload(page, save.paths);
     rmSync(save.dir, { recursive: true });
-    await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
+    await waitFor(page, 'Only 6 day(s) until the race.');
     const choose = (language) => page.click('#lang-' + language);
 
     const d = pageDriver(page);
+    const week = await d.settled();
+    assert.ok(week.includes('HORSE      RUN VA FORM STR CON ST SP ES HEA PAS'), week);
+    assert.ok(week.includes('(4) TRAINING GROUND    (0) NO ACTION'), week);
     await playWeek(d);
     await announce(d, 'Please choose your horse');
     let screen = await d.settled();

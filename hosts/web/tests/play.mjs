@@ -6,12 +6,20 @@
 import assert from 'node:assert/strict';
 
 const has = (screen, t) => screen.includes(t);
+// The stable week speaks the page's language: a text in either.
+const hasEither = (screen, german, english) => has(screen, german) || has(screen, english);
+const atMainMenu = (s) =>
+  (has(s, 'BITTE WÄHLEN') && has(s, '(0) KEINE AKTION')) || (has(s, 'PLEASE CHOOSE') && has(s, '(0) NO ACTION'));
+// The market or the auction, with its way back.
+const atMarketOrAuction = (s) =>
+  ((has(s, 'P F E R D E M A R K T') || has(s, 'P F E R D E A U K T I O N')) && has(s, 'ZURÜCK')) ||
+  ((has(s, 'H O R S E M A R K E T') || has(s, 'H O R S E   A U C T I O N')) && has(s, 'BACK'));
 export const rowOf = (screen, row) => screen.split('\n')[row - 1] || '';
 export const cut = (screen, row, column, length) => Array.from(rowOf(screen, row)).slice(column - 1, column - 1 + length).join('');
 
 // The property panel's cash on the status screen, in DM.
 export function cashOn(screen) {
-  if (!has(screen, 'BARVERMÖGEN')) return null;
+  if (!hasEither(screen, 'BARVERMÖGEN', 'CASH       ')) return null;
   return Number(cut(screen, 5, 16, 10).replace(/[ ,]/g, ''));
 }
 
@@ -48,7 +56,7 @@ async function pressAway(d, key, before) {
 // an auction left at once); ends at the race announcement, or earlier at
 // the first screen that passes `until`. Returns the cash last shown on the
 // status screen.
-export async function playWeek(d, until = (s) => has(s, 'P F E R D E R E N N E N')) {
+export async function playWeek(d, until = (s) => hasEither(s, 'P F E R D E R E N N E N', 'H O R S E   R A C E')) {
   let cash = null;
   const end = Date.now() + 60000;
   for (;;) {
@@ -57,13 +65,14 @@ export async function playWeek(d, until = (s) => has(s, 'P F E R D E R E N N E N
     const c = cashOn(screen);
     if (c !== null) cash = c;
     if (until(screen)) return cash;
-    assert.ok(!has(screen, 'Was möchten Sie verkaufen?'), 'no forced sale in the first weeks');
-    if (has(screen, 'BITTE WÄHLEN') && has(screen, '(0) KEINE AKTION')) {
+    assert.ok(!hasEither(screen, 'Was möchten Sie verkaufen?', 'What do you want to sell?'),
+      'no forced sale in the first weeks');
+    if (atMainMenu(screen)) {
       await pressAway(d, '0', screen);
-    } else if ((has(screen, 'P F E R D E M A R K T') || has(screen, 'P F E R D E A U K T I O N')) && has(screen, 'ZURÜCK')) {
+    } else if (atMarketOrAuction(screen)) {
       await d.press('ArrowLeft');
       await pressAway(d, 'Enter', screen);
-    } else if (has(screen, 'Bitte Taste drücken')) {
+    } else if (hasEither(screen, 'Bitte Taste drücken', 'Please press a key')) {
       await pressAway(d, 'Space', screen);
     } else {
       await new Promise((r) => setTimeout(r, 50));
@@ -75,10 +84,10 @@ export async function playWeek(d, until = (s) => has(s, 'P F E R D E R E N N E N
 // entry's first screen (its prompt in the language shown), after the
 // week's save. Returns the prize in DM.
 export async function announce(d, entryPrompt = 'Bitte wählen Sie Ihr Pferd') {
-  let screen = await pressUntil(d, 'Space', 'GROSSEN PREIS der ORMINA');
-  const prize = Number(/ist mit DM\s*(\d+)/.exec(screen)[1]);
-  await pressUntil(d, 'Space', 'Startpositionen bekommen ?');
-  await pressUntil(d, 'Enter', 'entscheident sein?');
+  let screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'GROSSEN PREIS der ORMINA', 'GRAND PRIZE of ORMINA'));
+  const prize = Number(/(?:ist mit|is worth) DM\s*(\d+)/.exec(screen)[1]);
+  await pressUntil(d, 'Space', (s) => hasEither(s, 'Startpositionen bekommen ?', 'starting places?'));
+  await pressUntil(d, 'Enter', (s) => hasEither(s, 'entscheident sein?', 'decide?'));
   await d.press('Enter');
   await pressUntil(d, 'Space', entryPrompt);
   return prize;
