@@ -228,24 +228,6 @@ void Kit::showRaceMessageLines() {
 
 void Kit::clearRaceMessageLines() { clearLines(raceDayPanel); }
 
-int pickHorse(Kit& kit, const GameState& state, int player) {
-  const int count = state.player(player).horseCount;
-  for (int k = 1; k <= count; ++k) {
-    kit.menuItems[static_cast<size_t>(k)] = firstChars(state.horse(player, k).name, 10);
-    kit.con.printAt(k + 6, 32, kit.menuItems[static_cast<size_t>(k)]);
-  }
-  return kit.menuDown(1, 6, 32, count);
-}
-
-int countTrainableHorses(const GameState& state, int player) {
-  int n = state.player(player).horseCount;
-  for (int k = 1; k <= state.player(player).horseCount; ++k) {
-    const Horse& h = state.horse(player, k);
-    if (h.pastureDays > 0 || h.health < 50) --n;
-  }
-  return n;
-}
-
 std::string firstChars(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
 
 std::string padName(std::string_view name) {

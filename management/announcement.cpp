@@ -50,18 +50,19 @@ bool announceRace(ManagementContext& ctx) {
   kit.printAt(11, 8, " Sollen die Außenseiter oder"_t);
   kit.printAt(12, 8, " die Favoriten die besseren"_t);
   kit.printAt(13, 8, " Startpositionen bekommen ?"_t);
-  kit.menuItems[1] = kit.text(" AUSSENSEITER "_t);
-  kit.menuItems[2] = kit.text(" FAVORITEN "_t);
-  st.startRule = kit.menuAcross(1, 15, 14, 10, 2) == 1 ? StartRule::Outsiders : StartRule::Favourites;
+  st.startRule = kit.choose({" AUSSENSEITER "_t, " FAVORITEN "_t}, Across{.row = 15, .firstColumn = 10, .step = 14}) == 1
+                     ? StartRule::Outsiders
+                     : StartRule::Favourites;
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 42, 35, 7);
   kit.printAt(11, 44, "Soll beim Vorrücken der Pferde"_t);
   kit.printAt(12, 44, "   ihr Wert oder der Zufall"_t);
   kit.printAt(13, 44, "      entscheident sein?"_t);
-  kit.menuItems[1] = kit.text("     WERT     "_t);
-  kit.menuItems[2] = kit.text("   ZUFALL  "_t);
-  st.advanceByChance = kit.menuAcross(1, 15, 14, 46, 2) == 1 ? AdvanceRule::ByValue : AdvanceRule::ByChance;
+  st.advanceByChance =
+      kit.choose({"     WERT     "_t, "   ZUFALL  "_t}, Across{.row = 15, .firstColumn = 46, .step = 14}) == 1
+          ? AdvanceRule::ByValue
+          : AdvanceRule::ByChance;
   kit.waitKey();
 
   showWarmUpScreen(ctx);
