@@ -214,7 +214,7 @@ void Kit::clearMessage() { clear(stablePanel); }
 void Kit::clearMessageLines() { clearLines(stablePanel); }
 
 int Kit::askYesNo() {
-  // The stable's menus after it may still show these items.
+  // A menu of the older calls after it may still show these items.
   menuItems[1] = text("  JA  "_t);
   menuItems[2] = text(" NEIN "_t);
   return confirm(stablePanel) ? 1 : 2;

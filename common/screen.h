@@ -202,8 +202,8 @@ class Kit {
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
 
-  // --- until the stable week and the race day ask through the dialogues:
-  // their shared state, read and written by these calls.
+  // --- until the race day asks through the dialogues: its shared state,
+  // read and written by these calls.
   std::array<std::string, 12> menuItems{};  // items 1..11
   std::string lastKey;                      // set by waitKey, as keys::plain and keys::extended write it
   std::string messageTitle;
