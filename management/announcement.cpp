@@ -50,9 +50,10 @@ bool announceRace(ManagementContext& ctx) {
   kit.printAt(11, 8, " Sollen die Außenseiter oder"_t);
   kit.printAt(12, 8, " die Favoriten die besseren"_t);
   kit.printAt(13, 8, " Startpositionen bekommen ?"_t);
-  st.startRule = kit.choose({" AUSSENSEITER "_t, " FAVORITEN "_t}, Across{.row = 15, .firstColumn = 10, .step = 14}) == 1
-                     ? StartRule::Outsiders
-                     : StartRule::Favourites;
+  st.startRule =
+      kit.choose({" AUSSENSEITER "_t, " FAVORITEN "_t}, Across{.row = 15, .firstColumn = 10, .step = 14}) == 1
+          ? StartRule::Outsiders
+          : StartRule::Favourites;
 
   ctx.con.setColor(7, 4);
   kit.drawBox(9, 42, 35, 7);

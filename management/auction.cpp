@@ -153,8 +153,9 @@ float auctionCeiling(ManagementContext& ctx, float value, int factor) {
 void horseAuction(ManagementContext& ctx) {
   Player& pl = ctx.player();
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, auctionTitle, "Wollen Sie ein Pferd"_t, "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_t,
-                                        "  ERSTEIGERN    "_t, " VERSTEIGERN   "_t);
+    const int choice = twoChoicesOrBack(ctx, auctionTitle, "Wollen Sie ein Pferd"_t,
+                                        "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_t, "  ERSTEIGERN    "_t,
+                                        " VERSTEIGERN   "_t);
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {

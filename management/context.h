@@ -133,8 +133,8 @@ bool noRoomForAnotherHorse(ManagementContext& ctx, const Text& title);
 
 // The sale of a horse for the market's offer, at the market and in the
 // forced sale (horses.cpp): the refusal when there is none, the choice, the
-// offer and JA/NEIN. After a sale only the title is left and the prompt on
-// line promptLine until a key.
+// offer and JA/NEIN. After a sale the prompt stands on line promptLine
+// until a key.
 enum class HorseSale { NoHorse, Declined, Sold };
 HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine, const Text& prompt);
 

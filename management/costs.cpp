@@ -69,7 +69,8 @@ void payTaxesIfDue(ManagementContext& ctx) {
   } else {
     // A quarter of the cash, fraction and all.
     const float tax = pl.cash * 25.0f / 100.0f;
-    lines = {"Die Steuern sind fällig."_t, ctx.text("Zahlen Sie"_t) + numberText(tax) + ctx.text(" DM an das Finanzamt."_t)};
+    lines = {"Die Steuern sind fällig."_t,
+             ctx.text("Zahlen Sie"_t) + numberText(tax) + ctx.text(" DM an das Finanzamt."_t)};
     pl.cash -= tax;
     showPlayerValues(ctx);
   }

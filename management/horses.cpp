@@ -90,8 +90,8 @@ HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine
   // The offer's draw comes after the choice of the horse.
   const float offer = saleOffer(ctx, k);
   kit.clearLines(stablePanel);
-  tellStable(kit, title,
-             {ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t), "Nehmen Sie an?"_t});
+  const std::string offerLine = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
+  tellStable(kit, title, {offerLine, "Nehmen Sie an?"_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);
     return HorseSale::Declined;
@@ -100,7 +100,7 @@ HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine
   showPlayerValues(ctx);
   removeHorse(ctx, k);
   showHorseList(ctx);
-  // Only the title is left, and the prompt on its line.
+  // The title again, and the prompt on its line; the offer stays above it.
   Lines lines(static_cast<size_t>(promptLine));
   lines.back() = prompt;
   tellStable(kit, title, lines, Wait::ForKey);

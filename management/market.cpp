@@ -30,8 +30,9 @@ void horseMarket(ManagementContext& ctx) {
   Player& pl = ctx.player();
   const Text& title = "P F E R D E M A R K T"_t;
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, title, "Wollen Sie ein Pferd "_t, "  KAUFEN         VERKAUFEN    ZURÜCK "_t,
-                                        "  KAUFEN        "_t, " VERKAUFEN     "_t);
+    const int choice = twoChoicesOrBack(ctx, title, "Wollen Sie ein Pferd "_t,
+                                        "  KAUFEN         VERKAUFEN    ZURÜCK "_t, "  KAUFEN        "_t,
+                                        " VERKAUFEN     "_t);
     if (choice == 3) return;
     if (choice == 2) {
       if (sellForOffer(ctx, title, 2, pressKeyPrompt) == HorseSale::NoHorse) continue;

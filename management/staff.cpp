@@ -100,8 +100,9 @@ void jockeyAction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, jockeyTitle, "Möchten Sie einen Jockey "_t, "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_t,
-                                        "  VERPFLICHTEN  "_t, " ENTLASSEN     "_t);
+    const int choice = twoChoicesOrBack(ctx, jockeyTitle, "Möchten Sie einen Jockey "_t,
+                                        "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_t, "  VERPFLICHTEN  "_t,
+                                        " ENTLASSEN     "_t);
     if (choice == 3) return;
     if (choice == 1) {
       if (pl.jockeyCount >= 3) {
