@@ -2,7 +2,7 @@
 
 namespace korven {
 
-void setNewStable(GameState& state, int p) {
+void setNewStable(GameState& state, int p, StableStart start) {
   Player& pl = state.player(p);
   pl.cash = 100000;
   pl.groundUnits = 0;
@@ -14,12 +14,13 @@ void setNewStable(GameState& state, int p) {
   for (int k = 1; k <= horsesPerPlayer; ++k) state.horse(p, k) = Horse{};
   for (int k = 1; k <= jockeysPerPlayer; ++k) state.jockey(p, k) = Jockey{};
   Horse& h = state.horse(p, 1);
-  h.value = 10;
+  const bool restart = start == StableStart::Restart;
+  h.value = restart ? 1 : 10;
   h.form = 5;
   h.trueForm = 5;
   h.strength = 50;
   h.condition = 25;
-  h.health = 99;
+  h.health = restart ? 100 : 99;
   Jockey& j = state.jockey(p, 1);
   j.value = 10;
   j.form = 5;

@@ -101,8 +101,12 @@ struct NewPlayer {
 // The values of a new game for players 1..names.size(); nothing is random.
 void startNewGame(GameState& state, const std::array<NewPlayer, maxPlayers>& names, int playerCount);
 
-// Values of a freshly set up stable (also used when a ruined player restarts).
-void setNewStable(GameState& state, int player);
+// The values a stable starts with: in a new game, and again for a player
+// hopelessly in debt, who starts with the same stable but a first horse of
+// value 1 and health 100 (a new game's has value 10 and health 99). The
+// name of the player is kept, his horse's is asked by the caller.
+enum class StableStart { NewGame, Restart };
+void setNewStable(GameState& state, int player, StableStart start = StableStart::NewGame);
 
 // Removes a horse or jockey and closes the gap; the last occupied slot
 // becomes empty. The counts are lowered by the caller's rules: these do it.

@@ -214,7 +214,7 @@ void Kit::clearMessage() { clear(stablePanel); }
 void Kit::clearMessageLines() { clearLines(stablePanel); }
 
 int Kit::askYesNo() {
-  // The stable's menus after it may still show these items.
+  // A menu of the older calls after it may still show these items.
   menuItems[1] = text("  JA  "_t);
   menuItems[2] = text(" NEIN "_t);
   return confirm(stablePanel) ? 1 : 2;
@@ -227,24 +227,6 @@ void Kit::showRaceMessageLines() {
 }
 
 void Kit::clearRaceMessageLines() { clearLines(raceDayPanel); }
-
-int pickHorse(Kit& kit, const GameState& state, int player) {
-  const int count = state.player(player).horseCount;
-  for (int k = 1; k <= count; ++k) {
-    kit.menuItems[static_cast<size_t>(k)] = firstChars(state.horse(player, k).name, 10);
-    kit.con.printAt(k + 6, 32, kit.menuItems[static_cast<size_t>(k)]);
-  }
-  return kit.menuDown(1, 6, 32, count);
-}
-
-int countTrainableHorses(const GameState& state, int player) {
-  int n = state.player(player).horseCount;
-  for (int k = 1; k <= state.player(player).horseCount; ++k) {
-    const Horse& h = state.horse(player, k);
-    if (h.pastureDays > 0 || h.health < 50) --n;
-  }
-  return n;
-}
 
 std::string firstChars(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
 

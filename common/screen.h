@@ -3,7 +3,7 @@
 // which keys it takes before it waits. Boxes, the key wait, a question
 // answered by one of its keys, the menus across a row and down a column,
 // the guarded line entry, the three message panels with the stable's
-// JA/NEIN question, and the horse picker of the stable screen.
+// JA/NEIN question.
 #pragma once
 
 #include <array>
@@ -202,8 +202,8 @@ class Kit {
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
 
-  // --- until the stable week and the race day ask through the dialogues:
-  // their shared state, read and written by these calls.
+  // --- until the race day asks through the dialogues: its shared state,
+  // read and written by these calls.
   std::array<std::string, 12> menuItems{};  // items 1..11
   std::string lastKey;                      // set by waitKey, as keys::plain and keys::extended write it
   std::string messageTitle;
@@ -228,10 +228,6 @@ class Kit {
 inline KeyOffer choiceOf(std::string_view keys, bool enterToo = false) {
   return KeyOffer{KeyOffer::Kind::Choice, std::string(keys), enterToo};
 }
-
-// Horse slot 1..horseCount picked over the horse list of the stable screen.
-int pickHorse(Kit& kit, const GameState& state, int player);
-int countTrainableHorses(const GameState& state, int player);
 
 // The two prompts before a key wait, in the players' language.
 inline constexpr const Text& pressKeyPrompt = "Bitte Taste drücken ..."_t;

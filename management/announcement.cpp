@@ -19,6 +19,16 @@ void showWarmUpScreen(ManagementContext& ctx) {
   ctx.kit.printAt(9, 22, "platz geführt. Bitte warten ..."_t);
 }
 
+// A rule of the race asked in a red box: the question's three lines from
+// textColumn, the two choices across row 15 from menuColumn; 1 or 2.
+int askRule(ManagementContext& ctx, int boxColumn, int textColumn, const Lines& question, const MenuItems& choices,
+            int menuColumn) {
+  ctx.con.setColor(7, 4);
+  ctx.kit.drawBox(9, boxColumn, 35, 7);
+  for (int i = 0; i < 3; ++i) ctx.kit.printAt(11 + i, textColumn, ctx.kit.text(question[static_cast<size_t>(i)]));
+  return ctx.kit.choose(choices, Across{.row = 15, .firstColumn = menuColumn, .step = 14});
+}
+
 }  // namespace
 
 bool announceRace(ManagementContext& ctx) {
@@ -45,23 +55,16 @@ bool announceRace(ManagementContext& ctx) {
                               ctx.text(" dotiert."_t));
   kit.waitKey();
 
-  ctx.con.setColor(7, 4);
-  kit.drawBox(9, 5, 35, 7);
-  kit.printAt(11, 8, " Sollen die Außenseiter oder"_t);
-  kit.printAt(12, 8, " die Favoriten die besseren"_t);
-  kit.printAt(13, 8, " Startpositionen bekommen ?"_t);
-  kit.menuItems[1] = kit.text(" AUSSENSEITER "_t);
-  kit.menuItems[2] = kit.text(" FAVORITEN "_t);
-  st.startRule = kit.menuAcross(1, 15, 14, 10, 2) == 1 ? StartRule::Outsiders : StartRule::Favourites;
-
-  ctx.con.setColor(7, 4);
-  kit.drawBox(9, 42, 35, 7);
-  kit.printAt(11, 44, "Soll beim Vorrücken der Pferde"_t);
-  kit.printAt(12, 44, "   ihr Wert oder der Zufall"_t);
-  kit.printAt(13, 44, "      entscheident sein?"_t);
-  kit.menuItems[1] = kit.text("     WERT     "_t);
-  kit.menuItems[2] = kit.text("   ZUFALL  "_t);
-  st.advanceByChance = kit.menuAcross(1, 15, 14, 46, 2) == 1 ? AdvanceRule::ByValue : AdvanceRule::ByChance;
+  st.startRule = askRule(ctx, 5, 8, {" Sollen die Außenseiter oder"_t, " die Favoriten die besseren"_t,
+                                      " Startpositionen bekommen ?"_t},
+                         {" AUSSENSEITER "_t, " FAVORITEN "_t}, 10) == 1
+                     ? StartRule::Outsiders
+                     : StartRule::Favourites;
+  st.advanceByChance = askRule(ctx, 42, 44, {"Soll beim Vorrücken der Pferde"_t, "   ihr Wert oder der Zufall"_t,
+                                             "      entscheident sein?"_t},
+                               {"     WERT     "_t, "   ZUFALL  "_t}, 46) == 1
+                           ? AdvanceRule::ByValue
+                           : AdvanceRule::ByChance;
   kit.waitKey();
 
   showWarmUpScreen(ctx);

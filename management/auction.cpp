@@ -27,32 +27,35 @@ void showPropertyPanel(ManagementContext& ctx) {
   showDaysLeft(ctx);
 }
 
+const Text& auctionTitle = "P F E R D E A U K T I O N"_t;
+
 void sellAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = kit.text("Welches Pferd möchten Sie versteigern?"_t);
-  kit.showMessage();
-  const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+  tellStable(kit, auctionTitle, {"Welches Pferd möchten Sie versteigern?"_t});
+  const int k = pickHorse(ctx);
   kit.printAt(20, 33, 0, 3, "Geben Sie ein Mindestgebot an! <         >"_t);
   const float minimumBid = parseNumber(kit.editLine(20, 65, 9, digitsSet));
+  // The ceiling's draws come after the minimum bid is typed.
   const float ceiling = auctionCeiling(ctx, ctx.horse(k).value, 15);
 
   if (minimumBid > ceiling) {
     kit.printAt(21, 33, 0, 3, "Das Mindestgebot wurde nicht erreicht."_t);
     kit.printAt(22, 33, pressKeyPrompt);
     kit.waitKey();
-    kit.clearMessage();
+    kit.clear(stablePanel);
     return;
   }
 
   float bid = minimumBid;
   for (;;) {
-    blankFourPanels(ctx);
+    repaintPanels(ctx);
     ctx.con.printAt(19, 33, 0, 3,
                     ctx.text("Das Angebot steht bei DM"_t) + numberText(bid) + ctx.text(" - Annehmen?"_t));
-    if (kit.askYesNo() == 1) break;
-    // Far from the ceiling the bidders raise in big steps, close to it in
-    // small ones; a raise past it means nobody bids any more.
+    if (kit.confirm(stablePanel)) break;
+    // The raise is drawn only when the player declines. Far from the
+    // ceiling the bidders raise in big steps, close to it in small ones; a
+    // raise past it means nobody bids any more.
     const int x = floorInt(ctx.r() * 5) + 1;
     if (ceiling - bid > 100000) {
       bid += static_cast<float>(x * 20000);
@@ -60,13 +63,11 @@ void sellAtAuction(ManagementContext& ctx) {
     }
     bid += static_cast<float>(x * 10000);
     if (bid > ceiling) {
-      blankFourPanels(ctx);
-      kit.messageLines[1] = kit.text("Es bietet kein Interessent weiter."_t);
-      kit.messageLines[2] = kit.text("Sie müssen Ihr Pferd behalten."_t);
-      kit.messageLines[3] = kit.text(pressKeyPrompt);
-      kit.showMessage();
-      kit.waitKey();
-      kit.clearMessage();
+      repaintPanels(ctx);
+      tellStable(kit, auctionTitle,
+                 {"Es bietet kein Interessent weiter."_t, "Sie müssen Ihr Pferd behalten."_t, pressKeyPrompt},
+                 Wait::ForKey);
+      kit.clear(stablePanel);
       showPropertyPanel(ctx);
       return;
     }
@@ -79,15 +80,16 @@ void sellAtAuction(ManagementContext& ctx) {
   showPropertyPanel(ctx);
   removeHorse(ctx, k);
   showHorseList(ctx);
-  kit.showMessage();
-  kit.printAt(22, 33, 0, 3, pressKeyPrompt);
-  kit.waitKey();
-  kit.clearMessage();
+  // Only the title is left, and the prompt.
+  tellStable(kit, auctionTitle, {"", "", "", pressKeyPrompt}, Wait::ForKey);
+  kit.clear(stablePanel);
 }
 
 void buyAtAuction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
+  // The horse's four draws, the ceiling's, the opening bid's; then in every
+  // round the farm's raise, the farm, the raise asked of the player.
   const OfferedHorse offered = drawOfferedHorse(ctx);
   const float ceiling = auctionCeiling(ctx, offered.value, 30);
   float bid = static_cast<float>(floorInt(ctx.r() * (ceiling / 1000 + 1)) * 1000);
@@ -106,15 +108,13 @@ void buyAtAuction(ManagementContext& ctx) {
     std::string raise = ctx.text("Um"_t) + numberText(static_cast<float>(y * 3000)) + ctx.text(" DM erhöhen?"_t);
     raise.resize(std::max<size_t>(raise.size(), 20), ' ');
     ctx.con.printAt(20, 33, raise);
-    if (kit.askYesNo() == 2) return;
+    if (!kit.confirm(stablePanel)) return;
 
     bid += static_cast<float>(y * 3000);
     if (pl.cash < bid) {
-      blankFourPanels(ctx);
-      kit.printAt(19, 33, 0, 3, "Soviel Geld haben Sie nicht. Auktion beendet."_t);
-      kit.printAt(22, 33, 0, 3, pressKeyPrompt);
-      kit.waitKey();
-      kit.clearMessage();
+      repaintPanels(ctx);
+      kit.tell(stablePanel, {"Soviel Geld haben Sie nicht. Auktion beendet."_t, "", "", pressKeyPrompt}, Wait::ForKey);
+      kit.clear(stablePanel);
       showPropertyPanel(ctx);
       return;
     }
@@ -151,34 +151,24 @@ float auctionCeiling(ManagementContext& ctx, float value, int factor) {
 }
 
 void horseAuction(ManagementContext& ctx) {
-  Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = ctx.text("P F E R D E A U K T I O N"_t);
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd"_t, "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_t,
-                                        "  ERSTEIGERN    "_t, " VERSTEIGERN   "_t);
+    const int choice = twoChoicesOrBack(ctx, auctionTitle, "Wollen Sie ein Pferd"_t,
+                                        "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_t, "  ERSTEIGERN    "_t,
+                                        " VERSTEIGERN   "_t);
     if (choice == 3) return;
     if (choice == 2) {
       if (pl.horseCount == 0) {
-        refuseInPanel(ctx, "Sie haben kein Pferd zu versteigern."_t);
+        refuseInPanel(ctx, auctionTitle, {"Sie haben kein Pferd zu versteigern."_t});
         continue;
       }
       sellAtAuction(ctx);
       return;
     }
-    if (noRoomForAnotherHorse(ctx)) continue;
+    if (noRoomForAnotherHorse(ctx, auctionTitle)) continue;
     buyAtAuction(ctx);
     return;
   }
-}
-
-void blankFourPanels(ManagementContext& ctx) {
-  ctx.con.printAt(2, 2, 0, 3, blanks(27));
-  ctx.con.printAt(2, 32, 7, 4, blanks(48));
-  ctx.con.setColor(14, 1);
-  for (int row = 5; row <= 16; ++row) ctx.con.printAt(row, 2, blanks(27));
-  ctx.con.setColor(0, 3);
-  for (int row = 19; row <= 22; ++row) ctx.con.printAt(row, 32, blanks(48));
 }
 
 }  // namespace korven

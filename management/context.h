@@ -68,15 +68,14 @@ void runWeek(ManagementContext& ctx);
 void runDay(ManagementContext& ctx, int firstPlayer = 1);
 void playerTurn(ManagementContext& ctx);
 int mainMenuChoice(ManagementContext& ctx);  // 0..7
-// The numeric value of a key: a digit counts as its digit, every other key
-// (Enter, letters, cursor keys) as 0.
-int digitValue(const std::string& key);
 void dailyChanges(ManagementContext& ctx);
 void endOfTurn(ManagementContext& ctx);
 void endOfWeek(ManagementContext& ctx);
 // The status screen as the day shows it, frames, labels and day bar.
 void redrawStatusScreen(ManagementContext& ctx);
 void drawStatusFrames(ManagementContext& ctx);
+// Blanks the name bar, the day bar, the property panel and the message
+// panel in their colours; the horse list stays (also the auction's bids).
 void repaintPanels(ManagementContext& ctx);
 void paintStatusPanels(ManagementContext& ctx);
 void drawStatusLabels(ManagementContext& ctx);
@@ -115,15 +114,29 @@ void removeHorse(ManagementContext& ctx, int slot);
 float saleBase(ManagementContext& ctx, int slot);
 float saleOffer(ManagementContext& ctx, int slot);
 
+// --- the stable's message panel and the horse picker (horses.cpp)
+// A screen names itself in the panel's title, then its lines stand in the
+// panel (a missing or empty line leaves what stands there).
+void tellStable(Kit& kit, const Text& title, const Lines& lines, Wait wait = Wait::No);
+// Horse slot 1..horseCount of the current player, picked over the horse
+// list of the status screen.
+int pickHorse(ManagementContext& ctx);
+
 // Steps shared by the market, the auction and the jockeys (horses.cpp): a
 // refusal shown in the message panel until a key; the first question (two
 // choices or ZURÜCK, which clears the message and gives 3); and the two
 // refusals of a stable that cannot take another horse (true when refused).
-void refuseInPanel(ManagementContext& ctx, const Text& line1);
-void refuseInPanel(ManagementContext& ctx, const Text& line1, const Text& line2);
-int twoChoicesOrBack(ManagementContext& ctx, const Text& firstLine, const Text& itemLine, const Text& firstItem,
-                     const Text& secondItem);
-bool noRoomForAnotherHorse(ManagementContext& ctx);
+void refuseInPanel(ManagementContext& ctx, const Text& title, const Lines& lines);
+int twoChoicesOrBack(ManagementContext& ctx, const Text& title, const Text& firstLine, const Text& itemLine,
+                     const Text& firstItem, const Text& secondItem);
+bool noRoomForAnotherHorse(ManagementContext& ctx, const Text& title);
+
+// The sale of a horse for the market's offer, at the market and in the
+// forced sale (horses.cpp): the refusal when there is none, the choice, the
+// offer and JA/NEIN. After a sale the prompt stands on line promptLine
+// until a key.
+enum class HorseSale { NoHorse, Declined, Sold };
+HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine, const Text& prompt);
 
 // --- market and auction (market.cpp, auction.cpp); the debt check after
 // them is the turn's step 11.
@@ -135,12 +148,20 @@ float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse);
 float auctionCeiling(ManagementContext& ctx, float value, int factor);
 void horseMarket(ManagementContext& ctx);
 void horseAuction(ManagementContext& ctx);
-void blankFourPanels(ManagementContext& ctx);
 
 // --- main-menu actions
 void trainHorses(ManagementContext& ctx);    // training.cpp
+// Why a horse may not train, nothing when it may: it is on pasture, or its
+// health is below 50 (training.cpp). For a horse that is both the form
+// training names the pasture, the other four kinds the health.
+enum class NotTrainable { OnPasture, NotHealthy };
+std::optional<NotTrainable> whyNotTrainable(const Horse& horse, bool formTraining = false);
+int countTrainableHorses(const GameState& state, int player);
 void jockeyAction(ManagementContext& ctx);   // staff.cpp
 void trainerAction(ManagementContext& ctx);  // staff.cpp
+// The jockey slot 1..3 chosen on the jockey labels of the property panel
+// (staff.cpp); the caller asks again for an empty one.
+int chooseJockeySlot(ManagementContext& ctx);
 void extendGround(ManagementContext& ctx);   // facilities.cpp
 void extendStables(ManagementContext& ctx);  // facilities.cpp
 void sendToPasture(ManagementContext& ctx);  // facilities.cpp

@@ -64,10 +64,8 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
   kit.printAt(8 + rows, 3, "NEUES SPIEL legt die Dateien unverändert in den Ordner"_t);
   kit.printAt(9 + rows, 3, folderName + ";");
   kit.printAt(10 + rows, 3, "BEENDEN lässt alles, wie es ist."_t);
-  kit.menuItems[1] = kit.text(" NEUES SPIEL "_t);
-  kit.menuItems[2] = kit.text(" BEENDEN "_t);
   kit.printAt(12 + rows, 20, 7, 0, " NEUES SPIEL        BEENDEN "_t);
-  return kit.menuAcross(1, 12 + rows, 20, 20, 2);
+  return kit.choose({" NEUES SPIEL "_t, " BEENDEN "_t}, Across{.row = 12 + rows, .firstColumn = 20, .step = 20});
 }
 
 }  // namespace

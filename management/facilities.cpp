@@ -20,19 +20,15 @@ struct ExtensionTexts {
 const Text& biggerLine = "vergrößert werden."_t;
 const Text& debtLine2 = "schuldung zur Zeit nicht vergrößert werden."_t;
 
-void showLines(ManagementContext& ctx, const std::string& line1, const Text& line2) {
-  ctx.kit.messageLines[1] = line1;
-  ctx.kit.messageLines[2] = ctx.kit.text(line2);
-  ctx.kit.showMessage();
-}
-
-void showLines(ManagementContext& ctx, const Text& line1, const Text& line2) {
-  showLines(ctx, ctx.text(line1), line2);
-}
-
 void endWithKey(ManagementContext& ctx) {
   ctx.kit.waitKey();
-  ctx.kit.clearMessage();
+  ctx.kit.clear(stablePanel);
+}
+
+// A refusal until a key; the action is over.
+void refuse(ManagementContext& ctx, const Text& title, const Lines& lines) {
+  tellStable(ctx.kit, title, lines);
+  endWithKey(ctx);
 }
 
 // Ground and stables grow the same way: by 1 or 2 units up to 10, refused
@@ -41,31 +37,24 @@ void endWithKey(ManagementContext& ctx) {
 void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = ctx.text(texts.title);
   if (units >= 10) {
-    showLines(ctx, texts.limit1, biggerLine);
-    endWithKey(ctx);
+    refuse(ctx, texts.title, {texts.limit1, biggerLine});
     return;
   }
   if (pl.cash < 0) {
-    showLines(ctx, texts.debt1, debtLine2);
-    endWithKey(ctx);
+    refuse(ctx, texts.title, {texts.debt1, debtLine2});
     return;
   }
-  showLines(ctx, texts.question1, "vergrößert werden?"_t);
-  kit.menuItems[1] = " 1 ";
-  kit.menuItems[2] = " 2 ";
-  kit.menuItems[3] = " 0 ";
-  const int choice = kit.menuAcross(1, 22, 4, 33, 3);
+  tellStable(kit, texts.title, {texts.question1, "vergrößert werden?"_t});
+  const int choice = kit.choose({" 1 ", " 2 ", " 0 "}, Across{.row = 22, .firstColumn = 33, .step = 4});
   if (choice == 3) {
-    kit.clearMessage();
+    kit.clear(stablePanel);
     return;
   }
   const int n = choice;
   if (units + n > 10) {
-    kit.clearMessage();
-    showLines(ctx, texts.limit1, biggerLine);
-    endWithKey(ctx);
+    kit.clear(stablePanel);
+    refuse(ctx, texts.title, {texts.limit1, biggerLine});
     return;
   }
   pl.cash -= 500000.0f * static_cast<float>(n);
@@ -94,38 +83,34 @@ void extendStables(ManagementContext& ctx) {
 void sendToPasture(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   const Player& pl = ctx.player();
-  kit.messageTitle = ctx.text("     W E I D E"_t);
+  const Text& title = "     W E I D E"_t;
+  // Both refusals leave the title standing.
   if (pl.horseCount == 0) {
-    showLines(ctx, "Sie besitzen leider kein Pferd."_t, pressKeyPrompt);
-    kit.waitKey();
-    kit.clearMessageLines();
+    tellStable(kit, title, {"Sie besitzen leider kein Pferd."_t, pressKeyPrompt}, Wait::ForKey);
+    kit.clearLines(stablePanel);
     return;
   }
   bool allOnPasture = true;
   for (int k = 1; k <= pl.horseCount; ++k)
     if (ctx.horse(k).pastureDays <= 0) allOnPasture = false;
   if (allOnPasture) {
-    showLines(ctx, "Alle Pferde sind bereits auf der Weide."_t, pressKeyPrompt);
-    kit.waitKey();
-    kit.clearMessageLines();
+    tellStable(kit, title, {"Alle Pferde sind bereits auf der Weide."_t, pressKeyPrompt}, Wait::ForKey);
+    kit.clearLines(stablePanel);
     return;
   }
-  kit.messageLines[1] = kit.text("Welches Pferd soll zur Erholung auf die Weide?"_t);
-  kit.showMessage();
-  int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+  tellStable(kit, title, {"Welches Pferd soll zur Erholung auf die Weide?"_t});
+  int k = pickHorse(ctx);
   while (ctx.horse(k).pastureDays > 0) {
-    kit.messageLines[1] = kit.text("Das Pferd steht schon auf der Weide."_t);
-    kit.clearMessageLines();
-    kit.showMessage();
-    kit.waitKey();
-    kit.clearMessageLines();
-    k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
+    kit.clearLines(stablePanel);
+    tellStable(kit, title, {"Das Pferd steht schon auf der Weide."_t}, Wait::ForKey);
+    kit.clearLines(stablePanel);
+    k = pickHorse(ctx);
   }
-  kit.messageLines[1] = kit.text("Geben Sie bitte die Anzahl der Tage an."_t);
-  kit.clearMessageLines();
-  kit.showMessage();
-  for (int d = 1; d <= 9; ++d) kit.menuItems[static_cast<size_t>(d)] = " " + std::to_string(d) + " ";
-  const int days = kit.menuAcross(1, 22, 4, 33, 9);
+  kit.clearLines(stablePanel);
+  tellStable(kit, title, {"Geben Sie bitte die Anzahl der Tage an."_t});
+  MenuItems dayItems;
+  for (int d = 1; d <= 9; ++d) dayItems.push_back(" " + std::to_string(d) + " ");
+  const int days = kit.choose(dayItems, Across{.row = 22, .firstColumn = 33, .step = 4});
   ctx.horse(k).pastureDays = static_cast<float>(days);
   showHorseList(ctx);
   kit.printAt(21, 33, 0, 3, pressKeyPromptShort);
@@ -135,22 +120,22 @@ void sendToPasture(ManagementContext& ctx) {
 void callVet(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = ctx.text("  T I E R A R Z T"_t);
+  const Text& title = "  T I E R A R Z T"_t;
   if (pl.horseCount == 0) {
-    kit.messageLines[1] = kit.text("Sie haben zur Zeit keine Pferde."_t);
-    kit.showMessage();
-    kit.waitKey();
-    kit.clearMessageLines();
+    // The title stays.
+    tellStable(kit, title, {"Sie haben zur Zeit keine Pferde."_t}, Wait::ForKey);
+    kit.clearLines(stablePanel);
     return;
   }
-  // Every horse is treated, also those on pasture.
+  // Every horse is treated, also those on pasture: one draw each, in the
+  // order of the slots.
   for (int k = 1; k <= pl.horseCount; ++k) {
     Horse& h = ctx.horse(k);
     h.health = std::min(99.0f, h.health + static_cast<float>(floorInt(ctx.r() * 10 + 1)));
   }
   const float price = 5000.0f * static_cast<float>(pl.horseCount);
   pl.cash -= price;
-  showLines(ctx, ctx.text("Die Behandlung der Tiere kostet Sie DM "_t) + numberText(price), pressKeyPrompt);
+  tellStable(kit, title, {ctx.text("Die Behandlung der Tiere kostet Sie DM "_t) + numberText(price), pressKeyPrompt});
   showPlayerValues(ctx);
   // The horse list shows the health as the vet left it.
   showHorseList(ctx);

@@ -3,6 +3,7 @@
 
 #include "common/cp437.h"
 #include "common/gamestate.h"
+#include "common/numbers.h"
 #include "management/context.h"
 
 namespace korven {
@@ -23,7 +24,7 @@ void addHorse(ManagementContext& ctx, const OfferedHorse& offered) {
 }
 
 void nameHorse(ManagementContext& ctx, int slot, bool fromRestart) {
-  ctx.kit.clearMessageLines();
+  ctx.kit.clearLines(stablePanel);
   ctx.kit.printAt(20, 33, "Name des Pferdes : <                    >"_t);
   std::string name;
   while (name.empty()) name = ctx.kit.editLine(20, 53, 20, nameSet);
@@ -32,7 +33,7 @@ void nameHorse(ManagementContext& ctx, int slot, bool fromRestart) {
   showHorseList(ctx);
   ctx.kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   ctx.kit.waitKey();
-  ctx.kit.clearMessage();
+  ctx.kit.clear(stablePanel);
 }
 
 void removeHorse(ManagementContext& ctx, int slot) { removeHorseSlot(ctx.state, ctx.week.currentPlayer, slot); }
@@ -47,46 +48,75 @@ float saleOffer(ManagementContext& ctx, int slot) {
   return static_cast<float>(std::floor(base / 2 + ctx.r() * base));
 }
 
-void refuseInPanel(ManagementContext& ctx, const Text& line1) {
-  ctx.kit.messageLines[1] = ctx.kit.text(line1);
-  ctx.kit.messageLines[2].clear();
-  ctx.kit.showMessage();
-  ctx.kit.waitKey();
-  ctx.kit.clearMessageLines();
+int pickHorse(ManagementContext& ctx) {
+  MenuItems names;
+  for (int k = 1; k <= ctx.player().horseCount; ++k) {
+    names.push_back(firstChars(ctx.horse(k).name, 10));
+    ctx.con.printAt(k + 6, 32, ctx.kit.text(names.back()));
+  }
+  return ctx.kit.choose(names, Down{.row = 6, .column = 32});
 }
 
-void refuseInPanel(ManagementContext& ctx, const Text& line1, const Text& line2) {
-  ctx.kit.messageLines[1] = ctx.kit.text(line1);
-  ctx.kit.messageLines[2] = ctx.kit.text(line2);
-  ctx.kit.showMessage();
-  ctx.kit.waitKey();
-  ctx.kit.clearMessageLines();
+void tellStable(Kit& kit, const Text& title, const Lines& lines, Wait wait) {
+  kit.showTitle(stablePanel, title);
+  kit.tell(stablePanel, lines, wait);
 }
 
-int twoChoicesOrBack(ManagementContext& ctx, const Text& firstLine, const Text& itemLine, const Text& firstItem,
-                     const Text& secondItem) {
+void refuseInPanel(ManagementContext& ctx, const Text& title, const Lines& lines) {
+  tellStable(ctx.kit, title, lines, Wait::ForKey);
+  ctx.kit.clearLines(stablePanel);
+}
+
+int twoChoicesOrBack(ManagementContext& ctx, const Text& title, const Text& firstLine, const Text& itemLine,
+                     const Text& firstItem, const Text& secondItem) {
   Kit& kit = ctx.kit;
-  kit.messageLines[1] = kit.text(firstLine);
-  kit.showMessage();
+  tellStable(kit, title, {firstLine});
   kit.printAt(21, 33, 7, 0, itemLine);
-  kit.menuItems[1] = kit.text(firstItem);
-  kit.menuItems[2] = kit.text(secondItem);
-  kit.menuItems[3] = kit.text(" ZURÜCK"_t);
-  const int choice = kit.menuAcross(1, 21, 15, 33, 3);
-  if (choice == 3) kit.clearMessage();
-  else kit.clearMessageLines();
+  const int choice = kit.choose({firstItem, secondItem, " ZURÜCK"_t}, Across{.row = 21, .firstColumn = 33, .step = 15});
+  if (choice == 3) kit.clear(stablePanel);
+  else kit.clearLines(stablePanel);
   return choice;
 }
 
-bool noRoomForAnotherHorse(ManagementContext& ctx) {
+HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine, const Text& prompt) {
+  Kit& kit = ctx.kit;
+  Player& pl = ctx.player();
+  if (pl.horseCount == 0) {
+    refuseInPanel(ctx, title, {"Sie haben kein Pferd zu verkaufen."_t});
+    return HorseSale::NoHorse;
+  }
+  tellStable(kit, title, {"Welches Pferd möchten Sie verkaufen?"_t});
+  const int k = pickHorse(ctx);
+  // The offer's draw comes after the choice of the horse.
+  const float offer = saleOffer(ctx, k);
+  kit.clearLines(stablePanel);
+  const std::string offerLine = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
+  tellStable(kit, title, {offerLine, "Nehmen Sie an?"_t});
+  if (!kit.confirm(stablePanel)) {
+    kit.clear(stablePanel);
+    return HorseSale::Declined;
+  }
+  pl.cash += offer;
+  showPlayerValues(ctx);
+  removeHorse(ctx, k);
+  showHorseList(ctx);
+  // The title again, and the prompt on its line; the offer stays above it.
+  Lines lines(static_cast<size_t>(promptLine));
+  lines.back() = prompt;
+  tellStable(kit, title, lines, Wait::ForKey);
+  kit.clear(stablePanel);
+  return HorseSale::Sold;
+}
+
+bool noRoomForAnotherHorse(ManagementContext& ctx, const Text& title) {
   // Ten horses is the limit of a stable, and each horse needs a stable unit.
   const Player& pl = ctx.player();
   if (pl.horseCount >= 10) {
-    refuseInPanel(ctx, "Sie haben bereits 10 Pferde im Gestüt."_t);
+    refuseInPanel(ctx, title, {"Sie haben bereits 10 Pferde im Gestüt."_t});
     return true;
   }
   if (pl.horseCount >= pl.stableUnits) {
-    refuseInPanel(ctx, "Sie haben kein Platz für ein"_t, "weiteres Pferd."_t);
+    refuseInPanel(ctx, title, {"Sie haben kein Platz für ein"_t, "weiteres Pferd."_t});
     return true;
   }
   return false;

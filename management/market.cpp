@@ -10,6 +10,8 @@
 namespace korven {
 
 OfferedHorse drawOfferedHorse(ManagementContext& ctx) {
+  // Four draws in this order (value, strength, condition, health), before
+  // the market's price or the auction's ceiling is drawn for the horse.
   OfferedHorse h;
   h.value = static_cast<float>(floorInt(ctx.r() * 30) + 1);
   h.strength = static_cast<float>(floorInt(ctx.r() * 100) + 1);
@@ -26,50 +28,28 @@ float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse) {
 void horseMarket(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = ctx.text("P F E R D E M A R K T"_t);
+  const Text& title = "P F E R D E M A R K T"_t;
   for (;;) {
-    const int choice = twoChoicesOrBack(ctx, "Wollen Sie ein Pferd "_t, "  KAUFEN         VERKAUFEN    ZURÜCK "_t,
-                                        "  KAUFEN        "_t, " VERKAUFEN     "_t);
+    const int choice = twoChoicesOrBack(ctx, title, "Wollen Sie ein Pferd "_t,
+                                        "  KAUFEN         VERKAUFEN    ZURÜCK "_t, "  KAUFEN        "_t,
+                                        " VERKAUFEN     "_t);
     if (choice == 3) return;
     if (choice == 2) {
-      if (pl.horseCount == 0) {
-        refuseInPanel(ctx, "Sie haben kein Pferd zu verkaufen."_t);
-        continue;
-      }
-      kit.messageLines[1] = kit.text("Welches Pferd möchten Sie verkaufen?"_t);
-      kit.showMessage();
-      const int k = pickHorse(kit, ctx.state, ctx.week.currentPlayer);
-      const float offer = saleOffer(ctx, k);
-      kit.clearMessageLines();
-      kit.messageLines[1] = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
-      kit.messageLines[2] = kit.text("Nehmen Sie an?"_t);
-      kit.showMessage();
-      if (kit.askYesNo() == 2) {
-        kit.clearMessage();
-        return;
-      }
-      pl.cash += offer;
-      showPlayerValues(ctx);
-      removeHorse(ctx, k);
-      showHorseList(ctx);
-      kit.showMessage();
-      kit.printAt(20, 33, 0, 3, pressKeyPrompt);
-      kit.waitKey();
-      kit.clearMessage();
+      if (sellForOffer(ctx, title, 2, pressKeyPrompt) == HorseSale::NoHorse) continue;
       return;
     }
 
     // Buying: the cash is not asked, the debt check deals with it.
-    if (noRoomForAnotherHorse(ctx)) continue;
+    if (noRoomForAnotherHorse(ctx, title)) continue;
+    // The horse's four draws, then its price's.
     const OfferedHorse offered = drawOfferedHorse(ctx);
     const float price = purchasePrice(ctx, offered);
-    kit.messageLines[1] = kit.text("   Möchten Sie das Pferd kaufen?"_t);
-    kit.showMessage();
+    tellStable(kit, title, {"   Möchten Sie das Pferd kaufen?"_t});
     kit.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES"_t);
     ctx.con.printAt(22, 33, formatPattern("######### I ### I 5 I ### I###I ##",
                                           {price, offered.value, offered.strength, offered.condition, offered.health}));
-    if (kit.askYesNo() == 2) {
-      kit.clearMessage();
+    if (!kit.confirm(stablePanel)) {
+      kit.clear(stablePanel);
       return;
     }
     pl.cash -= price;

@@ -1,5 +1,6 @@
 // Jockeys and trainer: hiring when one happens to be free, dismissing
 // against a severance, replacing the trainer.
+#include <optional>
 #include <string>
 
 #include "common/cp437.h"
@@ -10,70 +11,76 @@ namespace korven {
 
 namespace {
 
+const Text& jockeyTitle = "   J O C K E Y"_t;
+const Text& trainerTitle = "   T R A I N E R"_t;
+
 // Nobody free this time: the message, a key, and the action is over.
-void nobodyFree(ManagementContext& ctx, const Text& line) {
-  ctx.kit.clearMessageLines();
-  ctx.kit.messageLines[1] = ctx.kit.text(line);
-  ctx.kit.showMessage();
-  ctx.kit.waitKey();
-  ctx.kit.clearMessage();
+void nobodyFree(ManagementContext& ctx, const Text& title, const Text& line) {
+  ctx.kit.clearLines(stablePanel);
+  tellStable(ctx.kit, title, {line}, Wait::ForKey);
+  ctx.kit.clear(stablePanel);
 }
 
-// Two in three times someone is available.
-bool available(ManagementContext& ctx) { return floorInt(ctx.r() * 3) != 0; }
+// After a hiring, the prompt at (22, 33) until a key.
+void endWithPrompt(ManagementContext& ctx, const Text& prompt) {
+  ctx.kit.printAt(22, 33, 0, 3, prompt);
+  ctx.kit.waitKey();
+  ctx.kit.clear(stablePanel);
+}
+
+// Two in three times someone is free to hire: his value, or nothing once
+// the player has been told that nobody is. The draws: whether someone is
+// free, then his value.
+std::optional<float> candidate(ManagementContext& ctx, const Text& title, const Text& nobodyLine) {
+  if (floorInt(ctx.r() * 3) == 0) {
+    nobodyFree(ctx, title, nobodyLine);
+    return std::nullopt;
+  }
+  return static_cast<float>(floorInt(ctx.r() * 25) + 1);
+}
 
 void hireJockey(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  if (!available(ctx)) {
-    nobodyFree(ctx, "Zur Zeit ist kein Jockey frei."_t);
-    return;
-  }
-  const float value = static_cast<float>(floorInt(ctx.r() * 25) + 1);
-  kit.messageLines[1] = ctx.text("Der Jockey hat einen Wert von "_t) + numberText(value);
-  kit.messageLines[2] = kit.text("Wollen Sie ihn verpflichten?"_t);
-  kit.showMessage();
-  if (kit.askYesNo() == 2) {
-    kit.clearMessage();
+  const std::optional<float> candidateValue = candidate(ctx, jockeyTitle, "Zur Zeit ist kein Jockey frei."_t);
+  if (!candidateValue) return;
+  const float value = *candidateValue;
+  tellStable(kit, jockeyTitle,
+             {ctx.text("Der Jockey hat einen Wert von "_t) + numberText(value), "Wollen Sie ihn verpflichten?"_t});
+  if (!kit.confirm(stablePanel)) {
+    kit.clear(stablePanel);
     return;
   }
   pl.jockeyCount += 1;
   Jockey& j = ctx.jockey(pl.jockeyCount);
   j = Jockey{};
   j.value = value;
-  // The shown form stays 0 until a form training reveals the true one.
+  // The shown form stays 0 until a form training reveals the true one;
+  // its draw comes only after the JA.
   j.trueForm = static_cast<float>(floorInt(ctx.r() * 10));
   showPlayerValues(ctx);
-  kit.printAt(22, 33, 0, 3, pressKeyPrompt);
-  kit.waitKey();
-  kit.clearMessage();
+  endWithPrompt(ctx, pressKeyPrompt);
 }
 
 void dismissJockey(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageLines[1] = kit.text("Welchen Jockey möchten Sie entlassen?"_t);
-  kit.clearMessage();
-  kit.showMessage();
-  kit.menuItems[1] = kit.text("JOCKEY 1"_t);
-  kit.menuItems[2] = kit.text("JOCKEY 2"_t);
-  kit.menuItems[3] = kit.text("JOCKEY 3"_t);
+  kit.clear(stablePanel);
+  tellStable(kit, jockeyTitle, {"Welchen Jockey möchten Sie entlassen?"_t});
   // The choice stands on the jockey labels of the property panel; an empty
   // slot is simply asked again.
   int j = 0;
-  do j = kit.menuDown(1, 13, 3, 3);
+  do j = chooseJockeySlot(ctx);
   while (j > pl.jockeyCount);
   // The choice is made: the labels are the panel's again, none highlighted.
   drawJockeyLabels(ctx);
 
   const float severance = ctx.jockey(j).value * 1000;
-  kit.clearMessageLines();
-  kit.messageLines[1] = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
-  kit.messageLines[2] = kit.text("Trotzdem entlassen?"_t);
-  kit.clearMessage();
-  kit.showMessage();
-  if (kit.askYesNo() == 2) {
-    kit.clearMessage();
+  kit.clear(stablePanel);
+  tellStable(kit, jockeyTitle,
+             {ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance), "Trotzdem entlassen?"_t});
+  if (!kit.confirm(stablePanel)) {
+    kit.clear(stablePanel);
     return;
   }
   pl.cash -= severance;
@@ -84,7 +91,7 @@ void dismissJockey(ManagementContext& ctx) {
   if (last) kit.printAt(22, 33, 14, 1, "BITTE TASTE DRÜCKEN ..."_t);
   else kit.printAt(22, 33, 0, 3, pressKeyPrompt);
   kit.waitKey();
-  kit.clearMessage();
+  kit.clear(stablePanel);
 }
 
 }  // namespace
@@ -93,13 +100,13 @@ void jockeyAction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   for (;;) {
-    kit.messageTitle = ctx.text("   J O C K E Y"_t);
-    const int choice = twoChoicesOrBack(ctx, "Möchten Sie einen Jockey "_t, "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_t,
-                                        "  VERPFLICHTEN  "_t, " ENTLASSEN     "_t);
+    const int choice = twoChoicesOrBack(ctx, jockeyTitle, "Möchten Sie einen Jockey "_t,
+                                        "  VERPFLICHTEN   ENTLASSEN    ZURÜCK "_t, "  VERPFLICHTEN  "_t,
+                                        " ENTLASSEN     "_t);
     if (choice == 3) return;
     if (choice == 1) {
       if (pl.jockeyCount >= 3) {
-        refuseInPanel(ctx, "Sie haben bereits drei Jockeys unter"_t, "Vertrag."_t);
+        refuseInPanel(ctx, jockeyTitle, {"Sie haben bereits drei Jockeys unter"_t, "Vertrag."_t});
         continue;
       }
       hireJockey(ctx);
@@ -107,11 +114,9 @@ void jockeyAction(ManagementContext& ctx) {
     }
     // The last jockey stays: without one no horse could be entered.
     if (pl.jockeyCount <= 1) {
-      kit.clearMessage();
-      kit.messageLines[1] = kit.text("Sie haben nur noch einen Jockey."_t);
-      kit.showMessage();
-      kit.waitKey();
-      kit.clearMessage();
+      kit.clear(stablePanel);
+      tellStable(kit, jockeyTitle, {"Sie haben nur noch einen Jockey."_t}, Wait::ForKey);
+      kit.clear(stablePanel);
       continue;
     }
     dismissJockey(ctx);
@@ -122,35 +127,32 @@ void jockeyAction(ManagementContext& ctx) {
 void trainerAction(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
-  kit.messageTitle = ctx.text("   T R A I N E R"_t);
-  if (!available(ctx)) {
-    nobodyFree(ctx, "Zur Zeit ist kein Trainer frei."_t);
-    return;
-  }
-  const float value = static_cast<float>(floorInt(ctx.r() * 25) + 1);
+  const std::optional<float> candidateValue = candidate(ctx, trainerTitle, "Zur Zeit ist kein Trainer frei."_t);
+  if (!candidateValue) return;
+  const float value = *candidateValue;
   const float severance = pl.trainerValue * 2000;
-  kit.clearMessageLines();
-  kit.messageLines[1] = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
+  kit.clearLines(stablePanel);
+  const std::string costLine = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
   if (pl.cash < severance) {
-    kit.messageLines[2] = kit.text("Ihre Barschaft reicht leider nicht aus."_t);
-    kit.showMessage();
-    kit.waitKey();
-    kit.clearMessage();
+    tellStable(kit, trainerTitle, {costLine, "Ihre Barschaft reicht leider nicht aus."_t}, Wait::ForKey);
+    kit.clear(stablePanel);
     return;
   }
-  kit.messageLines[2] = ctx.text("Der neue Trainer hat einen Wert von "_t) + numberText(value);
-  kit.messageLines[3] = kit.text("Wollen Sie ihn verpflichten?"_t);
-  kit.showMessage();
-  if (kit.askYesNo() == 2) {
-    kit.clearMessage();
+  tellStable(kit, trainerTitle,
+             {costLine, ctx.text("Der neue Trainer hat einen Wert von "_t) + numberText(value),
+              "Wollen Sie ihn verpflichten?"_t});
+  if (!kit.confirm(stablePanel)) {
+    kit.clear(stablePanel);
     return;
   }
   pl.cash -= severance;
   pl.trainerValue = value;
   showPlayerValues(ctx);
-  kit.printAt(22, 33, 0, 3, pressKeyPromptShort);
-  kit.waitKey();
-  kit.clearMessage();
+  endWithPrompt(ctx, pressKeyPromptShort);
+}
+
+int chooseJockeySlot(ManagementContext& ctx) {
+  return ctx.kit.choose({"JOCKEY 1"_t, "JOCKEY 2"_t, "JOCKEY 3"_t}, Down{.row = 13, .column = 3});
 }
 
 }  // namespace korven

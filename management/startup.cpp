@@ -10,6 +10,11 @@ namespace korven {
 
 namespace {
 
+// JA/NEIN across a row from column 33: 1 = JA, 2 = NEIN.
+int chooseYesNo(Kit& kit, int row) {
+  return kit.choose({"  JA  "_t, " NEIN "_t}, Across{.row = row, .firstColumn = 33, .step = 11});
+}
+
 void titleScreen(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   kit.setColor(7, 1);
@@ -60,11 +65,7 @@ int numberOfPlayers(ManagementContext& ctx) {
   kit.drawBox(14, 19, 40, 6);
   kit.printAt(15, 22, "     Wieviel Spieler sollen von"_t);
   kit.printAt(17, 22, "      Ihnen übernommen werden?"_t);
-  kit.menuItems[1] = " 1 ";
-  kit.menuItems[2] = " 2 ";
-  kit.menuItems[3] = " 3 ";
-  kit.menuItems[4] = " 4 ";
-  return kit.menuAcross(1, 20, 4, 33, 4);
+  return kit.choose({" 1 ", " 2 ", " 3 ", " 4 "}, Across{.row = 20, .firstColumn = 33, .step = 4});
 }
 
 // Repeats the prompt and the entry until something other than blanks is typed.
@@ -97,9 +98,7 @@ std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
     kit.setColor(4, 7);
     kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?"_t);
     kit.printAt(2 * n + 12, 33, "  JA       NEIN "_t);
-    kit.menuItems[1] = kit.text("  JA  "_t);
-    kit.menuItems[2] = kit.text(" NEIN "_t);
-    if (kit.menuAcross(1, 2 * n + 12, 11, 33, 2) == 1) return names;
+    if (chooseYesNo(kit, 2 * n + 12) == 1) return names;
   }
 }
 
@@ -117,9 +116,7 @@ void newGame(ManagementContext& ctx) {
 
 int yesNoAcross(ManagementContext& ctx, int row) {
   ctx.kit.printAt(row, 33, 7, 0, "  JA       NEIN "_t);
-  ctx.kit.menuItems[1] = ctx.kit.text("  JA  "_t);
-  ctx.kit.menuItems[2] = ctx.kit.text(" NEIN "_t);
-  return ctx.kit.menuAcross(1, row, 11, 33, 2);
+  return chooseYesNo(ctx.kit, row);
 }
 
 void beginNewGame(ManagementContext& ctx) {

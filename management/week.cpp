@@ -33,11 +33,6 @@ void driftForm(ManagementContext& ctx, float& trueForm) {
 
 }  // namespace
 
-int digitValue(const std::string& key) {
-  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
-
 void runWeek(ManagementContext& ctx) {
   drawStatusFrames(ctx);
   paintStatusPanels(ctx);
@@ -60,6 +55,8 @@ void runWeek(ManagementContext& ctx) {
 void runDay(ManagementContext& ctx, int firstPlayer) {
   showDaysLeft(ctx);
   // Each event comes once a week; draw again until an unused one turns up.
+  // The day's event is drawn before the first player's turn, so his turn's
+  // draws come after it; a week that goes on with a later player has it.
   while (firstPlayer == 1) {
     const int event = floorInt(ctx.r() * 6) + 1;
     if (!ctx.week.eventUsed[static_cast<size_t>(event)]) {
@@ -92,14 +89,15 @@ void playerTurn(ManagementContext& ctx) {
   payTaxesIfDue(ctx);
   const int choice = mainMenuChoice(ctx);
   if (choice != 0) {
-    ctx.kit.clearMessage();
+    ctx.kit.clear(stablePanel);
     runMenuAction(ctx, choice);
   }
   dailyChanges(ctx);
-  ctx.kit.clearMessage();
+  ctx.kit.clear(stablePanel);
   if (ctx.week.dayEvent >= 1 && ctx.week.dayEvent <= 5) {
     payWeeklyCost(ctx);
   } else {
+    // The day of chance: its draw comes after the daily changes' drifts.
     const int c = floorInt(ctx.r() * 10) + 1;
     if (c == 1 || c == 2) horseMarket(ctx);
     else if (c == 3 || c == 4) horseAuction(ctx);
@@ -116,14 +114,17 @@ int mainMenuChoice(ManagementContext& ctx) {
   kit.printAt(21, 33, "(3) TRAINER            (7) TIERARZT     "_t);
   kit.printAt(22, 33, "(4) TRAININGSGELÄNDE   (0) KEINE AKTION "_t);
   kit.printAt(20, 3, 7, 4, "  BITTE WÄHLEN            "_t);
+  // A digit chooses; every other key (Enter, letters, cursor keys) counts
+  // as 0.
   for (;;) {
-    ctx.kit.waitKey(choiceOf("01234567", true));
-    const int value = digitValue(ctx.kit.lastKey);
+    const int value = std::max(0, kit.waitKey(choiceOf("01234567", true)).digit());
     if (value <= 7) return value;
   }
 }
 
 void dailyChanges(ManagementContext& ctx) {
+  // The draws: for each horse in slot order the health's of a long pasture,
+  // then its form's; then the form's of each jockey.
   Player& pl = ctx.player();
   for (int k = 1; k <= pl.horseCount; ++k) {
     Horse& h = ctx.horse(k);

@@ -322,17 +322,6 @@ TEST(KitChoose, DrawsItsTextsInTheLanguageOfTheMomentAndStartsWhereAsked) {
   EXPECT_EQ(con.offer().kind, KeyOffer::Kind::MenuAcross);
 }
 
-TEST(CountTrainableHorses, PastureAndHealthCount) {
-  GameState s;
-  s.player(1).horseCount = 4;
-  s.horse(1, 1).health = 50;
-  s.horse(1, 2).health = 49;
-  s.horse(1, 3).health = 99;
-  s.horse(1, 3).pastureDays = 1;
-  s.horse(1, 4).health = 80;
-  EXPECT_EQ(countTrainableHorses(s, 1), 2);
-}
-
 TEST(Cp437, TableRoundTripsAndControlBytesAreGlyphs) {
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437ToUnicode(static_cast<unsigned char>(b));

@@ -280,8 +280,9 @@ Numbers dayOfChance() {
     s.rnd.add({0.1, 0.1, gridDraw(i)});  // the form drifts of horse and jockey, the chance
     s.con.type("0");
     runUntilKeysRunOut([&] { playerTurn(s.ctx); });
-    if (s.ctx.kit.messageTitle == "P F E R D E M A R K T") ++market;
-    if (s.ctx.kit.messageTitle == "P F E R D E A U K T I O N") ++auction;
+    const std::string title = s.con.text(20, 3, 26);
+    if (title.starts_with("P F E R D E M A R K T")) ++market;
+    if (title.starts_with("P F E R D E A U K T I O N")) ++auction;
   }
   return {shareOf(market, 10), 10, shareOf(auction, 10), 10};
 }
@@ -357,7 +358,7 @@ Numbers roomInTheStable() {
     s.pl().horseCount = horses;
     s.pl().stableUnits = stables;
     s.con.type(" ");
-    return noRoomForAnotherHorse(s.ctx);
+    return noRoomForAnotherHorse(s.ctx, "P F E R D E M A R K T"_t);
   };
   long most = -1;
   for (int n = 1; n <= 20 && most < 0; ++n)

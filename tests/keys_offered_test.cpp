@@ -45,13 +45,9 @@ TEST(KeysOffered, EachWaitOffersTheKeysItTakes) {
   const RaceEntry own = testing::playerHorse("BLITZ");
   const Wait waits[] = {
       {"a key wait", [](testing::RaceDay& t) { Kit(t.console).waitKey(); }, " ", offerOf(Kind::AnyKey)},
-      {"a menu across (JA/NEIN)", [](testing::RaceDay& t) { Kit(t.console).askYesNo(); }, "\r", offerOf(Kind::MenuAcross)},
-      {"a menu down", [](testing::RaceDay& t) {
-         Kit kit(t.console);
-         kit.menuItems[1] = "EINS";
-         kit.menuItems[2] = "ZWEI";
-         kit.menuDown(1, 5, 5, 2);
-       }, "\r", offerOf(Kind::MenuDown)},
+      {"a menu across (JA/NEIN)", [](testing::RaceDay& t) { Kit(t.console).confirm(stablePanel); }, "\r", offerOf(Kind::MenuAcross)},
+      {"a menu down", [](testing::RaceDay& t) { Kit(t.console).choose({"EINS", "ZWEI"}, Down{.row = 5, .column = 5}); },
+       "\r", offerOf(Kind::MenuDown)},
       {"a name", [](testing::RaceDay& t) { Kit(t.console).editLine(5, 5, 12, nameSet); }, "\r", offerOf(Kind::TextField)},
       {"an amount", [](testing::RaceDay& t) { Kit(t.console).editLine(5, 5, 9, digitsSet); }, "\r", offerOf(Kind::NumberField)},
       {"a stake", [](testing::RaceDay& t) { readStake(t.ctx, 21, 62); }, "\r", offerOf(Kind::NumberField)},

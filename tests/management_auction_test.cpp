@@ -473,7 +473,7 @@ TEST_F(AuctionTest, BlankFourPanels) {
   con.printAt(20, 3, 7, 4, "P F E R D E A U K T I O N");
   con.printAt(19, 33, 0, 3, "Wollen Sie ein Pferd");
   const ScreenBuffer before = con.screen();
-  blankFourPanels(ctx);
+  repaintPanels(ctx);
   struct Area {
     int fromRow, toRow, fromColumn, toColumn, fg, bg;
   };

@@ -95,7 +95,7 @@ TEST_F(CostsTest, CostMessageOnTheScreen) {
   // After the key the panel is empty again.
   con.type(" ");
   ctx.kit.waitKey();
-  ctx.kit.clearMessage();
+  ctx.kit.clear(stablePanel);
   EXPECT_EQ(con.text(20, 3, 26), std::string(26, ' '));
 }
 

@@ -218,6 +218,22 @@ TEST_F(MarketTest, SellingRemovesTheHorseAndClosesTheGap) {
   }
 }
 
+// The market's prompt after a sale stands on the panel's second line, over
+// the question (the forced sale has its own on the fourth).
+TEST_F(MarketTest, AfterTheSaleThePromptStandsOnTheSecondLine) {
+  rnd.add(0.5);
+  chooseAcross(con, 2);
+  chooseDown(con, 1);
+  answerYes(con);
+  RUN_UNTIL_KEYS_RUN_OUT(horseMarket(ctx));
+  EXPECT_EQ(con.text(20, 3, 26), "P F E R D E M A R K T     ");
+  EXPECT_EQ(textLike(19, 33, "Man bietet Ihnen DM  49500 für das Pferd."), "Man bietet Ihnen DM  49500 für das Pferd.");
+  EXPECT_EQ(textLike(20, 33, "Bitte Taste drücken ...  "), "Bitte Taste drücken ...  ");
+  EXPECT_EQ(colours(20, 33), c(0, 3));
+  for (int row = 21; row <= 22; ++row) EXPECT_EQ(con.text(row, 33, 47), std::string(47, ' ')) << row;
+  kitReset();
+}
+
 TEST_F(MarketTest, DecliningTheOfferKeepsTheHorse) {
   rnd.add(0.5);
   chooseAcross(con, 2);

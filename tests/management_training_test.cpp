@@ -34,6 +34,40 @@ class TrainingTest : public StableTest {
   std::string maxLine() { return con.text(20, 33, 42); }
 };
 
+TEST(CountTrainableHorses, PastureAndHealthCount) {
+  GameState s;
+  s.player(1).horseCount = 4;
+  s.horse(1, 1).health = 50;
+  s.horse(1, 2).health = 49;
+  s.horse(1, 3).health = 99;
+  s.horse(1, 3).pastureDays = 1;
+  s.horse(1, 4).health = 80;
+  EXPECT_EQ(countTrainableHorses(s, 1), 2);
+}
+
+// The one rule and its reason: a horse both on pasture and sick is told
+// of its pasture in the form training, of its health in the other kinds.
+TEST(WhyNotTrainable, ReasonInEachKindOfTraining) {
+  using N = std::optional<NotTrainable>;
+  struct Case {
+    float health, pasture;
+    N form, others;
+  };
+  const Case cases[] = {
+      {50, 0, std::nullopt, std::nullopt},
+      {49, 0, NotTrainable::NotHealthy, NotTrainable::NotHealthy},
+      {99, 1, NotTrainable::OnPasture, NotTrainable::OnPasture},
+      {49, 3, NotTrainable::OnPasture, NotTrainable::NotHealthy},
+  };
+  for (const Case& c : cases) {
+    Horse h;
+    h.health = c.health;
+    h.pastureDays = c.pasture;
+    EXPECT_EQ(whyNotTrainable(h, true), c.form) << c.health << " " << c.pasture;
+    EXPECT_EQ(whyNotTrainable(h), c.others) << c.health << " " << c.pasture;
+  }
+}
+
 // The capacity of an own ground: its units, but no more than a tenth of
 // the trainer's value.
 TEST_F(TrainingTest, CapacityOfAnOwnGround) {

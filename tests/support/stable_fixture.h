@@ -82,7 +82,7 @@ class StableTest : public ::testing::Test {
     return con.text(row, column, cells);
   }
   // After a run stopped for want of keys: an empty message panel again.
-  void kitReset() { ctx.kit.clearMessage(); }
+  void kitReset() { ctx.kit.clear(stablePanel); }
   static std::pair<int, int> c(int fg, int bg) { return {fg, bg}; }
 };
 
