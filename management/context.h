@@ -107,7 +107,7 @@ struct OfferedHorse {
 // Adds the horse in slot horseCount + 1 and names it (nameHorse).
 void addHorse(ManagementContext& ctx, const OfferedHorse& horse);
 // Asks for the name; with fromRestart only stores it. The debt check that
-// follows in normal use is the caller's (the turn's step 11).
+// follows in normal use is the caller's (it closes the player's turn).
 void nameHorse(ManagementContext& ctx, int slot, bool fromRestart = false);
 void removeHorse(ManagementContext& ctx, int slot);
 // The market's sale offer for the current player's horse in a slot.
@@ -139,7 +139,7 @@ enum class HorseSale { NoHorse, Declined, Sold };
 HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine, const Text& prompt);
 
 // --- market and auction (market.cpp, auction.cpp); the debt check after
-// them is the turn's step 11.
+// them closes the player's turn.
 OfferedHorse drawOfferedHorse(ManagementContext& ctx);
 // The market's price for an offered horse (one draw).
 float purchasePrice(ManagementContext& ctx, const OfferedHorse& horse);
