@@ -33,3 +33,35 @@ test('a week and a whole race on a phone, by taps alone', { timeout: 240000 }, a
     await b.close();
   }
 });
+
+// The same in English, the browser's first language: the race's questions
+// on the buttons of their English letters (F I O, Y N, E W B N), its
+// result and the end question's N into the next week.
+test('an English race on a phone, by taps alone', { timeout: 240000 }, async () => {
+  const b = await start('phone-en');
+  try {
+    const page = await b.newPage();
+    await page.emulate(phone);
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['en-GB'] }));
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    const save = writeSave('phone-en', fitStable());
+    await upload(page, save.paths);
+    rmSync(save.dir, { recursive: true });
+    await waitFor(page, 'Only 6 day(s) until the race.');
+    const d = tapDriver(page);
+    await playWeek(d);
+    await announce(d, 'Please choose your horse');
+    const ran = await enterRace(d);
+    const offered = await page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.dataset.key));
+    assert.deepEqual(offered, ['ArrowUp', 'ArrowDown', 'Enter']);
+    await bet(d);
+    assert.ok((await race(d)) > 0, 'the race asked its questions');
+    await resultAndSettlement(d, ran);
+    assert.deepEqual(await page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.dataset.key)), ['Y', 'N']);
+    await pressUntil(d, 'n', 'Only 6 day(s) until the race.');
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
