@@ -50,15 +50,19 @@ test('an English race on a phone, by taps alone', { timeout: 240000 }, async () 
     rmSync(save.dir, { recursive: true });
     await waitFor(page, 'Only 6 day(s) until the race.');
     const d = tapDriver(page);
+    const labels = () => page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.textContent));
     await playWeek(d);
     await announce(d, 'Please choose your horse');
     const ran = await enterRace(d);
     const offered = await page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.dataset.key));
     assert.deepEqual(offered, ['ArrowUp', 'ArrowDown', 'Enter']);
     await bet(d);
+    // The race's first wait is for any key: its button speaks English too.
+    assert.ok((await d.settled()).includes('Please press a key ...'));
+    assert.deepEqual(await labels(), ['Continue']);
     assert.ok((await race(d)) > 0, 'the race asked its questions');
     await resultAndSettlement(d, ran);
-    assert.deepEqual(await page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.dataset.key)), ['Y', 'N']);
+    assert.deepEqual(await labels(), ['Y', 'N']);
     await pressUntil(d, 'n', 'Only 6 day(s) until the race.');
     assert.deepEqual(b.errors, []);
   } finally {
