@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,27 +45,9 @@ std::pair<int, int> coloursOf(const ScreenBuffer& s, int row, int column) {
 struct Day {
   explicit Day(Language language) {
     t.console.setLanguage(language);
-    t.console.setKeySource([this]() -> std::string {
-      seen.push_back(t.console.screen());
-      if (keys.empty()) throw KeyScriptExhausted("the race day asked for more keys than the test gave");
-      std::string k = keys.front();
-      keys.pop_front();
-      return k;
-    });
-    GameState state;
-    startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
-    state.prizeUnits = 30;
-    state.startRule = StartRule::Outsiders;
-    state.advanceByChance = AdvanceRule::ByValue;
-    state.raceCounter = 3;
-    state.horse(1, 1).racesRun = 1;
-    state.jockey(1, 1).rideEntry = 1;
-    RaceField field{};
-    field[1] = playerEntry("BLITZ", 1, 10, 10);
-    for (int k = 2; k <= 6; ++k) field[static_cast<size_t>(k)] = computerEntry("RECHNER " + std::to_string(k), 20, 30);
-    EXPECT_TRUE(saveForHandOver(state, field, FieldCount{1, 5}, t.folder.path()));
+    EXPECT_TRUE(saveForHandOver(testing::blitzGame(), testing::blitzField(), FieldCount{1, 5}, t.folder.path()));
   }
-  void add(std::initializer_list<std::string> k) { keys.insert(keys.end(), k.begin(), k.end()); }
+  void add(const std::vector<std::string>& k) { tape.add(k); }
 
   // Odds, a win bet on BLITZ with a stake above the maximum first, then the
   // race laid down by hand (BLITZ wins), the result, the settlement and
@@ -94,8 +75,8 @@ struct Day {
 
   testing::TestEnv t;
   RaceDayContext ctx{t.env};
-  std::deque<std::string> keys;
-  std::vector<ScreenBuffer> seen;
+  testing::KeyTape tape{t.console};
+  const std::vector<ScreenBuffer>& seen = tape.seen;
 };
 
 TEST(RaceDayInEnglish, EveryScreenReadsInEnglishOnTheGermanCellsAndWritesTheSameFiles) {
@@ -242,10 +223,11 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     day.ctx.outcome.settled = day.ctx.outcome.betsSettled = true;
     injectWriteError(ENOSPC);
     std::vector<std::string> offered;
+    std::vector<ScreenBuffer> seen;
     std::string keys = c.keys;
     day.t.console.setKeySource([&]() -> std::string {
       offered.push_back(day.t.console.offer().keys);
-      day.seen.push_back(day.t.console.screen());
+      seen.push_back(day.t.console.screen());
       injectWriteError(0);  // the players have made room
       const std::string k = keys.substr(0, 1);
       keys.erase(0, 1);
@@ -256,9 +238,9 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     EXPECT_EQ(offered, (std::vector<std::string>{c.offer, c.offer}));
     EXPECT_EQ(day.t.console.offer().kind, KeyOffer::Kind::Choice);
     if (c.language == Language::English) {
-      EXPECT_EQ(rowsOf(day.seen[0], 7, 7, 12, 57), "The result of the race could not be saved.\n");
-      EXPECT_EQ(rowsOf(day.seen[0], 9, 9, 12, 8), "Folder:\n");
-      EXPECT_EQ(rowsOf(day.seen[0], 10, 14, 12, 57),
+      EXPECT_EQ(rowsOf(seen[0], 7, 7, 12, 57), "The result of the race could not be saved.\n");
+      EXPECT_EQ(rowsOf(seen[0], 9, 9, 12, 8), "Folder:\n");
+      EXPECT_EQ(rowsOf(seen[0], 10, 14, 12, 57),
                 "Reason: no space left\n\nTry again? (Y)es (N)o\nWith (N)o the game ends; at the next start\n"
                 "the race is run again from the last save.\n");
     }
