@@ -169,6 +169,13 @@ class Kit {
   // The same for a key of the offer, which tells the host what the
   // question takes; the caller decides what the key means.
   Key waitKey(const KeyOffer& offer);
+  // The next key of a field that reads its keys one by one, such as a
+  // stake: the offer tells the host what the field takes, and keys typed
+  // ahead stay, as for the menus and editLine.
+  Key nextKey(const KeyOffer& offer) {
+    con.offerKeys(offer);
+    return con.readKey();
+  }
   // Waits until the key is one of `keys` (letters in either case, digits)
   // and returns its place among them, 1 for the first.
   int ask(std::string_view keys);
@@ -232,10 +239,6 @@ inline KeyOffer choiceOf(std::string_view keys, bool enterToo = false) {
 // The two prompts before a key wait, in the players' language.
 inline constexpr const Text& pressKeyPrompt = "Bitte Taste drücken ..."_t;
 inline constexpr const Text& pressKeyPromptShort = "Bitte Taste drücken."_t;
-// The same in German alone, for the race day's screens, which speak only
-// German so far.
-inline constexpr const char* pressKeyText = pressKeyPrompt.in(Language::German).data();
-inline constexpr const char* pressKeyShort = pressKeyPromptShort.in(Language::German).data();
 
 // The first n characters of a text (names on screen show ten).
 std::string firstChars(std::string_view text, size_t n);

@@ -1,5 +1,5 @@
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -8,48 +8,46 @@ namespace {
 
 constexpr int stakeWidth = 6;  // up to column 67, so an accepted stake is blanked with its prompt
 constexpr float maxStake = 50;  // thousand DM
-constexpr std::string_view formQuestion = "Welche Wettform möchten Sie, "_cp437;
+const Text& formQuestion = "Welche Wettform möchten Sie, "_t;
 // The last column the dialog writes in: the form question ends there with a
 // name of full length, beyond the stake field.
-constexpr int dialogEnd = 20 + static_cast<int>(formQuestion.size()) + nameLength - 1;
+constexpr int dialogEnd = 20 + static_cast<int>(formQuestion.in(Language::German).size()) + nameLength - 1;
+// The dialog's three lines beside the form menu, in the odds table's colours:
+// the form question, the horse's question, the stake with its refusals.
+constexpr Panel betPanel{.row = 19, .column = 20, .width = dialogEnd + 1 - 20, .lineCount = 3, .colours = Colours{14, 1},
+                         .frame = {}, .title = {}, .question = {}};
+constexpr int stakeLine = 3;
 
-void say(Kit& kit, int row, int column, std::string_view text) { kit.printAt(row, column, 14, 1, text); }
+void say(Kit& kit, int row, int column, const ScreenText& text) { kit.printAt(row, column, 14, 1, kit.text(text)); }
 void blankOut(Kit& kit, int row, int column, int count) { say(kit, row, column, blanks(static_cast<size_t>(count))); }
 
-int pickStarter(RaceDayContext& ctx) {
-  // The menu lies over the names of the odds table.
-  return ctx.kit.menuDown(1, 6, 3, ctx.race.starterCount);
-}
+constexpr MenuLayout formMenu = Down{.row = 18, .column = 3};
+// The menu of the starters lies over the names of the odds table.
+constexpr MenuLayout starterMenu = Down{.row = 6, .column = 3};
 
 // A refused stake's message over the prompt, and nothing left beside it of
-// the prompt or of the typed stake.
-void refuseStake(Kit& kit, std::string_view message) {
+// the prompt or of the typed stake; after the key the line is blank.
+void refuseStake(Kit& kit, const Text& message) {
   constexpr int stakeEnd = 62 + stakeWidth;
   say(kit, 21, 20, message);
-  const int end = 20 + static_cast<int>(message.size());
+  const int end = 20 + static_cast<int>(message.in(Language::German).size());
   if (end < stakeEnd) blankOut(kit, 21, end, stakeEnd - end);
+  kit.waitKey();
+  kit.blankLine(betPanel, stakeLine);
 }
 
 // Asks for the stake until one within the cash and the limit is typed; the
-// prompts and their blanking differ slightly between the bet forms.
+// prompt of a forecast ends with a blank.
 float askStake(RaceDayContext& ctx, int p, bool forecast) {
   Kit& kit = ctx.kit;
   const float cash = ctx.state.player(p).cash;
   for (;;) {
     say(kit, 21, 20,
-        forecast ? "Wieviel möchten Sie riskieren (in TDM)? -> "_cp437 : "Wieviel möchten Sie riskieren (in TDM)? ->"_cp437);
+        forecast ? "Wieviel möchten Sie riskieren (in TDM)? -> "_t : "Wieviel möchten Sie riskieren (in TDM)? ->"_t);
     const float stake = readStake(ctx, 21, 62);
-    if (stakeInDm(stake) > cash) {
-      refuseStake(kit, "Soviel Geld haben Sie nicht.                 ");
-      kit.waitKey();
-      blankOut(kit, 21, 20, forecast ? 50 : 49);
-    } else if (stake > maxStake) {
-      refuseStake(kit, "Der Höchsteinsatz ist 50.000 DM."_cp437);
-      kit.waitKey();
-      blankOut(kit, 21, 20, forecast ? 48 : 44);
-    } else {
-      return stake;
-    }
+    if (stakeInDm(stake) > cash) refuseStake(kit, "Soviel Geld haben Sie nicht.                 "_t);
+    else if (stake > maxStake) refuseStake(kit, "Der Höchsteinsatz ist 50.000 DM."_t);
+    else return stake;
   }
 }
 
@@ -59,31 +57,33 @@ void placeStake(RaceDayContext& ctx, int p, float stake) {
   player.cash = static_cast<float>(player.cash - stakeInDm(stake));
 }
 
-void betOnOneHorse(RaceDayContext& ctx, int p, BetForm form) {
+int pickStarter(RaceDayContext& ctx, const MenuItems& starters) { return ctx.kit.choose(starters, starterMenu); }
+
+void betOnOneHorse(RaceDayContext& ctx, int p, BetForm form, const MenuItems& starters) {
   Kit& kit = ctx.kit;
-  say(kit, 20, 20, "Auf welches Pferd setzen Sie?");
-  const int h = pickStarter(ctx);
+  say(kit, 20, 20, "Auf welches Pferd setzen Sie?"_t);
+  const int h = pickStarter(ctx, starters);
   const float stake = askStake(ctx, p, false);
   Bet& bet = ctx.bets.at(static_cast<size_t>(p));
   bet.betForm = form;
   bet.betStarter = ctx.race.starter(h).fieldNumber;
   bet.betHorse = ctx.race.starter(h).entry.name;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 20, dialogEnd + 1 - 20);
+  kit.clearLines(betPanel);
 }
 
-void betOnForecast(RaceDayContext& ctx, int p) {
+void betOnForecast(RaceDayContext& ctx, int p, const MenuItems& starters) {
   Kit& kit = ctx.kit;
   Bet& bet = ctx.bets.at(static_cast<size_t>(p));
   for (int i = 1; i <= 3; ++i) {
     for (;;) {
-      say(kit, 20, 20, "Wählen Sie Platz "_cp437 + numberText(static_cast<float>(i)) + " aus.");
-      const int h = pickStarter(ctx);
+      say(kit, 20, 20, "Wählen Sie Platz "_t + numberText(static_cast<float>(i)) + " aus."_t);
+      const int h = pickStarter(ctx, starters);
       int& chosen = ctx.forecastChosen.at(static_cast<size_t>(h));
       if (chosen == 1) {
-        say(kit, 20, 20, "Sie haben dieses Pferd bereits gewählt."_cp437);
+        say(kit, 20, 20, "Sie haben dieses Pferd bereits gewählt."_t);
         kit.waitKey();
-        blankOut(kit, 20, 20, 57);
+        kit.blankLine(betPanel, 2);
         continue;
       }
       chosen = 1;
@@ -96,7 +96,7 @@ void betOnForecast(RaceDayContext& ctx, int p) {
   const float stake = askStake(ctx, p, true);
   bet.betForm = BetForm::Forecast;
   placeStake(ctx, p, stake);
-  for (int row = 19; row <= 21; ++row) blankOut(kit, row, 15, dialogEnd + 1 - 15);
+  kit.clearLines(betPanel);
   ctx.forecastChosen.fill(0);
 }
 
@@ -109,7 +109,7 @@ void takeBets(RaceDayContext& ctx) {
     const Player& player = ctx.state.player(p);
     if (player.cash < 1000) {
       // In whatever colours the previous player left.
-      const std::string line = " Leider haben Sie kein Geld um zu wetten, " + player.name;
+      const std::string line = kit.text(" Leider haben Sie kein Geld um zu wetten, "_t + player.name);
       kit.printAt(19, 10, line);
       noMoneyLine = line.size();
       kit.waitKey();
@@ -119,31 +119,27 @@ void takeBets(RaceDayContext& ctx) {
     // question does not cover it.
     if (noMoneyLine > 0) blankOut(kit, 19, 10, static_cast<int>(noMoneyLine));
     noMoneyLine = 0;
-    say(kit, 19, 20, std::string(formQuestion) + player.name);
-    kit.menuItems[1] = "SIEG        ";
-    kit.menuItems[2] = "PLATZ       ";
-    kit.menuItems[3] = "EINLAUF     ";
-    kit.menuItems[4] = "KEINE WETTTE";
-    const int form = kit.menuDown(1, 18, 3, 4);
+    say(kit, 19, 20, formQuestion + player.name);
+    const int form = kit.choose({"SIEG        "_t, "PLATZ       "_t, "EINLAUF     "_t, "KEINE WETTTE"_t}, formMenu);
     if (form == 4) continue;
-    for (int k = 1; k <= ctx.race.starterCount; ++k)
-      kit.menuItems.at(static_cast<size_t>(k)) = firstChars(ctx.race.starter(k).entry.name, 15);
-    if (form == 3) betOnForecast(ctx, p);
-    else betOnOneHorse(ctx, p, form == 1 ? BetForm::Win : BetForm::Place);
+    MenuItems starters;
+    for (int k = 1; k <= ctx.race.starterCount; ++k) starters.push_back(firstChars(ctx.race.starter(k).entry.name, 15));
+    if (form == 3) betOnForecast(ctx, p, starters);
+    else betOnOneHorse(ctx, p, form == 1 ? BetForm::Win : BetForm::Place, starters);
   }
 }
 
 float readStake(RaceDayContext& ctx, int row, int column) {
   // Digits and one point only (a comma is the point): there is no minus
   // sign, so a stake can never be negative.
+  Kit& kit = ctx.kit;
   Console& con = ctx.con;
   std::string typed;
   con.printAt(row, column, blanks(stakeWidth));
   for (;;) {
     con.locate(row, column + static_cast<int>(typed.size()));
     con.setCursorVisible(true);
-    con.offerKeys(KeyOffer::of(KeyOffer::Kind::NumberField));
-    const Key k = con.readKey();
+    const Key k = kit.nextKey(KeyOffer::of(KeyOffer::Kind::NumberField));
     con.setCursorVisible(false);
     if (k.isControl(keys::enter)) break;
     if (k.isControl(keys::backspace)) {

@@ -1,12 +1,14 @@
-#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/ring.h"
 #include "common/savefolder.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
 
 namespace {
+
+const Text& stopQuestion = "Stelle beenden? (J)a (N)ein    "_t;
 
 void askToStop(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
@@ -14,8 +16,8 @@ void askToStop(RaceDayContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(7, 0);
   kit.drawBox(5, 19, 37, 5);
-  kit.printAt(7, 22, "Möchten Sie das Spiel an dieser"_cp437);
-  kit.printAt(9, 22, "Stelle beenden? (J)a (N)ein    ");
+  kit.printAt(7, 22, "Möchten Sie das Spiel an dieser"_t);
+  kit.printAt(9, 22, stopQuestion);
 }
 
 // A save that did not happen is never passed over: the players are told and
@@ -25,12 +27,12 @@ void reportFailedSave(RaceDayContext& ctx) {
   const int error = lastSaveError();
   kit.setColor(7, 4);
   kit.drawBox(14, 19, 37, 3);
-  kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert");
-  kit.printAt(16, 22, "werden. Bitte Taste drücken und"_cp437);
-  kit.printAt(17, 22, "noch einmal versuchen.");
+  kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert"_t);
+  kit.printAt(16, 22, "werden. Bitte Taste drücken und"_t);
+  kit.printAt(17, 22, "noch einmal versuchen."_t);
   kit.setColor(7, 0);
-  kit.printAt(20, 22, "Ordner: " + folderText(ctx.env.folder, 50));
-  kit.printAt(21, 22, "Grund:  " + saveErrorCause(error));
+  kit.printAt(20, 22, kit.text("Ordner: "_t + folderText(ctx.env.folder, 50)));
+  kit.printAt(21, 22, kit.text("Grund:  "_t + saveErrorCause(error, ctx.con.language())));
   kit.waitKey();
 }
 
@@ -44,8 +46,8 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   if (ctx.outcome.saved && !ctx.endQuestionDue) saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.folder);
   for (;;) {
     askToStop(ctx);
-    // (N)ein: the players do not stop here, the game goes on.
-    const bool goOn = kit.ask("JN") == 2;
+    // The second key, (N)ein: the players do not stop here, the game goes on.
+    const bool goOn = kit.ask(stopQuestion) == 2;
     ctx.state.continueFlag = goOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
     // From this save on the record says that the stable week (or the end)
     // comes next: the race that has just been run is never run again.
@@ -56,7 +58,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
     }
     kit.setColor(7, 0);
     ctx.con.clearScreen();
-    kit.printAt(10, 10, "Bitte einen Moment warten ...");
+    kit.printAt(10, 10, "Bitte einen Moment warten ..."_t);
     if (goOn) return NextProgram::Management;
     kit.setColor(7, 0);
     ctx.con.clearScreen();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/racescreen.h"
 #include "raceday/tactics.h"
 #include "raceday/track.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int raceFg = 14;
 constexpr int raceBg = 1;
+const Text& finishWord = "ZIEL"_t;
 
 // Cells of the start grid; the front row is the one furthest right.
 struct GridPlace {
@@ -81,10 +83,9 @@ void movePasses(RaceDayContext& ctx) {
     for (int k = 1; k <= race.starterCount; ++k) {
       Starter& s = race.starter(k);
       if (s.section == Section::HomeStraight) {
-        con.printAt(19, finishColumn, "Z");
-        con.printAt(20, finishColumn, "I");
-        con.printAt(21, finishColumn, "E");
-        con.printAt(22, finishColumn, "L");
+        // The finish's word, one letter a row down the finish column.
+        const std::string_view finish = ctx.kit.text(finishWord);
+        for (int i = 0; i < 4; ++i) con.printAt(19 + i, finishColumn, finish.substr(static_cast<size_t>(i), 1));
       }
       if (!s.running()) {
         showOutOfRace(ctx, k);
@@ -95,7 +96,7 @@ void movePasses(RaceDayContext& ctx) {
       eraseLetter(ctx, k);
       raceStep(ctx, k);
       if (ctx.afterRaceStep) ctx.afterRaceStep(k);
-      ctx.kit.clearRaceMessageLines();
+      ctx.kit.clearLines(raceDayPanel);
       showStepsLeft(ctx, k);
     }
   }
@@ -144,16 +145,14 @@ bool raceTurn(RaceDayContext& ctx, bool firstTurn) {
   RaceState& race = ctx.race;
   Kit& kit = ctx.kit;
   showTacticTable(ctx);
-  kit.messageLines[1] = pressKeyText;
-  kit.showRaceMessageLines();
-  kit.waitKey();
+  kit.tell(raceDayPanel, {pressKeyPrompt}, Wait::ForKey);
 
   tacticHalf(ctx, firstTurn);
 
   clearTacticTable(ctx);
   race.advanceSum = 0;
   race.stepsLeft = 0;
-  kit.clearRaceMessageLines();
+  kit.clearLines(raceDayPanel);
   if (race.arrivedCount + race.droppedCount == race.starterCount) return true;
 
   showMoveTable(ctx);

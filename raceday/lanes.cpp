@@ -1,7 +1,7 @@
 #include "raceday/lanes.h"
 
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/racescreen.h"
 
 namespace korven {
@@ -79,18 +79,24 @@ Move computerMove(RaceDayContext& ctx, const Starter& s, const FreeMoves& free) 
 Move askPlayer(RaceDayContext& ctx, int k, const FreeMoves& free) {
   Kit& kit = ctx.kit;
   const Starter& s = ctx.race.starter(k);
-  kit.messageLines[1] = "Soll " + s.entry.name;
-  kit.messageLines[2] = free.forward ? "(V)orrücken"_cp437 : "";
-  kit.messageLines[3] = free.inward ? "nach (I)nnen wechseln" : "";
-  kit.messageLines[4] = free.outward ? "nach (A)ußen wechseln"_cp437 : "";
-  kit.showRaceMessageLines();
+  // Each move's line names its key; only the free moves are shown and
+  // offered, and only a free move's key is taken.
+  const Text& forward = "(V)orrücken"_t;
+  const Text& inward = "nach (I)nnen wechseln"_t;
+  const Text& outward = "nach (A)ußen wechseln"_t;
+  kit.tell(raceDayPanel, {"Soll "_t + s.entry.name, free.forward ? ScreenText(forward) : ScreenText(""),
+                          free.inward ? ScreenText(inward) : ScreenText(""),
+                          free.outward ? ScreenText(outward) : ScreenText("")});
+  const Language language = ctx.con.language();
+  const std::string offered = (free.forward ? forward.keys(language) : "") + (free.inward ? inward.keys(language) : "") +
+                              (free.outward ? outward.keys(language) : "");
+  const std::string all = forward.keys(language) + inward.keys(language) + outward.keys(language);
   for (;;) {
     drawLetter(ctx, k);
-    // Only the free moves' letters are offered; any of the three is read.
-    const Key key = kit.waitKey(choiceOf(std::string(free.forward ? "V" : "") + (free.inward ? "I" : "") + (free.outward ? "A" : "")));
+    const Key key = kit.waitKey(choiceOf(offered));
     eraseLetter(ctx, k);
     const Move moves[] = {Move::None, Move::Forward, Move::Inward, Move::Outward};
-    const Move m = moves[key.placeAmong("VIA")];
+    const Move m = moves[key.placeAmong(all)];
     if (isFree(free, m)) return m;
   }
 }

@@ -3,6 +3,7 @@
 #include "common/datafiles.h"
 #include "common/ring.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -70,8 +71,8 @@ void showOddsTable(RaceDayContext& ctx) {
   kit.drawBox(1, 29, 24, 1);
   kit.drawBox(4, 1, 78, 12);
   kit.drawBox(18, 1, 78, 4);
-  kit.printAt(2, 31, "W E T T Q U O T E N");
-  kit.printAt(5, 3, "PFERD            QUOTE  WERT FORM  KRA   KON   ST   SP   EN     JOCKEY  FORM");
+  kit.printAt(2, 31, "W E T T Q U O T E N"_t);
+  kit.printAt(5, 3, "PFERD            QUOTE  WERT FORM  KRA   KON   ST   SP   EN     JOCKEY  FORM"_t);
   int n = 0;
   for (int k = 1; k <= ctx.race.starterCount; ++k) {
     const RaceEntry& e = ctx.race.starter(k).entry;

@@ -17,6 +17,7 @@
 #include "common/datafiles.h"
 #include "common/numbers.h"
 #include "common/savefolder.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -71,19 +72,15 @@ bool askToRetryResultSave(RaceDayContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(7, 4);
   kit.drawBox(5, 9, 61, 9);
-  kit.printAt(7, 12, "Das Ergebnis des Rennens konnte nicht gespeichert werden.");
-  kit.printAt(9, 12, "Ordner: " + folderText(ctx.env.folder, 50));
-  kit.printAt(10, 12, "Grund:  " + saveErrorCause(error));
-  kit.printAt(12, 12, "Noch einmal versuchen? (J)a (N)ein");
-  kit.printAt(13, 12, "Bei (N)ein endet das Spiel; beim nächsten Start wird"_cp437);
-  kit.printAt(14, 12, "das Rennen vom letzten Spielstand an neu gelaufen.");
-  for (;;) {
-    switch (kit.waitKey().placeAmong("JN")) {
-      case 1: return true;
-      case 2: return false;
-      default: break;
-    }
-  }
+  kit.printAt(7, 12, "Das Ergebnis des Rennens konnte nicht gespeichert werden."_t);
+  kit.printAt(9, 12, kit.text("Ordner: "_t + folderText(ctx.env.folder, 50)));
+  kit.printAt(10, 12, kit.text("Grund:  "_t + saveErrorCause(error, ctx.con.language())));
+  const Text& retry = "Noch einmal versuchen? (J)a (N)ein"_t;
+  kit.printAt(12, 12, retry);
+  kit.printAt(13, 12, "Bei (N)ein endet das Spiel; beim nächsten Start wird"_t);
+  kit.printAt(14, 12, "das Rennen vom letzten Spielstand an neu gelaufen."_t);
+  // A question of two letters, which it offers (a phone shows them).
+  return kit.ask(retry) == 1;
 }
 
 }  // namespace

@@ -3,21 +3,21 @@
 #include <string>
 #include <string_view>
 
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/track.h"
 
 namespace korven {
 
 namespace {
 
-constexpr std::string_view droppedText = " ausgeschieden";
-constexpr std::string_view arrivedText = " im Ziel      ";
+constexpr const Text& droppedText = " ausgeschieden"_t;
+constexpr const Text& arrivedText = " im Ziel      "_t;
 // The tactic table fills the panel; the move table writes a drop-out's
 // text from column 14 to column 27, beyond its heads, and its clear takes
 // that tail too.
 constexpr int tacticTableWidth = 27;
-constexpr int moveTableWidth = 14 + static_cast<int>(droppedText.size()) - 2;
+constexpr int moveTableWidth = 14 + static_cast<int>(droppedText.in(Language::German).size()) - 2;
 
 std::string letterOf(const Starter& s) { return std::string(1, static_cast<char>(s.symbol)); }
 
@@ -43,7 +43,7 @@ void eraseLetter(RaceDayContext& ctx, int k) {
 void showTacticTable(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
   Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K KR KO ST SP EN");
+  ctx.kit.printAt(5, 2, "PFERD      K KR KO ST SP EN"_t);
   for (int k = 1; k <= race.starterCount; ++k) {
     const Starter& s = race.starter(k);
     const RaceEntry& e = s.entry;
@@ -51,9 +51,9 @@ void showTacticTable(RaceDayContext& ctx) {
     con.printAt(row, 2, firstChars(e.name, 10));
     con.printAt(row, 13, letterOf(s));
     if (s.droppedOut != 0) {
-      con.printAt(row, 15, droppedText);
+      ctx.kit.printAt(row, 15, droppedText);
     } else if (s.arrivalPlace != 0) {
-      con.printAt(row, 14, arrivedText);
+      ctx.kit.printAt(row, 14, arrivedText);
     } else {
       con.printAt(row, 15, twoWide(e.strength));
       con.printAt(row, 18, twoWide(e.condition));
@@ -70,7 +70,7 @@ void clearTacticTable(RaceDayContext& ctx) { blankTableRows(ctx, tacticTableWidt
 void showMoveTable(RaceDayContext& ctx) {
   RaceState& race = ctx.race;
   Console& con = ctx.con;
-  con.printAt(5, 2, "PFERD      K  VORRÜCKEN"_cp437);
+  ctx.kit.printAt(5, 2, "PFERD      K  VORRÜCKEN"_t);
   for (int k = 1; k <= race.starterCount; ++k) {
     const Starter& s = race.starter(k);
     const int row = 6 + k;
@@ -83,7 +83,7 @@ void showMoveTable(RaceDayContext& ctx) {
 
 void showOutOfRace(RaceDayContext& ctx, int k) {
   const Starter& s = ctx.race.starter(k);
-  ctx.con.printAt(6 + k, 14, s.droppedOut != 0 ? droppedText : arrivedText);
+  ctx.kit.printAt(6 + k, 14, s.droppedOut != 0 ? droppedText : arrivedText);
 }
 
 void showStepsLeft(RaceDayContext& ctx, int k) { ctx.con.printAt(6 + k, 20, twoWide(ctx.race.starter(k).advance)); }

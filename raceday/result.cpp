@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -34,9 +34,17 @@ int riderOf(const GameState& state, int player, const RaceEntry& entry) {
   return 0;
 }
 
-std::string changeText(const char* word, int change) {
-  return std::string(change < 0 ? "Wertminderung" : "Wertsteigerung") + word + ": " +
-         numberText(static_cast<float>(change));
+// The change of a value with its word for a fall or a rise.
+enum class Whose { Horse, Jockey, Trainer };
+ScreenText changeText(Whose whose, int change) {
+  const bool fall = change < 0;
+  const Text* label = nullptr;
+  switch (whose) {
+    case Whose::Horse: label = fall ? &"Wertminderung: "_t : &"Wertsteigerung: "_t; break;
+    case Whose::Jockey: label = fall ? &"Wertminderung Jockey: "_t : &"Wertsteigerung Jockey: "_t; break;
+    case Whose::Trainer: label = fall ? &"Wertminderung Trainer: "_t : &"Wertsteigerung Trainer: "_t; break;
+  }
+  return *label + numberText(static_cast<float>(change));
 }
 
 void showResultTable(RaceDayContext& ctx) {
@@ -47,8 +55,8 @@ void showResultTable(RaceDayContext& ctx) {
   kit.drawBox(1, 1, 42, 12);
   kit.drawBox(1, 45, 32, 12);
   kit.drawBox(15, 12, 55, 5);
-  kit.printAt(2, 2, "Platz                      Gewinn    Quote");
-  kit.printAt(17, 14, "Pferd              Wert  Kraft  Kon  St  Sp  En  Ges");
+  kit.printAt(2, 2, "Platz                      Gewinn    Quote"_t);
+  kit.printAt(17, 14, "Pferd              Wert  Kraft  Kon  St  Sp  En  Ges"_t);
   const std::vector<PlaceResult>& places = ctx.outcome.places;
   for (int m = 1; m <= static_cast<int>(places.size()); ++m) {
     const PlaceResult& place = places.at(static_cast<size_t>(m - 1));
@@ -56,10 +64,10 @@ void showResultTable(RaceDayContext& ctx) {
     kit.printAt(m + 3, 8, place.name);
     if (!place.taken) continue;
     if (place.dropped) {
-      kit.printAt(m + 3, 28, "ausgeschieden");
+      kit.printAt(m + 3, 28, "ausgeschieden"_t);
     } else {
       kit.printAt(m + 3, 28, formatPattern("######", {place.prize}));
-      kit.printAt(m + 3, 35, "DM  1:");
+      kit.printAt(m + 3, 35, "DM  1:"_t);
       kit.printAt(m + 3, 41, formatPattern("##", {place.odds}));
     }
   }
@@ -161,26 +169,27 @@ OwnerResult settleHorse(RaceDayContext& ctx, int p, int slot, int m, const Start
 void showOwnerBlock(RaceDayContext& ctx, const OwnerResult& o) {
   Kit& kit = ctx.kit;
   const std::string& name = ctx.outcome.places.at(static_cast<size_t>(o.place - 1)).name;
-  kit.printAt(3, 46, "Besitzer: " + ctx.state.player(o.player).name);
+  const auto line = [&kit](int row, int column, const ScreenText& text) { kit.printAt(row, column, kit.text(text)); };
+  line(3, 46, "Besitzer: "_t + ctx.state.player(o.player).name);
   kit.printAt(4, 46, name);
   if (o.dropped) {
-    kit.printAt(5, 46, "ist ausgeschieden.");
+    kit.printAt(5, 46, "ist ausgeschieden."_t);
   } else {
-    kit.printAt(5, 46, "hat als" + numberText(static_cast<float>(o.place)) + ". das Ziel erreicht.");
-    kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme");
-    kit.printAt(7, 46, "von DM" + numberText(o.prize));
+    line(5, 46, "hat als"_t + numberText(static_cast<float>(o.place)) + ". das Ziel erreicht."_t);
+    kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme"_t);
+    line(7, 46, "von DM"_t + numberText(o.prize));
   }
   kit.printAt(19, 14, name);
-  kit.printAt(8, 46, changeText("", o.valueChange));
+  line(8, 46, changeText(Whose::Horse, o.valueChange));
   kit.printAt(19, 33, formatPattern("####", {o.value}));
-  kit.printAt(9, 46, "Kraftverlust: " + numberText(static_cast<float>(o.strengthLoss)));
+  line(9, 46, "Kraftverlust: "_t + numberText(static_cast<float>(o.strengthLoss)));
   kit.printAt(19, 41, formatPattern("##", {o.strength}));
   kit.printAt(19, 47, formatPattern("##  ##  ##  ##", {o.condition, o.startSkill, o.sprintSkill, o.endSpurtSkill}));
-  kit.printAt(10, 46, "Gesundheit: -" + numberText(static_cast<float>(o.healthLoss)));
+  line(10, 46, "Gesundheit: -"_t + numberText(static_cast<float>(o.healthLoss)));
   kit.printAt(19, 63, formatPattern("##", {o.health}));
-  kit.printAt(11, 46, changeText(" Jockey", o.jockeyChange));
-  kit.printAt(12, 46, changeText(" Trainer", o.trainerChange));
-  kit.printAt(13, 46, pressKeyShort);
+  line(11, 46, changeText(Whose::Jockey, o.jockeyChange));
+  line(12, 46, changeText(Whose::Trainer, o.trainerChange));
+  kit.printAt(13, 46, pressKeyPromptShort);
   kit.waitKey();
   for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
   kit.printAt(19, 14, blanks(52));
@@ -241,8 +250,8 @@ void showRaceResult(RaceDayContext& ctx) {
   // The end notice stands on the race screen; a race taken up after a stop
   // begins with the notice box.
   if (!ctx.outcome.resumed) {
-    kit.printAt(19, 2, "RENNEN BEENDET");
-    kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_cp437);
+    kit.printAt(19, 2, "RENNEN BEENDET"_t);
+    kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_t);
     kit.waitKey();
   }
 
@@ -250,10 +259,10 @@ void showRaceResult(RaceDayContext& ctx) {
   ctx.con.clearScreen();
   kit.setColor(1, 3);
   kit.drawBox(5, 19, 42, 9);
-  kit.printAt(7, 22, "Alle Pferde haben das Rennen beendet.");
-  kit.printAt(9, 22, "  Kassieren Sie Ihre Siegprämie und"_cp437);
-  kit.printAt(11, 22, "  holen Sie sich den Wettgewinn ab.");
-  kit.printAt(13, 22, "    Falls Sie gewonnen haben ...");
+  kit.printAt(7, 22, "Alle Pferde haben das Rennen beendet."_t);
+  kit.printAt(9, 22, "  Kassieren Sie Ihre Siegprämie und"_t);
+  kit.printAt(11, 22, "  holen Sie sich den Wettgewinn ab."_t);
+  kit.printAt(13, 22, "    Falls Sie gewonnen haben ..."_t);
   kit.waitKey();
 
   showResultTable(ctx);

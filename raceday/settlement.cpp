@@ -1,5 +1,5 @@
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/context.h"
 
 namespace korven {
@@ -30,9 +30,9 @@ bool finishedAt(const RaceState& race, int place, int chosen) {
   return tookPlace(race, place, chosen) && starterAt(race, place)->droppedOut == 0;
 }
 
-void lines(Kit& kit, std::initializer_list<std::string> texts) {
+void lines(Kit& kit, std::initializer_list<ScreenText> texts) {
   int row = 16;
-  for (const std::string& t : texts) kit.printAt(row++, 14, t);
+  for (const ScreenText& t : texts) kit.printAt(row++, 14, kit.text(t));
 }
 
 // One player's bet against the result: what it wins, in DM.
@@ -97,12 +97,14 @@ BetOutcome settle(const RaceState& race, const Bet& bet, float stake) {
 
 // Shows one bet's form, horses and result; true when it won.
 bool showBet(Kit& kit, const BetOutcome& bet) {
-  const std::string won = "Gratuliere, Sie haben gewonnen!!!";
-  const std::string right = "Gratuliere, Sie haben den richtigen Einlauf";
+  const Text& won = "Gratuliere, Sie haben gewonnen!!!"_t;
+  const Text& right = "Gratuliere, Sie haben den richtigen Einlauf"_t;
+  const Text& stakeAndPayout = "Wetteinsatzes: DM "_t;
+  const Text& paid = "bekommen Sie DM"_t;
   switch (bet.form) {
-    case BetForm::Win: kit.printAt(7, 46, "Wettform: SIEG"); break;
-    case BetForm::Place: kit.printAt(7, 46, "Wettform: PLATZ"); break;
-    case BetForm::Forecast: kit.printAt(7, 46, "Wettform: EINLAUF"); break;
+    case BetForm::Win: kit.printAt(7, 46, "Wettform: SIEG"_t); break;
+    case BetForm::Place: kit.printAt(7, 46, "Wettform: PLATZ"_t); break;
+    case BetForm::Forecast: kit.printAt(7, 46, "Wettform: EINLAUF"_t); break;
     case BetForm::None: break;
   }
   if (bet.form == BetForm::Win || bet.form == BetForm::Place) kit.printAt(9, 46, bet.horses[1]);
@@ -110,27 +112,27 @@ bool showBet(Kit& kit, const BetOutcome& bet) {
     for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.horses.at(static_cast<size_t>(i)));
   switch (bet.result) {
     case BetResult::Win:
-      lines(kit, {won, "Bei einem Wetteinsatz von DM " + num(bet.stake), "und einer Quote von 1:" + num(bet.odds),
-                  "bekommen Sie DM" + num(bet.payout) + " ausgezahlt."});
+      lines(kit, {won, "Bei einem Wetteinsatz von DM "_t + num(bet.stake), "und einer Quote von 1:"_t + num(bet.odds),
+                  paid + num(bet.payout) + " ausgezahlt."_t});
       return true;
     case BetResult::Place:
-      lines(kit, {won, "Bei einem Wetteinsatz von DM" + num(bet.stake), "und einer Quote von 2:" + num(bet.odds),
-                  "bekommen Sie DM" + num(bet.payout) + " ausgezahlt."});
+      lines(kit, {won, "Bei einem Wetteinsatz von DM"_t + num(bet.stake), "und einer Quote von 2:"_t + num(bet.odds),
+                  paid + num(bet.payout) + " ausgezahlt."_t});
       return true;
     case BetResult::ExactOrder:
-      lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres", "Wetteinsatzes: DM " + num(bet.payout)});
+      lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres"_t, stakeAndPayout + num(bet.payout)});
       return true;
     case BetResult::TwoInPlace:
-      lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das",
-                  "10-fache Ihres Wetteinsatzes: DM " + num(bet.payout)});
+      lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das"_t,
+                  "10-fache Ihres Wetteinsatzes: DM "_t + num(bet.payout)});
       return true;
     case BetResult::AllThree:
-      lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig", "vorhergesagt. Sie erhalten das 5-fache Ihres",
-                  "Wetteinsatzes: DM " + num(bet.payout)});
+      lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig"_t, "vorhergesagt. Sie erhalten das 5-fache Ihres"_t,
+                  stakeAndPayout + num(bet.payout)});
       return true;
     case BetResult::TwoOfThree:
-      lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig",
-                  "vorhergesagt. Sie erhalten das 3-fache Ihres", "Wetteinsatzes: DM " + num(bet.payout)});
+      lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig"_t,
+                  "vorhergesagt. Sie erhalten das 3-fache Ihres"_t, stakeAndPayout + num(bet.payout)});
       return true;
     default:
       return false;
@@ -162,16 +164,16 @@ void settleBets(RaceDayContext& ctx) {
     const BetOutcome& bet = ctx.outcome.bets.at(static_cast<size_t>(p));
     kit.printAt(3, 46, ctx.state.player(p).name);
     if (bet.result == BetResult::NoBet) {
-      kit.printAt(4, 46, "hat nicht gewettet.");
-      kit.printAt(5, 46, pressKeyShort);
+      kit.printAt(4, 46, "hat nicht gewettet."_t);
+      kit.printAt(5, 46, pressKeyPromptShort);
       kit.waitKey();
     } else {
-      kit.printAt(5, 46, "Wetteinsatz: " + num(bet.stake) + " DM");
+      kit.printAt(5, 46, kit.text("Wetteinsatz: "_t + num(bet.stake) + " DM"_t));
       if (!showBet(kit, bet)) {
-        kit.printAt(16, 14, "Leider haben Sie nicht gewonnen.");
-        kit.printAt(17, 14, "Vielleicht haben Sie das nächste Mal mehr Glück."_cp437);
+        kit.printAt(16, 14, "Leider haben Sie nicht gewonnen."_t);
+        kit.printAt(17, 14, "Vielleicht haben Sie das nächste Mal mehr Glück."_t);
       }
-      kit.printAt(20, 14, pressKeyShort);
+      kit.printAt(20, 14, pressKeyPromptShort);
       kit.waitKey();
     }
     for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));

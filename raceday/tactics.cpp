@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/racescreen.h"
 
 namespace korven {
@@ -12,8 +12,14 @@ namespace {
 
 enum class HomeChoice { Normal, Whip, EndSpurt, Both };
 
-// The questions' "(j)a (n)ein": true for j.
-bool askYesNoKey(Kit& kit) { return kit.ask("JN") == 1; }
+// A question to the starter's owner on the race's lines; its last line
+// names the keys, (j)a and (n)ein: true for the first.
+bool askOwner(Kit& kit, const ScreenText& first, const ScreenText& second, const Text& keysLine) {
+  kit.tell(raceDayPanel, {first, second, keysLine});
+  return kit.ask(keysLine) == 1;
+}
+
+const Text& shall = "Soll "_t;
 
 // The draws of one starter's turn come in this order (common/random.h):
 // the computer's choice draw, taken only where its rules reach it (a
@@ -33,19 +39,12 @@ float halvedWithLuck(RaceDayContext& ctx, float s) {
   return s / 2.0f + static_cast<float>(floorInt(ctx.r() * s / 2.0f));
 }
 
-void showLines(Kit& kit, std::initializer_list<std::string> lines) {
-  int i = 1;
-  for (const std::string& line : lines) kit.messageLines.at(static_cast<size_t>(i++)) = line;
-  kit.showRaceMessageLines();
-}
-
 void runStart(RaceDayContext& ctx, Starter& s) {
   RaceEntry& e = s.entry;
   bool improve = false;
   if (s.playerSteered()) {
     if (e.startSkill != 0) {
-      showLines(ctx.kit, {"Möchten Sie den Start von"_cp437, e.name, "verbessern (j)a (n)ein ?"});
-      improve = askYesNoKey(ctx.kit);
+      improve = askOwner(ctx.kit, "Möchten Sie den Start von"_t, e.name, "verbessern (j)a (n)ein ?"_t);
     }
   } else if (e.condition > 70) {
     improve = true;
@@ -68,8 +67,7 @@ void runSpurt(RaceDayContext& ctx, Starter& s) {
   bool spurt = false;
   if (s.playerSteered()) {
     if (e.sprintSkill != 0) {
-      showLines(ctx.kit, {"Soll " + e.name, "einen Spurt einlegen?", "(j)a (n)ein  "});
-      spurt = askYesNoKey(ctx.kit);
+      spurt = askOwner(ctx.kit, shall + e.name, "einen Spurt einlegen?"_t, "(j)a (n)ein  "_t);
     }
   } else if (e.sprintSkill == 0) {
     spurt = false;
@@ -91,8 +89,7 @@ void runWhip(RaceDayContext& ctx, Starter& s) {
   bool whip = false;
   if (e.strength >= 25) {
     if (s.playerSteered()) {
-      showLines(ctx.kit, {"Wollen Sie die Peitsche bei", e.name, "einsetzen (j)a (n)ein ?"});
-      whip = askYesNoKey(ctx.kit);
+      whip = askOwner(ctx.kit, "Wollen Sie die Peitsche bei"_t, e.name, "einsetzen (j)a (n)ein ?"_t);
     } else if (e.condition > 40) {
       whip = true;
     } else {
@@ -112,24 +109,26 @@ HomeChoice askHomeStraight(RaceDayContext& ctx, const Starter& s) {
   const RaceEntry& e = s.entry;
   // Both refusals clear the question first, so that none of it stands
   // beside the shorter refusal text.
-  auto refuse = [&](std::initializer_list<std::string> lines) {
-    kit.clearRaceMessageLines();
-    showLines(kit, lines);
-    kit.waitKey();
+  auto refuse = [&](const Text& first, const Text& second) {
+    kit.clearLines(raceDayPanel);
+    kit.tell(raceDayPanel, {first, second}, Wait::ForKey);
   };
   const bool tooWeak = e.strength < 5 && e.condition < 30;
+  const Text& firstKeys = "mit (E)ndspurt, (P)eitsche"_t;
+  const Text& secondKeys = "(B)eidem oder (N)ormal"_t;
   for (;;) {
-    showLines(kit, {"Soll " + e.name, "mit (E)ndspurt, (P)eitsche", "(B)eidem oder (N)ormal", "weiterlaufen?"});
+    kit.tell(raceDayPanel, {shall + e.name, firstKeys, secondKeys, "weiterlaufen?"_t});
     // The keys in the order the question names them: 1 E, 2 P, 3 B, 4 N.
-    const int key = kit.ask("EPBN");
+    const Language language = ctx.con.language();
+    const int key = kit.ask(firstKeys.keys(language) + secondKeys.keys(language));
     if (key == 4) return HomeChoice::Normal;
     if (key != 1 && tooWeak) {
-      refuse({"Sie haben nicht genug", "Kraft und Kondition."});
+      refuse("Sie haben nicht genug"_t, "Kraft und Kondition."_t);
       continue;
     }
     if (key == 2) return HomeChoice::Whip;
     if (e.endSpurtSkill >= 1) return key == 1 ? HomeChoice::EndSpurt : HomeChoice::Both;
-    refuse({"Sie haben keinen Endspurt", "trainiert."});
+    refuse("Sie haben keinen Endspurt"_t, "trainiert."_t);
   }
 }
 
@@ -219,7 +218,7 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
         break;
     }
   }
-  if (blankLines) ctx.kit.clearRaceMessageLines();
+  if (blankLines) ctx.kit.clearLines(raceDayPanel);
 
   // Every turn tires the horse, with a draw after all of its tactic's; once
   // its condition is gone it pays in strength.
@@ -236,17 +235,13 @@ void dropOut(RaceDayContext& ctx, int k) {
   RaceState& race = ctx.race;
   Starter& s = race.starter(k);
   Kit& kit = ctx.kit;
-  kit.clearRaceMessageLines();
-  kit.messageLines[1] = s.entry.name;
-  kit.messageLines[2] = "hat keine Kraft mehr,";
-  kit.messageLines[3] = "das Rennen zu beenden";
-  kit.messageLines[4] = "und scheidet aus.";
+  kit.clearLines(raceDayPanel);
   eraseLetter(ctx, k);
   race.droppedCount += 1;
   s.lane = 0;
-  kit.showRaceMessageLines();
-  kit.waitKey();
-  kit.clearRaceMessageLines();
+  kit.tell(raceDayPanel, {s.entry.name, "hat keine Kraft mehr,"_t, "das Rennen zu beenden"_t, "und scheidet aus."_t},
+           Wait::ForKey);
+  kit.clearLines(raceDayPanel);
   s.finishPlace = race.starterCount - race.droppedCount + 1;
   race.finishName.at(static_cast<size_t>(s.finishPlace)) = s.entry.name;
   s.droppedOut = 1;

@@ -6,6 +6,7 @@
 
 #include "common/cp437.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "raceday/lanes.h"
 #include "raceday/racescreen.h"
 
@@ -200,15 +201,11 @@ void arrive(RaceDayContext& ctx, int k) {
   Starter& s = race.starter(k);
   Kit& kit = ctx.kit;
   race.arrivedCount += 1;
-  kit.clearRaceMessageLines();
+  kit.clearLines(raceDayPanel);
   const std::string place = numberText(static_cast<float>(race.arrivedCount));
-  kit.messageLines[1] = s.entry.name;
-  kit.messageLines[2] = "hat als " + place + ". das Ziel";
-  kit.messageLines[3] = "erreicht.";
-  kit.messageLines[4] = pressKeyShort;
-  kit.showRaceMessageLines();
-  kit.waitKey();
-  kit.clearRaceMessageLines();
+  kit.tell(raceDayPanel, {s.entry.name, "hat als "_t + place + ". das Ziel"_t, "erreicht."_t, pressKeyPromptShort},
+           Wait::ForKey);
+  kit.clearLines(raceDayPanel);
   s.finishPlace = race.arrivedCount;
   s.arrivalPlace = race.arrivedCount;
   race.finishName.at(static_cast<size_t>(race.arrivedCount)) = s.entry.name;

@@ -31,7 +31,7 @@ TEST(Cp437Literal, GivesTheBytesOfTheScreens) {
        " !\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~"},
       {"resume question", " Möchten Sie ein gespeichertes Spiel"_cp437,
        " M\x94" "chten Sie ein gespeichertes Spiel"},
-      {"press key", pressKeyText, "Bitte Taste dr\x81" "cken ..."},
+      {"press key", pressKeyPrompt.in(Language::German).data(), "Bitte Taste dr\x81" "cken ..."},
       {"capital umlaut before a letter", "  ERSTEIGERN     VERSTEIGERN  ZURÜCK "_cp437,
        "  ERSTEIGERN     VERSTEIGERN  ZUR\x9A" "CK "},
       {"two in a row", "Geben Sie die Größe des Geländes an."_cp437,

@@ -1,6 +1,6 @@
-// Every text of the stable week that the players read goes through the
-// catalogue: a string literal with a letter in the stable week's sources,
-// in the kit, in the save's messages and in the terminal's, that is not
+// Every text that the players read goes through the catalogue: a string
+// literal with a letter in the three programs' sources, in the kit, in the
+// save's messages and in the terminal's and the window's, that is not
 // written "..."_t is a text the English edition would show in German. The
 // few that are no such text are listed with the reason.
 #include <gtest/gtest.h>
@@ -97,8 +97,26 @@ const Allowed allowed[] = {
     // both languages, with the date's format.
     {"management/damaged.cpp", "BESCHÄDIGT-"},
     {"management/damaged.cpp", "%Y-%m-%d"},
-    // A word of the record ABLAUF.DAT, never shown.
+    // Words of the record ABLAUF.DAT, never shown.
     {"management/saves.cpp", "WOCHE"},
+    {"raceday/context.h", "FRAGE"},
+    {"raceday/outcome.cpp", "ERGEBNIS"},
+    {"raceday/outcome.cpp", "PLATZ"},
+    {"raceday/outcome.cpp", "BESITZER"},
+    {"raceday/outcome.cpp", "WETTE"},
+    // The computer horses are names, and "X" is their entry letter in
+    // RENNEN.DAT.
+    {"raceentry/computerfield.cpp", "WEIGHTWATCHER  "},
+    {"raceentry/computerfield.cpp", "GRETEL         "},
+    {"raceentry/computerfield.cpp", "RUMPELSTILZCHEN"},
+    {"raceentry/computerfield.cpp", "LIGHTING FLASH "},
+    {"raceentry/computerfield.cpp", "GOOD BOY       "},
+    {"raceentry/computerfield.cpp", "MONEY MAKER    "},
+    {"raceentry/computerfield.cpp", "DAGOBERT DUCK  "},
+    {"raceentry/computerfield.cpp", "AQUAMARIN      "},
+    {"raceentry/computerfield.cpp", "BUSINESS MAN   "},
+    {"raceentry/computerfield.cpp", "FLOTTE LOTTE   "},
+    {"raceentry/computerfield.cpp", "X"},
     // The title stays as it is in both languages.
     {"management/startup.cpp", "M A R V E N T A"},
     {"management/startup.cpp", "     Version 1.2"},
@@ -113,6 +131,13 @@ const Allowed allowed[] = {
     {"hosts/terminal/terminal_console.cpp", "UTF-8"},
     {"hosts/terminal/terminal_console.cpp", "TERM"},
     {"hosts/terminal/terminal_console.cpp", "cup"},
+    // The window's title, SDL's names and the format of its messages.
+    {"hosts/window/window.cpp", "Korven"},
+    {"hosts/window/window.cpp", "offscreen"},
+    {"hosts/window/window.cpp", "dummy"},
+    {"hosts/window/window.cpp", "SDL_VIDEODRIVER"},
+    {"hosts/window/window.cpp", "nearest"},
+    {"hosts/window/window.cpp", "%s\\n"},
 };
 
 bool isAllowed(const std::string& file, const std::string& text) {
@@ -128,19 +153,22 @@ std::string readSource(const std::string& file) {
   return bytes.str();
 }
 
-// The stable week's sources, the kit, and where the save's and the
-// terminal's messages are made.
+// The three programs' folders whole, so that a new file is scanned as soon
+// as it is there; of the core the kit and where the save's messages are
+// made; of the hosts those that speak to the players.
 std::vector<std::string> sourcesWithTexts() {
   std::set<std::string> files;
-  for (const auto& e : fs::directory_iterator(fs::path(KORVEN_SOURCE_DIR) / "management"))
-    files.insert("management/" + e.path().filename().string());
+  for (const char* folder : {"management", "raceentry", "raceday"})
+    for (const auto& e : fs::directory_iterator(fs::path(KORVEN_SOURCE_DIR) / folder))
+      files.insert(std::string(folder) + "/" + e.path().filename().string());
   for (const char* f : {"common/screen.h", "common/screen.cpp", "common/savefolder.cpp", "common/savecheck.cpp",
-                        "hosts/terminal/terminal_main.cpp", "hosts/terminal/terminal_console.cpp"})
+                        "hosts/terminal/terminal_main.cpp", "hosts/terminal/terminal_console.cpp",
+                        "hosts/window/window.cpp"})
     files.insert(f);
   return {files.begin(), files.end()};
 }
 
-TEST(StableWeekTexts, TheScanFindsATextThatMissesTheCatalogue) {
+TEST(GameTexts, TheScanFindsATextThatMissesTheCatalogue) {
   const std::string source =
       "// \"Nehmen Sie an?\" in a comment\n"
       "kit.printAt(20, 33, \"Nehmen Sie an?\"_t);\n"
@@ -156,7 +184,7 @@ TEST(StableWeekTexts, TheScanFindsATextThatMissesTheCatalogue) {
   EXPECT_EQ(shown, (std::vector<std::string>{"3: Trotzdem entlassen?", "5: Nehmen Sie an?", "8: Größe"}));
 }
 
-TEST(StableWeekTexts, EveryTextThePlayersReadGoesThroughTheCatalogue) {
+TEST(GameTexts, EveryTextThePlayersReadGoesThroughTheCatalogue) {
   std::set<std::string> used;
   for (const std::string& file : sourcesWithTexts()) {
     const std::string source = readSource(file);

@@ -16,19 +16,8 @@ using testing::RaceDayFixture;
 // down by hand, prizes, settlement and the save.
 TEST(RaceDayAroundTheRace, BetPrizeAndChangesReachTheSavedGame) {
   RaceDayFixture f;
-  GameState state;
-  startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
-  state.prizeUnits = 30;
-  state.startRule = StartRule::Outsiders;
-  state.advanceByChance = AdvanceRule::ByValue;
-  state.raceCounter = 3;
-  state.horse(1, 1).racesRun = 1;
-  state.jockey(1, 1).rideEntry = 1;
-  ASSERT_TRUE(saveGameState(state, Program::RaceEntry, f.folder.path()));
-  RaceField field{};
-  field[1] = playerEntry("BLITZ", 1, 10, 10);  // rating 11
-  for (int k = 2; k <= 6; ++k) field[static_cast<size_t>(k)] = computerEntry("RECHNER " + std::to_string(k), 20, 30);
-  ASSERT_TRUE(writeRaceFiles(field, FieldCount{1, 5}, f.folder.path()));
+  ASSERT_TRUE(saveGameState(testing::blitzGame(), Program::RaceEntry, f.folder.path()));
+  ASSERT_TRUE(writeRaceFiles(testing::blitzField(), FieldCount{1, 5}, f.folder.path()));
 
   RaceDayContext& ctx = f.ctx;
   auto& con = f.console;

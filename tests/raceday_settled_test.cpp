@@ -29,12 +29,7 @@ using testing::RaceDayFixture;
 class SettledRace : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameState state;
-    startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
-    state.prizeUnits = 30;
-    state.startRule = StartRule::Outsiders;
-    state.advanceByChance = AdvanceRule::ByValue;
-    state.raceCounter = 3;
+    GameState state = testing::blitzGame();
     Player& p = state.player(1);
     p.horseCount = 2;
     p.jockeyCount = 2;

@@ -67,6 +67,28 @@ TEST(ReliabilitySoak, StoppedProgramsAreTakenUpAgain) {
   EXPECT_GE(r.resumed, 10);
 }
 
+// The English edition through the whole ring, from the new game dialog on;
+// then German and English taking turns program by program, with stops, so
+// that each edition reads what the other saved, a race under way included.
+TEST(ReliabilitySoak, InEnglishAndTakingTurnsWithTheGermanEdition) {
+  SoakOptions english;
+  english.seed = envNumber("KORVEN_SOAK_SEED", 2323);
+  english.weeks = 6;
+  english.languages = {Language::English};
+  EXPECT_EQ(soak(english).weeks, 6);
+
+  SoakOptions turns;
+  turns.seed = envNumber("KORVEN_SOAK_SEED", 2324);
+  turns.players = 2;
+  turns.weeks = 12;
+  turns.interruptPerMille = 400;
+  turns.languages = {Language::German, Language::English};
+  const SoakReport r = soak(turns);
+  EXPECT_EQ(r.weeks, 12);
+  std::printf("%d runs stopped, %d races taken up again\n", r.interruptions, r.resumed);
+  EXPECT_GE(r.resumed, 2);
+}
+
 // A failing seed is only worth printing when it plays the same game again.
 TEST(ReliabilitySoak, TheSameSeedPlaysTheSameGame) {
   SoakOptions o;

@@ -310,16 +310,24 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
 TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {
   const std::string window = std::string(KORVEN_BIN_DIR) + "/korven-fenster";
   const ScratchFolder runtime;  // no display's socket in it
-  for (const char* driver : {"", "x11"}) {
-    SCOPED_TRACE(driver);
+  const struct {
+    const char* driver;
+    const char* language;
+    const char* message;
+  } cases[] = {
+      {"", "de", "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
+      {"x11", "de", "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
+      {"", "en", "The game cannot open a window: there is no graphical display"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.driver) + " " + c.language);
     std::string command = "cd " + testing::shellQuote(folder.path().string()) +
-                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" +
-                          testing::shellQuote(runtime.path().string());
-    if (*driver != '\0') command += std::string(" SDL_VIDEODRIVER=") + driver;
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANGUAGE=" + c.language +
+                          " XDG_RUNTIME_DIR=" + testing::shellQuote(runtime.path().string());
+    if (*c.driver != '\0') command += std::string(" SDL_VIDEODRIVER=") + c.driver;
     const testing::ShellRun run = testing::runShell(command + " " + testing::shellQuote(window));
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(folder.path())) << "nothing is written";
   }
 }

@@ -12,6 +12,7 @@
 #include "common/inprocess_ring.h"
 #include "common/render.h"
 #include "common/savefolder.h"
+#include "common/text.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
 #include "raceentry/raceentry.h"
@@ -153,10 +154,16 @@ bool hasDisplay() {
   return wanted != nullptr && driver == wanted;
 }
 
-int noWindow(const char* reason) {
+// The window's messages on the terminal it was started from, in the game's
+// language.
+std::string say(const Text& text, Language language) { return cp437ToUtf8(text.in(language)); }
+
+int noWindow(const Text& reason, Language language) {
   const std::string detail = SDL_GetError();
-  std::fprintf(stderr, "Das Spiel kann kein Fenster öffnen: %s%s%s.\nIm Terminal startet es mit korven.\n", reason,
-               detail.empty() ? "" : " – ", detail.c_str());
+  const std::string message = say("Das Spiel kann kein Fenster öffnen: "_t, language) + say(reason, language) +
+                              (detail.empty() ? "" : " – " + detail) + ".\n" +
+                              say("Im Terminal startet es mit korven."_t, language) + "\n";
+  std::fputs(message.c_str(), stderr);
   return 1;
 }
 
@@ -215,16 +222,16 @@ Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
 }
 
 int run(const std::filesystem::path& folder, const Hooks& hooks) {
+  const Language language = languageFromEnvironment(processLocaleVariables());
   const std::optional<Font> font =
       fontFromPsf(std::string_view(reinterpret_cast<const char*>(fontPsf), fontPsfSize));
   if (!font) {
-    std::fprintf(stderr, "Die Schrift des Spiels ist beschädigt.\n");
+    std::fputs((say("Die Schrift des Spiels ist beschädigt."_t, language) + "\n").c_str(), stderr);
     return 2;
   }
   // One copy of the game per save folder, and a folder that takes a save,
   // before the window opens, so that a refusal is said where the game was
   // started and no empty window is left behind, in the game's language.
-  const Language language = languageFromEnvironment(processLocaleVariables());
   if (std::string message; const int status = claimSaveFolder(folder, message, language)) {
     std::fputs(message.c_str(), stderr);
     return status;
@@ -234,10 +241,10 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   struct Session {
     ~Session() { SDL_Quit(); }
   } session;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return noWindow("Es gibt keine grafische Anzeige");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return noWindow("Es gibt keine grafische Anzeige"_t, language);
   if (!hasDisplay()) {
     SDL_ClearError();
-    return noWindow("Es gibt keine grafische Anzeige (DISPLAY oder WAYLAND_DISPLAY)");
+    return noWindow("Es gibt keine grafische Anzeige (DISPLAY oder WAYLAND_DISPLAY)"_t, language);
   }
   SDL_Rect bounds{0, 0, pictureWidth, pictureHeight};
   SDL_GetDisplayUsableBounds(0, &bounds);
@@ -246,14 +253,14 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   const Owned<SDL_Window, SDL_DestroyWindow> window(
       SDL_CreateWindow("Korven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureWidth * scale,
                        pictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window) return noWindow("Das Fenster wurde nicht angelegt");
+  if (!window) return noWindow("Das Fenster wurde nicht angelegt"_t, language);
   SDL_SetWindowMinimumSize(window.get(), pictureWidth, pictureHeight);
   const Owned<SDL_Renderer, SDL_DestroyRenderer> renderer(SDL_CreateRenderer(window.get(), -1, 0));
   const Owned<SDL_Texture, SDL_DestroyTexture> texture(
       renderer ? SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
                                    pictureHeight)
                : nullptr);
-  if (!texture) return noWindow("Es kann nicht in das Fenster zeichnen");
+  if (!texture) return noWindow("Es kann nicht in das Fenster zeichnen"_t, language);
   SDL_StartTextInput();
 
   Window shown(window.get(), renderer.get(), texture.get(), *font, hooks);
@@ -266,7 +273,7 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
     std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const std::exception& e) {
-    const std::string message = std::string("Das Spiel wurde wegen eines Fehlers beendet: ") + e.what();
+    const std::string message = say("Das Spiel wurde wegen eines Fehlers beendet: "_t, language) + e.what();
     std::fprintf(stderr, "%s\n", message.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korven", message.c_str(), window.get());
     return 2;

@@ -2,9 +2,11 @@
 // program environment on the in-memory console with scripted draws.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "hosts/memory/memory_console.h"
 #include "common/program.h"
@@ -28,6 +30,35 @@ struct TestEnv {
   ScriptedRandom random;
   ScratchFolder folder;
   ProgramEnv env{console, random, folder.path()};
+};
+
+// Feeds keys one by one and keeps the screen as it stood at each key wait.
+class KeyTape {
+ public:
+  explicit KeyTape(MemoryConsole& console) : console_(console) {
+    console.setKeySource([this]() -> std::string {
+      seen.push_back(console_.screen());
+      if (keys_.empty()) throw KeyScriptExhausted("the program asked for more keys than the test gave");
+      std::string k = keys_.front();
+      keys_.pop_front();
+      return k;
+    });
+  }
+  KeyTape& add(const std::vector<std::string>& k) {
+    keys_.insert(keys_.end(), k.begin(), k.end());
+    return *this;
+  }
+  KeyTape& add(const std::string& k) {
+    keys_.push_back(k);
+    return *this;
+  }
+  size_t left() const { return keys_.size(); }
+
+  std::vector<ScreenBuffer> seen;  // one per key read, before it was read
+
+ private:
+  MemoryConsole& console_;
+  std::deque<std::string> keys_;
 };
 
 // Builds the German locale of the given character set ("UTF-8",

@@ -40,6 +40,28 @@ inline RaceEntry playerEntry(const std::string& name, int entryNumber, float val
   return e;
 }
 
+// A race day's game of one player, ANNA with BLITZ (one race run, ridden by
+// his jockey 1), and its field: BLITZ (value 10, jockey 10, rating 11)
+// against five computer horses RECHNER 2 to 6 (20 and 30, rating 23), so
+// BLITZ has odds 11 and the others 5. Outsiders start in front, by value.
+inline GameState blitzGame() {
+  GameState state;
+  startNewGame(state, {NewPlayer{"ANNA", "BLITZ"}}, 1);
+  state.prizeUnits = 30;
+  state.startRule = StartRule::Outsiders;
+  state.advanceByChance = AdvanceRule::ByValue;
+  state.raceCounter = 3;
+  state.horse(1, 1).racesRun = 1;
+  state.jockey(1, 1).rideEntry = 1;
+  return state;
+}
+inline RaceField blitzField() {
+  RaceField field{};
+  field[1] = playerEntry("BLITZ", 1, 10, 10);
+  for (int k = 2; k <= 6; ++k) field[static_cast<size_t>(k)] = computerEntry("RECHNER " + std::to_string(k), 20, 30);
+  return field;
+}
+
 // The in-memory console with checkpoints: a check registered after n keys
 // have been scripted runs when the program asks for key n + 1, so a test can
 // look at the screen in the middle of a dialog.

@@ -75,35 +75,6 @@ inline std::vector<std::string> pick(int item) {
   return k;
 }
 
-// Feeds keys one by one and keeps the screen as it stood at each key wait.
-class KeyTape {
- public:
-  explicit KeyTape(MemoryConsole& console) : console_(console) {
-    console.setKeySource([this]() -> std::string {
-      seen.push_back(console_.screen());
-      if (keys_.empty()) throw KeyScriptExhausted("the race entry asked for more keys than the test gave");
-      std::string k = keys_.front();
-      keys_.pop_front();
-      return k;
-    });
-  }
-  KeyTape& add(const std::vector<std::string>& k) {
-    keys_.insert(keys_.end(), k.begin(), k.end());
-    return *this;
-  }
-  KeyTape& add(const std::string& k) {
-    keys_.push_back(k);
-    return *this;
-  }
-  size_t left() const { return keys_.size(); }
-
-  std::vector<ScreenBuffer> seen;  // one per key read, before it was read
-
- private:
-  MemoryConsole& console_;
-  std::deque<std::string> keys_;
-};
-
 // Text of a screen cell run as UTF-8.
 inline std::string textOf(const ScreenBuffer& s, int row, int column, int length) {
   std::string bytes;

@@ -52,6 +52,10 @@ struct SoakOptions {
   // Chance in a thousand that a program run is stopped at one of its first
   // keys, as by Ctrl+C; the players then start KORVEN1 again.
   int interruptPerMille = 0;
+  // The language of each program run in turn, repeated: German and English
+  // alternating hand every save, a race under way included, from one
+  // edition to the other.
+  std::vector<Language> languages{Language::German};
 };
 
 struct SoakReport {
@@ -313,6 +317,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
   // Its own draws, so that runs without interruptions play as they always did.
   std::mt19937_64 interruptions(o.seed ^ 0x5DEECE66Dull);
   long interruptAtKey = 0;  // keysRead() at which this run is stopped, 0 for none
+  size_t runs = 0;          // program runs started, for their language
   console.setKeySource([&] {
     if (interruptAtKey > 0 && console.keysRead() >= interruptAtKey) throw Interrupted{};
     const std::size_t h = screenHash(console);
@@ -357,6 +362,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       const auto filesBefore = interrupted || o.interruptPerMille > 0 ? folderFiles(folder)
                                                                       : std::map<std::string, std::string>{};
       interruptAtKey = 0;
+      console.setLanguage(o.languages.at(static_cast<size_t>(runs++) % o.languages.size()));
       if (std::uniform_int_distribution<int>(0, 999)(interruptions) < o.interruptPerMille)
         interruptAtKey = console.keysRead() + std::uniform_int_distribution<long>(1, 60)(interruptions);
       try {

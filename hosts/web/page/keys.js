@@ -72,13 +72,22 @@ function openKeyboard(open) {
 // --- the buttons: exactly the keys the wait accepts.
 
 const ARROWS = { ArrowLeft: '\u2190', ArrowRight: '\u2192', ArrowUp: '\u2191', ArrowDown: '\u2193' };
-const NAMES = { ArrowLeft: 'links', ArrowRight: 'rechts', ArrowUp: 'hoch', ArrowDown: 'runter', Backspace: 'Rücktaste' };
+// The buttons' words in the language of the game's screens.
+const WORDS = {
+  de: { any: 'Weiter', ArrowLeft: 'links', ArrowRight: 'rechts', ArrowUp: 'hoch', ArrowDown: 'runter', Backspace: 'Rücktaste', keyboard: 'Tastatur' },
+  en: { any: 'Continue', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Backspace: 'Backspace', keyboard: 'Keyboard' },
+};
+let language = 'de';
+// Taken from the next key wait on, as the game takes it.
+export function setKeyLanguage(l) {
+  if (l in WORDS) language = l;
+}
 
 function buttonsFor(offer) {
   const b = (key, label, kind = '') => ({ key, label, kind });
   switch (offer.kind) {
     case 0:
-      return [b(' ', 'Weiter', 'wide')];
+      return [b(' ', WORDS[language].any, 'wide')];
     case 1:
       return [b('ArrowLeft', ARROWS.ArrowLeft), b('ArrowRight', ARROWS.ArrowRight), b('Enter', 'Enter', 'wide')];
     case 2:
@@ -97,7 +106,7 @@ function buttonsFor(offer) {
 let shownFor = '';
 
 function showButtons(offer) {
-  const id = JSON.stringify(offer);
+  const id = JSON.stringify(offer) + language;
   if (id === shownFor) return;
   shownFor = id;
   touchKeys.replaceChildren();
@@ -108,8 +117,7 @@ function showButtons(offer) {
     button.dataset.key = key;
     button.textContent = label;
     if (kind) button.className = kind;
-    if (NAMES[key]) button.setAttribute('aria-label', NAMES[key]);
-    if (key === 'keyboard') button.setAttribute('aria-label', 'Tastatur');
+    if (key !== ' ' && WORDS[language][key]) button.setAttribute('aria-label', WORDS[language][key]);
     touchKeys.appendChild(button);
   }
 }

@@ -3,7 +3,7 @@
 // and the service worker that keeps the site for offline play.
 import createKorven from './korven.js';
 import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from './host.js';
-import { startKeys } from './keys.js';
+import { setKeyLanguage, startKeys } from './keys.js';
 import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
 import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
 
@@ -120,6 +120,7 @@ function showLanguage() {
 }
 // The game takes it at its next key wait.
 function tellLanguage() {
+  setKeyLanguage(language);
   if (game) game._korven_set_language(LANGUAGES[language]);
 }
 for (const l of Object.keys(LANGUAGES)) {
@@ -134,6 +135,7 @@ for (const l of Object.keys(LANGUAGES)) {
   });
 }
 showLanguage();
+setKeyLanguage(language);
 
 // --- the save in the browser
 

@@ -94,26 +94,30 @@ export async function announce(d, entryPrompt = 'Bitte wählen Sie Ihr Pferd') {
 }
 
 // The first horse with its first jockey, or WEITER when it may not run;
-// ends at the first bet question. Returns whether the horse runs.
+// ends at the first bet question. Returns whether the horse runs. The race
+// entry and the race day speak the page's language too.
+const atBetForm = (s) => hasEither(s, 'Welche Wettform möchten Sie', 'What kind of bet will it be');
 export async function enterRace(d) {
-  const screen = await pressUntil(d, 'Enter', (s) => has(s, 'Bitte wählen Sie den Jockey') || has(s, 'Das Pferd ist für das Ren-'));
-  if (has(screen, 'Bitte wählen Sie den Jockey')) {
-    await pressUntil(d, 'Enter', 'Welche Wettform möchten Sie');
+  const jockey = (s) => hasEither(s, 'Bitte wählen Sie den Jockey', 'Please choose the jockey');
+  const refused = (s) => hasEither(s, 'Das Pferd ist für das Ren-', 'The horse is not');
+  const screen = await pressUntil(d, 'Enter', (s) => jockey(s) || refused(s));
+  if (jockey(screen)) {
+    await pressUntil(d, 'Enter', atBetForm);
     return true;
   }
-  await pressUntil(d, 'Space', (s) => !has(s, 'Das Pferd ist für das Ren-'));
+  await pressUntil(d, 'Space', (s) => !refused(s));
   await d.press('ArrowDown');
-  await pressUntil(d, 'Enter', 'Welche Wettform möchten Sie');
+  await pressUntil(d, 'Enter', atBetForm);
   return false;
 }
 
 // SIEG, 1 TDM on the first starter; ends at the race screen. Returns the
 // name of the horse bet on.
 export async function bet(d) {
-  await pressUntil(d, 'Enter', 'Auf welches Pferd setzen Sie?');
-  const screen = await pressUntil(d, 'Enter', 'riskieren (in TDM)? ->');
+  await pressUntil(d, 'Enter', (s) => hasEither(s, 'Auf welches Pferd setzen Sie?', 'Which horse do you back?'));
+  const screen = await pressUntil(d, 'Enter', (s) => hasEither(s, 'riskieren (in TDM)? ->', 'risk (in TDM)? ->'));
   await d.press('1');
-  await pressUntil(d, 'Enter', 'PFERD      K KR KO ST SP EN');
+  await pressUntil(d, 'Enter', (s) => hasEither(s, 'PFERD      K KR KO ST SP EN', 'HORSE      L SR CO ST SP ES'));
   return screen;
 }
 
@@ -121,13 +125,14 @@ export async function bet(d) {
 // With `stopAfter`, it stops in the middle, once that many were answered.
 export async function race(d, stopAfter = Infinity) {
   let questions = 0;
+  let weak = false;
   const end = Date.now() + 90000;
   for (;;) {
     assert.ok(Date.now() < end, 'the race takes too long');
     const screen = await d.settled();
     let lines = '';
     for (let row = 19; row <= 22; ++row) lines += cut(screen, row, 2, 27) + '\n';
-    if (has(lines, 'RENNEN BEENDET') || questions >= stopAfter) return questions;
+    if (hasEither(lines, 'RENNEN BEENDET', 'RACE OVER') || questions >= stopAfter) return questions;
     let key = null;
     if (has(lines, 'verbessern (j)a (n)ein ?')) key = 'n';
     else if (has(lines, 'einen Spurt einlegen?')) key = 'j';
@@ -136,7 +141,20 @@ export async function race(d, stopAfter = Infinity) {
     else if (has(lines, '(V)orrücken')) key = 'v';
     else if (has(lines, 'nach (I)nnen wechseln')) key = 'i';
     else if (has(lines, 'nach (A)ußen wechseln')) key = 'a';
-    else if (has(lines, 'Bitte Taste drücken') || has(lines, 'und scheidet aus.')) key = 'Space';
+    else if (has(lines, 'now? (y)es (n)o')) key = 'n';
+    else if (has(lines, 'put in a spurt?')) key = 'y';
+    else if (has(lines, 'Use the whip on')) key = 'n';
+    // The whip, unless it was refused for want of strength and condition.
+    else if (has(lines, '(B)oth or (N)ormal')) key = weak ? 'n' : 'w';
+    else if (has(lines, '(F)orward')) key = 'f';
+    else if (has(lines, 'move to the (I)nside')) key = 'i';
+    else if (has(lines, 'move to the (O)utside')) key = 'o';
+    else if (hasEither(lines, 'Bitte Taste drücken', 'Please press a key') || hasEither(lines, 'und scheidet aus.', 'and drops out.'))
+      key = 'Space';
+    else if (has(lines, 'Not enough strength')) {
+      weak = true;
+      key = 'Space';
+    }
     if (key === null) {
       await new Promise((r) => setTimeout(r, 50));
       continue;
@@ -149,20 +167,21 @@ export async function race(d, stopAfter = Infinity) {
 // Result, owner block and settlement up to the end-of-day question; returns
 // the prize and the payout the screens announce.
 export async function resultAndSettlement(d, ran) {
-  await pressUntil(d, 'Space', 'Alle Pferde haben das Rennen beendet.');
-  let screen = await pressUntil(d, 'Space', 'Platz                      Gewinn    Quote');
+  await pressUntil(d, 'Space', (s) => hasEither(s, 'Alle Pferde haben das Rennen beendet.', 'All horses have finished the race.'));
+  let screen = await pressUntil(d, 'Space', (s) =>
+    hasEither(s, 'Platz                      Gewinn    Quote', 'Place                      Prize     Odds'));
   let prize = 0;
   if (ran) {
-    screen = await pressUntil(d, 'Space', 'Besitzer:');
-    const won = /von DM (\d+)/.exec(screen);
-    if (won && has(screen, 'das Ziel erreicht.')) prize = Number(won[1]);
+    screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Besitzer:', 'Owned by:'));
+    const won = /(?:von DM|of DM:) (\d+)/.exec(screen);
+    if (won && hasEither(screen, 'das Ziel erreicht.', 'at the finish.')) prize = Number(won[1]);
   }
-  screen = await pressUntil(d, 'Space', 'Wetteinsatz:  1000 DM');
-  assert.ok(has(screen, 'Wettform: SIEG'), screen);
-  const paid = /bekommen Sie DM (\d+) ausgezahlt/.exec(screen);
+  screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Wetteinsatz:  1000 DM', 'Stake placed: 1000 DM'));
+  assert.ok(hasEither(screen, 'Wettform: SIEG', 'Bet: WIN'), screen);
+  const paid = /(?:bekommen Sie|you are paid) DM (\d+)(?: ausgezahlt|\.)/.exec(screen);
   const payout = paid ? Number(paid[1]) : 0;
-  assert.ok(paid ? has(screen, 'Gratuliere') : has(screen, 'Leider haben Sie nicht gewonnen.'), screen);
-  await pressUntil(d, 'Space', 'Stelle beenden? (J)a (N)ein');
+  assert.ok(paid ? hasEither(screen, 'Gratuliere', 'Congratulations') : hasEither(screen, 'Leider haben Sie nicht gewonnen.', 'Sorry, you have not won.'), screen);
+  await pressUntil(d, 'Space', (s) => hasEither(s, 'Stelle beenden? (J)a (N)ein', 'here? (Y)es (N)o'));
   return { prize, payout };
 }
 
