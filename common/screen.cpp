@@ -40,9 +40,7 @@ Key Kit::waitKey() { return waitKey(KeyOffer::of(KeyOffer::Kind::AnyKey)); }
 Key Kit::waitKey(const KeyOffer& offer) {
   con.dropPendingKeys();
   con.offerKeys(offer);
-  const Key key = con.readKey();
-  lastKey = key.written();
-  return key;
+  return con.readKey();
 }
 
 int Kit::ask(std::string_view keys) {
@@ -189,44 +187,6 @@ bool Kit::confirm(const Panel& panel) {
   con.printAt(question.row, question.column, question.blank.fg, question.blank.bg, blanks(static_cast<size_t>(question.width)));
   return choice == 1;
 }
-
-MenuItems Kit::itemsUpTo(int count) const {
-  return MenuItems(menuItems.begin() + 1, menuItems.begin() + 1 + std::max(0, std::min(count, 11)));
-}
-
-int Kit::menuAcross(int choice, int row, int step, int firstColumn, int count) {
-  return choose(itemsUpTo(count), Across{.row = row, .firstColumn = firstColumn, .step = step}, choice);
-}
-
-int Kit::menuDown(int choice, int row, int column, int count) {
-  return choose(itemsUpTo(count), Down{.row = row, .column = column}, choice);
-}
-
-void Kit::showMessage() {
-  showTitle(stablePanel, messageTitle);
-  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
-  writeLines(stablePanel, lines, 4);
-  for (std::string& line : messageLines) line.clear();
-}
-
-void Kit::clearMessage() { clear(stablePanel); }
-
-void Kit::clearMessageLines() { clearLines(stablePanel); }
-
-int Kit::askYesNo() {
-  // A menu of the older calls after it may still show these items.
-  menuItems[1] = text("  JA  "_t);
-  menuItems[2] = text(" NEIN "_t);
-  return confirm(stablePanel) ? 1 : 2;
-}
-
-void Kit::showRaceMessageLines() {
-  const std::string_view lines[] = {messageLines[1], messageLines[2], messageLines[3], messageLines[4]};
-  writeLines(raceDayPanel, lines, 4);
-  for (std::string& line : messageLines) line.clear();
-}
-
-void Kit::clearRaceMessageLines() { clearLines(raceDayPanel); }
 
 std::string firstChars(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
 

@@ -6,7 +6,6 @@
 // JA/NEIN question.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,25 +208,9 @@ class Kit {
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
 
-  // --- until the race day asks through the dialogues: its shared state,
-  // read and written by these calls.
-  std::array<std::string, 12> menuItems{};  // items 1..11
-  std::string lastKey;                      // set by waitKey, as keys::plain and keys::extended write it
-  std::string messageTitle;
-  std::array<std::string, 5> messageLines{};  // lines 1..4, emptied once shown
-  int menuAcross(int choice, int row, int step, int firstColumn, int count);
-  int menuDown(int choice, int row, int column, int count);
-  void showMessage();        // the stable's panel: messageTitle and messageLines
-  void clearMessage();       // clear(stablePanel)
-  void clearMessageLines();  // clearLines(stablePanel)
-  int askYesNo();            // 1 = JA, 2 = NEIN
-  void showRaceMessageLines();   // tell(raceDayPanel, messageLines)
-  void clearRaceMessageLines();  // clearLines(raceDayPanel)
-
  private:
   void place(const PanelPlace& place, const ScreenText& text);
   void writeLines(const Panel& panel, const std::string_view* lines, size_t count);
-  MenuItems itemsUpTo(int count) const;
   MenuColours colours_;
 };
 

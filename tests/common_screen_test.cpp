@@ -33,12 +33,11 @@ TEST_F(KitTest, DrawBoxFramesAndBlanksItsInside) {
 }
 
 TEST_F(KitTest, MenuAcrossWrapsBothWaysAndHighlights) {
-  kit.menuItems[1] = " A ";
-  kit.menuItems[2] = " B ";
-  kit.menuItems[3] = " C ";
+  const MenuItems items{" A ", " B ", " C "};
+  const Across across{.row = 5, .firstColumn = 10, .step = 4};
   con.key(left);
   con.enter();
-  EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 3), 3);
+  EXPECT_EQ(kit.choose(items, across), 3);
   EXPECT_EQ(con.colours(5, 18), std::make_pair(0, 7));  // item 3 selected
   EXPECT_EQ(con.colours(5, 10), std::make_pair(7, 0));
   con.key(right);
@@ -47,23 +46,22 @@ TEST_F(KitTest, MenuAcrossWrapsBothWaysAndHighlights) {
   con.type("x7");  // ignored
   con.key(keys::extended(keys::up));
   con.enter();
-  EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 3), 1);
+  EXPECT_EQ(kit.choose(items, across), 1);
 }
 
 TEST_F(KitTest, MenuDownWrapsAndUsesTheRaceColours) {
   Kit race(con, raceMenuColours);
-  race.menuItems[1] = "ONE";
-  race.menuItems[2] = "TWO";
+  const MenuItems items{"ONE", "TWO"};
   con.key(keys::extended(keys::up));
   con.enter();
-  EXPECT_EQ(race.menuDown(1, 6, 3, 2), 2);
+  EXPECT_EQ(race.choose(items, Down{.row = 6, .column = 3}), 2);
   EXPECT_EQ(con.text(7, 3, 3), "ONE");
   EXPECT_EQ(con.colours(8, 3), std::make_pair(4, 7));
   EXPECT_EQ(con.colours(7, 3), std::make_pair(3, 0));
   con.key(keys::extended(keys::down));
   con.key(keys::extended(keys::down));
   con.enter();
-  EXPECT_EQ(race.menuDown(1, 6, 3, 2), 1);
+  EXPECT_EQ(race.choose(items, Down{.row = 6, .column = 3}), 1);
 }
 
 TEST_F(KitTest, EditLineEditingKeys) {
@@ -111,17 +109,15 @@ TEST(KitKeys, KeysTheGameNeverAsksForEndAWaitAndAreIgnoredByMenusAndFields) {
     MemoryConsole con;
     Kit kit(con);
     con.key(key);
-    kit.waitKey();
-    EXPECT_EQ(kit.lastKey, key);
+    EXPECT_EQ(kit.waitKey().written(), key);
 
-    kit.menuItems[1] = "ONE";
-    kit.menuItems[2] = "TWO";
+    const MenuItems items{"ONE", "TWO"};
     con.key(key);
     con.enter();
-    EXPECT_EQ(kit.menuAcross(1, 5, 4, 10, 2), 1);
+    EXPECT_EQ(kit.choose(items, Across{.row = 5, .firstColumn = 10, .step = 4}), 1);
     con.key(key);
     con.enter();
-    EXPECT_EQ(kit.menuDown(1, 5, 10, 2), 1);
+    EXPECT_EQ(kit.choose(items, Down{.row = 5, .column = 10}), 1);
 
     for (const std::string& k : {std::string("A"), key, std::string("B")}) con.key(k);
     con.enter();
@@ -166,27 +162,23 @@ TEST_F(KitTest, WaitKeyDropsKeysTypedBeforeIt) {
   con.typeAhead("x");
   con.typeAhead("y");
   con.type("z");
-  kit.waitKey();
-  EXPECT_EQ(kit.lastKey, "z");
+  EXPECT_EQ(kit.waitKey().written(), "z");
 }
 
 TEST_F(KitTest, MessagePanelAndYesNo) {
-  kit.messageTitle = "S T E U E R N";
-  kit.messageLines[1] = "Die Steuern sind fällig."_cp437;
-  kit.showMessage();
+  kit.showTitle(stablePanel, "S T E U E R N"_cp437);
+  kit.tell(stablePanel, {"Die Steuern sind fällig."_cp437});
   EXPECT_EQ(con.text(20, 3, 13), "S T E U E R N");
   EXPECT_EQ(con.colours(20, 3), std::make_pair(7, 4));
   EXPECT_EQ(con.text(19, 33, 24), "Die Steuern sind fällig.");
   EXPECT_EQ(con.colours(19, 33), std::make_pair(0, 3));
-  EXPECT_TRUE(kit.messageLines[1].empty());
-  EXPECT_EQ(kit.messageTitle, "S T E U E R N");
-  kit.clearMessage();
+  kit.clear(stablePanel);
   EXPECT_EQ(con.text(20, 3, 26), std::string(26, ' '));
   EXPECT_EQ(con.text(19, 33, 47), std::string(47, ' '));
 
   con.key(right);
   con.enter();
-  EXPECT_EQ(kit.askYesNo(), 2);
+  EXPECT_FALSE(kit.confirm(stablePanel));
   EXPECT_EQ(con.text(21, 6, 17), std::string(17, ' '));
   EXPECT_EQ(con.colours(21, 6), std::make_pair(7, 4));
 }
