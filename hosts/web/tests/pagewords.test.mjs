@@ -24,7 +24,7 @@ const PAGE = {
     text: { menu: '\u2630 Menu', fullscreen: 'Full screen', download: 'Download save', load: 'Load save', handbook: 'Anleitung', manual: 'Manual (English)', reload: 'Reload', 'ask-no': 'Cancel' },
     label: { screen: 'Game screen', touchkeys: 'Keys', rows: 'Screen', typing: 'Input' },
     handbooks: ['manual', 'handbook'],
-    temporary: 'This window stores only for a while (a private window?): the save is lost when the window is closed.',
+    temporary: 'This window stores only temporarily (a private window?): the save is lost when the window is closed.',
   },
 };
 
@@ -52,10 +52,10 @@ const horses99 = Uint8Array.from(good.get('SPIELER.DAT'));
 horses99.set(new TextEncoder().encode(' 99'), 47 + 40);
 
 const refusals = [
-  { file: 'kaputt.zip', bytes: () => zipSync(entries).subarray(0, 300), note: 'Not loaded: The zip file kaputt.zip is damaged or not a zip file. The current save stays.' },
-  { file: 'fotos.zip', bytes: () => zipSync({ 'urlaub.txt': new Uint8Array(10) }), note: 'Not loaded: The file urlaub.txt is not part of a save. The current save stays.' },
-  { file: 'halb.zip', bytes: () => zipSync({ 'SPIELER.DAT': good.get('SPIELER.DAT') }), note: 'Not loaded: The save lacks PFERDE.DAT. The current save stays.' },
-  { file: 'herde.zip', bytes: () => zipSync({ ...entries, 'SPIELER.DAT': horses99 }), note: 'Not loaded: SPIELER.DAT: Player 1: number of horses is 99, not 0 to 10. The current save stays.' },
+  { file: 'kaputt.zip', bytes: () => zipSync(entries).subarray(0, 300), note: 'Not loaded: The zip file kaputt.zip is damaged or not a zip file. The current save is kept.' },
+  { file: 'fotos.zip', bytes: () => zipSync({ 'urlaub.txt': new Uint8Array(10) }), note: 'Not loaded: The file urlaub.txt is not part of a save. The current save is kept.' },
+  { file: 'halb.zip', bytes: () => zipSync({ 'SPIELER.DAT': good.get('SPIELER.DAT') }), note: 'Not loaded: The save lacks PFERDE.DAT. The current save is kept.' },
+  { file: 'herde.zip', bytes: () => zipSync({ ...entries, 'SPIELER.DAT': horses99 }), note: 'Not loaded: SPIELER.DAT: Player 1: number of horses is 99, not 0 to 10. The current save is kept.' },
   { language: 'de', file: 'fotos.zip', bytes: () => zipSync({ 'urlaub.txt': new Uint8Array(10) }), note: 'Nicht geladen: Die Datei urlaub.txt gehört nicht zu einem Spielstand. Der bisherige Spielstand bleibt.' },
 ];
 
@@ -101,7 +101,7 @@ test("the page's texts in English and back in German, an upload's reasons and th
     assert.deepEqual(await asked(), ['Der geladene Spielstand ersetzt das Spiel, das hier läuft. Jetzt laden?', 'Laden', 'Abbrechen']);
     await page.click('#lang-en');
     await page.click('#ask-no');
-    await page.waitForFunction(() => document.getElementById('note').textContent === 'Not loaded. The current save stays.', { timeout: 5000 });
+    await page.waitForFunction(() => document.getElementById('note').textContent === 'Not loaded. The current save is kept.', { timeout: 5000 });
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
