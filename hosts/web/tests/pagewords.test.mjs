@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { zipSync } from 'fflate';
-import { start, open, waitFor, press, upload, writeSave, scratchDir, noteText } from './harness.mjs';
+import { start, open, waitFor, press, upload, writeSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 
 const PAGE = {
@@ -65,11 +65,7 @@ test("the page's texts in English and back in German, an upload's reasons and th
   const save = writeSave('pagewords', good);
   try {
     const page = await b.newPage();
-    // Storage only for this window: the page says so in a note at the start.
-    await page.evaluateOnNewDocument(() => {
-      navigator.storage.persist = async () => false;
-      navigator.storage.estimate = async () => ({ usage: 0, quota: 10 * 1024 * 1024 });
-    });
+    await storageForThisWindowOnly(page);
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
     await page.waitForFunction((t) => document.getElementById('note').textContent === t, { timeout: 5000 }, PAGE.de.temporary);
