@@ -138,6 +138,12 @@ const Allowed allowed[] = {
     {"hosts/window/window.cpp", "SDL_VIDEODRIVER"},
     {"hosts/window/window.cpp", "nearest"},
     {"hosts/window/window.cpp", "%s\\n"},
+    // The browser's module: its files in the page's memory and the page's
+    // calls.
+    {"hosts/web/main.cpp", "/font.psf"},
+    {"hosts/web/main.cpp", "/save"},
+    {"hosts/web/main.cpp", "wb"},
+    {"hosts/web/main.cpp", "C"},
 };
 
 bool isAllowed(const std::string& file, const std::string& text) {
@@ -155,7 +161,8 @@ std::string readSource(const std::string& file) {
 
 // The three programs' folders whole, so that a new file is scanned as soon
 // as it is there; of the core the kit and where the save's messages are
-// made; of the hosts those that speak to the players.
+// made; of the hosts those that speak to the players (the browser's module
+// gives the page its messages and an upload's reasons).
 std::vector<std::string> sourcesWithTexts() {
   std::set<std::string> files;
   for (const char* folder : {"management", "raceentry", "raceday"})
@@ -163,7 +170,7 @@ std::vector<std::string> sourcesWithTexts() {
       files.insert(std::string(folder) + "/" + e.path().filename().string());
   for (const char* f : {"common/screen.h", "common/screen.cpp", "common/savefolder.cpp", "common/savecheck.cpp",
                         "hosts/terminal/terminal_main.cpp", "hosts/terminal/terminal_console.cpp",
-                        "hosts/window/window.cpp"})
+                        "hosts/window/window.cpp", "hosts/web/main.cpp", "hosts/web/transfer.cpp"})
     files.insert(f);
   return {files.begin(), files.end()};
 }

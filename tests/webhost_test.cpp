@@ -88,29 +88,44 @@ TEST(Upload, ASaveIsTakenUnderItsOwnNames) {
   EXPECT_EQ(names, (std::vector<std::string>{"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "ABLAUF.DAT"}));
 }
 
+// In the language the page chose; a file's own name stays as it came.
 TEST(Upload, WhatIsNoSaveIsRefusedWithItsReason) {
   struct Case {
     const char* what;
     void (*change)(std::vector<UploadedFile>&);
     const char* reason;
+    const char* english;
   };
   const Case cases[] = {
-      {"a stranger", [](auto& f) { f.push_back({"urlaub.txt", "x"}); }, "Die Datei urlaub.txt gehört nicht zu einem Spielstand."},
-      {"twice", [](auto& f) { f.push_back({"pferde.dat", f[1].bytes}); }, "PFERDE.DAT ist doppelt dabei."},
-      {"one missing", [](auto& f) { f.pop_back(); }, "Es fehlt JOCKEY.DAT."},
-      {"a short file", [](auto& f) { f[1].bytes.pop_back(); }, "PFERDE.DAT hat nicht die Länge eines Spielstands."},
-      {"one race file", [](auto& f) { f.push_back({"WETTE.DAT", std::string(10, ' ')}); }, "RENNEN.DAT und WETTE.DAT gehören zusammen."},
-      {"a race file too long", [](auto& f) { f.push_back({"RENNEN.DAT", std::string(1001, ' ')}); }, "RENNEN.DAT hat nicht die Länge eines Spielstands."},
-      {"a record without its fingerprint", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN2.QBC\nx\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
-      {"an empty record", [](auto& f) { f.push_back({"ABLAUF.DAT", ""}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
-      {"a record with a control code", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN1.EXE 0123456789abcdef\n\x01\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
-      {"no players", [](auto& f) { f[0].bytes.replace(4, 2, " 0"); }, "SPIELER.DAT enthält kein Spiel."},
-      {"five players", [](auto& f) { f[0].bytes.replace(4, 2, " 5"); }, "SPIELER.DAT enthält kein Spiel."},
+      {"a stranger", [](auto& f) { f.push_back({"urlaub.txt", "x"}); }, "Die Datei urlaub.txt gehört nicht zu einem Spielstand.",
+       "The file urlaub.txt is not part of a save."},
+      {"twice", [](auto& f) { f.push_back({"pferde.dat", f[1].bytes}); }, "PFERDE.DAT ist doppelt dabei.",
+       "PFERDE.DAT is there twice."},
+      {"one missing", [](auto& f) { f.pop_back(); }, "Es fehlt JOCKEY.DAT.",
+       "The save lacks JOCKEY.DAT."},
+      {"a short file", [](auto& f) { f[1].bytes.pop_back(); }, "PFERDE.DAT hat nicht die Länge eines Spielstands.",
+       "PFERDE.DAT is not the length of a save file."},
+      {"one race file", [](auto& f) { f.push_back({"WETTE.DAT", std::string(10, ' ')}); }, "RENNEN.DAT und WETTE.DAT gehören zusammen.",
+       "RENNEN.DAT and WETTE.DAT belong together."},
+      {"a race file too long", [](auto& f) { f.push_back({"RENNEN.DAT", std::string(1001, ' ')}); }, "RENNEN.DAT hat nicht die Länge eines Spielstands.",
+       "RENNEN.DAT is not the length of a save file."},
+      {"a record without its fingerprint", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN2.QBC\nx\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands.",
+       "ABLAUF.DAT is not the record of a save."},
+      {"an empty record", [](auto& f) { f.push_back({"ABLAUF.DAT", ""}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands.",
+       "ABLAUF.DAT is not the record of a save."},
+      {"a record with a control code", [](auto& f) { f.push_back({"ABLAUF.DAT", "KORVEN1.EXE 0123456789abcdef\n\x01\n"}); }, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands.",
+       "ABLAUF.DAT is not the record of a save."},
+      {"no players", [](auto& f) { f[0].bytes.replace(4, 2, " 0"); }, "SPIELER.DAT enthält kein Spiel.",
+       "SPIELER.DAT holds no game."},
+      {"five players", [](auto& f) { f[0].bytes.replace(4, 2, " 5"); }, "SPIELER.DAT enthält kein Spiel.",
+       "SPIELER.DAT holds no game."},
   };
   for (const Case& c : cases) {
     std::vector<UploadedFile> files = goodSave();
     c.change(files);
+    std::vector<UploadedFile> same = files;
     EXPECT_EQ(uploadRefusal(files), c.reason) << c.what;
+    EXPECT_EQ(uploadRefusal(same, Language::English), c.english) << c.what;
   }
 }
 
@@ -121,25 +136,29 @@ TEST(Upload, ValuesTheGameNeverWritesAreRefused) {
     const char* what;
     size_t file, offset;
     const char* bytes;
+    const char* english;  // the reason in English
   } cases[] = {
-      {"ten digits of cash", 0, 47, "9999999999"},
-      {"cash written as an exponent", 0, 47, "1e39      "},
-      {"99 horses", 0, 47 + 40, " 99"},
-      {"a negative value", 1, 20, "-9999"},
+      {"ten digits of cash", 0, 47, "9999999999", "SPIELER.DAT: Player 1: a field has foreign characters."},
+      {"cash written as an exponent", 0, 47, "1e39      ", "SPIELER.DAT: Player 1: a field has foreign characters."},
+      {"99 horses", 0, 47 + 40, " 99", "SPIELER.DAT: Player 1: number of horses is 99, not 0 to 10."},
+      {"a negative value", 1, 20, "-9999", "PFERDE.DAT: Player 1, horse 1: value is -9999, not 1 to 100."},
   };
   for (const auto& c : cases) {
     std::vector<UploadedFile> files = goodSave();
     files[c.file].bytes.replace(c.offset, std::string_view(c.bytes).size(), c.bytes);
+    std::vector<UploadedFile> english = files;
     const std::string refusal = uploadRefusal(files);
     const std::string file = c.file == 0 ? "SPIELER.DAT: " : "PFERDE.DAT: ";
     EXPECT_EQ(refusal.substr(0, file.size()), file) << c.what << ": " << refusal;
     EXPECT_GT(refusal.size(), file.size() + 5) << c.what;
+    EXPECT_EQ(uploadRefusal(english, Language::English), c.english) << c.what;
   }
 }
 
 TEST(Download, TheStoredFilesGiveTheSaveAsAStartReadsIt) {
   testing::ScratchFolder folder;
   EXPECT_EQ(wholeSave(folder.path()), "Es ist noch kein Spiel gespeichert.");
+  EXPECT_EQ(wholeSave(folder.path(), Language::English), "No game has been saved yet.");
   // A save stopped after its marker: its files go into place, and what is
   // not of a save goes.
   testing::writeFile(folder.path() / "SPIELER.DAT", "alt");

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/inprocess_ring.h"
 #include "common/render.h"
+#include "common/text.h"
 #include "hosts/web/page_keys.h"
 #include "hosts/web/transfer.h"
 #include "hosts/web/web_console.h"
@@ -49,6 +51,9 @@ NextProgram raceDay(ProgramEnv& env) {
   return next;
 }
 
+// A message for the page, in the language it chose.
+std::string said(const Text& text) { return cp437ToUtf8(text.in(pageLanguage())); }
+
 std::vector<UploadedFile> upload;
 std::string answer;  // the last text handed to the page
 
@@ -57,7 +62,8 @@ std::string answer;  // the last text handed to the page
 int run() {
   const std::optional<Font> font = fontFromPsf(readWholeFile(fontFile));
   if (!font) {
-    korven_fail("Die Schrift des Spiels fehlt oder ist beschädigt.");
+    // The page has told the module its language before main().
+    korven_fail(said("Die Schrift des Spiels fehlt oder ist beschädigt."_t).c_str());
     return 1;
   }
   setFolderSyncHook(storeFolder);
@@ -75,6 +81,7 @@ int run() {
 int main() { return korven::web::run(); }
 
 using namespace korven::web;
+using korven::operator""_t;
 
 extern "C" {
 
@@ -95,12 +102,13 @@ EMSCRIPTEN_KEEPALIVE void korven_upload_add(const char* name, const std::uint8_t
   upload.push_back({name, std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length))});
 }
 EMSCRIPTEN_KEEPALIVE const char* korven_upload_check(const char* folder) {
-  answer = uploadRefusal(upload);
+  answer = uploadRefusal(upload, pageLanguage());
   if (answer.empty()) {
     ::mkdir(folder, 0755);  // the page has emptied it
     for (const UploadedFile& f : upload) {
       FILE* out = std::fopen((std::filesystem::path(folder) / f.name).c_str(), "wb");
-      if (out == nullptr || std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size()) answer = "Der Spielstand konnte nicht gelesen werden.";
+      if (out == nullptr || std::fwrite(f.bytes.data(), 1, f.bytes.size(), out) != f.bytes.size())
+        answer = said("Der Spielstand konnte nicht gelesen werden."_t);
       if (out != nullptr) std::fclose(out);
     }
   }
@@ -111,7 +119,7 @@ EMSCRIPTEN_KEEPALIVE const char* korven_upload_check(const char* folder) {
 // The stored files in `folder` made the save as a start reads it: "" or
 // why there is none.
 EMSCRIPTEN_KEEPALIVE const char* korven_whole_save(const char* folder) {
-  answer = wholeSave(folder);
+  answer = wholeSave(folder, pageLanguage());
   return answer.c_str();
 }
 

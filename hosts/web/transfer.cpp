@@ -12,6 +12,7 @@
 #include "common/numbers.h"
 #include "common/racefiles.h"
 #include "common/savecheck.h"
+#include "common/text.h"
 
 namespace korven::web {
 
@@ -36,6 +37,9 @@ const SaveFileKind saveFiles[] = {
     {dueRecordFileName, 0, false},
 };
 constexpr size_t longestRecord = 4096;
+
+// A piece of a reason in the language asked for, as the page shows it.
+std::string say(const Text& text, Language language) { return cp437ToUtf8(text.in(language)); }
 
 std::string upper(std::string name) {
   for (char& c : name)
@@ -74,42 +78,43 @@ bool holdsAGame(std::string_view players) {
 
 }  // namespace
 
-std::string uploadRefusal(std::vector<UploadedFile>& files) {
+std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
   // The upload's file of each kind of save file.
   const UploadedFile* found[std::size(saveFiles)] = {};
   for (const UploadedFile& f : files) {
     const std::string name = upper(f.name);
     const SaveFileKind* k = kindOf(name);
-    if (k == nullptr) return "Die Datei " + f.name + " gehört nicht zu einem Spielstand.";
+    if (k == nullptr) return say("Die Datei "_t, language) + f.name + say(" gehört nicht zu einem Spielstand."_t, language);
     const UploadedFile*& slot = found[static_cast<size_t>(k - saveFiles)];
-    if (slot != nullptr) return name + " ist doppelt dabei.";
+    if (slot != nullptr) return name + say(" ist doppelt dabei."_t, language);
     slot = &f;
   }
   auto fileOf = [&](const char* name) { return found[static_cast<size_t>(kindOf(name) - saveFiles)]; };
   for (const SaveFileKind& k : saveFiles) {
     const UploadedFile* f = found[static_cast<size_t>(&k - saveFiles)];
     if (f == nullptr) {
-      if (k.needed) return std::string("Es fehlt ") + k.name + ".";
+      if (k.needed) return say("Es fehlt "_t, language) + k.name + ".";
       continue;
     }
     const std::string& b = f->bytes;
     if (k.length == 0 ? !recordText(b) : b.size() != k.length)
-      return std::string(k.name) + (k.length == 0 ? " ist nicht der Ablauf eines Spielstands." : " hat nicht die Länge eines Spielstands.");
+      return k.name + say(k.length == 0 ? " ist nicht der Ablauf eines Spielstands."_t : " hat nicht die Länge eines Spielstands."_t,
+                          language);
   }
   if ((fileOf(raceFileName) == nullptr) != (fileOf(fieldCountFileName) == nullptr))
-    return std::string(raceFileName) + " und " + fieldCountFileName + " gehören zusammen.";
-  if (!holdsAGame(fileOf(playerFileName)->bytes)) return std::string(playerFileName) + " enthält kein Spiel.";
+    return raceFileName + say(" und "_t, language) + fieldCountFileName + say(" gehören zusammen."_t, language);
+  if (!holdsAGame(fileOf(playerFileName)->bytes)) return playerFileName + say(" enthält kein Spiel."_t, language);
   for (UploadedFile& f : files) f.name = upper(f.name);
   // The game's own check of a save, as at every start: values the game
   // could never have written are refused, and the stored save stays.
   SaveFiles save;
   for (const UploadedFile& f : files) save[f.name] = f.bytes;
-  const std::vector<SaveProblem> problems = checkSavedGame(save);
+  const std::vector<SaveProblem> problems = checkSavedGame(save, language);
   if (!problems.empty()) return problems.front().file + ": " + cp437ToUtf8(problems.front().reason);
   return "";
 }
 
-std::string wholeSave(const fs::path& folder) {
+std::string wholeSave(const fs::path& folder, Language language) {
   recoverInterruptedSave(folder);
   // Straight through the folder: the page's module stays smaller without
   // the library's folder walk.
@@ -122,7 +127,7 @@ std::string wholeSave(const fs::path& folder) {
     ::closedir(dir);
   }
   for (const std::string& name : others) ::unlink((folder / name).c_str());
-  if (::access((folder / playerFileName).c_str(), F_OK) != 0) return "Es ist noch kein Spiel gespeichert.";
+  if (::access((folder / playerFileName).c_str(), F_OK) != 0) return say("Es ist noch kein Spiel gespeichert."_t, language);
   return "";
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/language.h"
+
 namespace korven::web {
 
 struct UploadedFile {
@@ -14,14 +16,14 @@ struct UploadedFile {
   std::string bytes;
 };
 
-// Why the files of an upload are no save of this game, in German for the
-// player; "" when they are one, and then each file bears its own name, as
-// the game opens it.
-std::string uploadRefusal(std::vector<UploadedFile>& files);
+// Why the files of an upload are no save of this game, for the player in
+// UTF-8 and in the language asked for; "" when they are one, and then each
+// file bears its own name, as the game opens it.
+std::string uploadRefusal(std::vector<UploadedFile>& files, Language language = Language::German);
 
 // Turns the stored files in `folder` into the save as the game would read
 // it at a start: an interrupted save finished or dropped, anything else
-// removed. Why there is nothing to give, in German, or "".
-std::string wholeSave(const std::filesystem::path& folder);
+// removed. Why there is nothing to give, in the language asked for, or "".
+std::string wholeSave(const std::filesystem::path& folder, Language language = Language::German);
 
 }  // namespace korven::web

@@ -3,6 +3,7 @@
 // What a key means is the game's to say (the module's korven_page_key); the
 // page only reports the key's name, its modifiers and whether it repeats.
 import { callGame, deliver, on, currentOffer, layout } from './host.js';
+import { LANGUAGES, wordsIn } from './words.js';
 
 const $ = (id) => document.getElementById(id);
 const BROWSERS = -1;  // the browser's own key
@@ -72,22 +73,19 @@ function openKeyboard(open) {
 // --- the buttons: exactly the keys the wait accepts.
 
 const ARROWS = { ArrowLeft: '\u2190', ArrowRight: '\u2192', ArrowUp: '\u2191', ArrowDown: '\u2193' };
-// The buttons' words in the language of the game's screens.
-const WORDS = {
-  de: { any: 'Weiter', ArrowLeft: 'links', ArrowRight: 'rechts', ArrowUp: 'hoch', ArrowDown: 'runter', Backspace: 'Rücktaste', keyboard: 'Tastatur' },
-  en: { any: 'Continue', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Backspace: 'Backspace', keyboard: 'Keyboard' },
-};
+// The buttons speak the language of the game's screens, taken from the
+// next key wait on, as the game takes it.
 let language = 'de';
-// Taken from the next key wait on, as the game takes it.
+const words = () => wordsIn(language).keys;
 export function setKeyLanguage(l) {
-  if (l in WORDS) language = l;
+  if (LANGUAGES.includes(l)) language = l;
 }
 
 function buttonsFor(offer) {
   const b = (key, label, kind = '') => ({ key, label, kind });
   switch (offer.kind) {
     case 0:
-      return [b(' ', WORDS[language].any, 'wide')];
+      return [b(' ', words().any, 'wide')];
     case 1:
       return [b('ArrowLeft', ARROWS.ArrowLeft), b('ArrowRight', ARROWS.ArrowRight), b('Enter', 'Enter', 'wide')];
     case 2:
@@ -117,7 +115,7 @@ function showButtons(offer) {
     button.dataset.key = key;
     button.textContent = label;
     if (kind) button.className = kind;
-    if (key !== ' ' && WORDS[language][key]) button.setAttribute('aria-label', WORDS[language][key]);
+    if (key !== ' ' && words()[key]) button.setAttribute('aria-label', words()[key]);
     touchKeys.appendChild(button);
   }
 }

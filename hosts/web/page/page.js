@@ -6,23 +6,33 @@ import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from '.
 import { setKeyLanguage, startKeys } from './keys.js';
 import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
 import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
+import { LANGUAGES, onLanguage, say, setPageLanguage } from './words.js';
 
 const SAVE_FOLDER = '/save';
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 
-// --- notes of the page (German, like the game); they fade after a while.
+// A text of the page that is worded again when the player switches the
+// language; a plain string stays as it was said (it may hold the game's
+// words in the language of that moment).
+const words = (name, ...parts) => () => say(name, ...parts);
+const worded = (text) => (typeof text === 'function' ? text() : text || '');
+
+// --- notes of the page, in its language; they fade after a while.
 
 let noteTimer = null;
+let noteText = null;
 function note(text, kind) {
   const el = $('note');
   clearTimeout(noteTimer);
-  el.textContent = text || '';
+  noteText = text;
+  el.textContent = worded(text);
   el.className = kind || '';
   if (!text) return;
   noteTimer = setTimeout(() => {
     el.classList.add('fading');
     noteTimer = setTimeout(() => {
+      noteText = null;
       el.textContent = '';
       el.className = '';
     }, 700);
@@ -32,24 +42,29 @@ function note(text, kind) {
 // A tap on a note puts it away at once.
 $('note').addEventListener('click', () => note(''));
 
+let failureText = null;
 function fail(text) {
   halt();
-  $('failure-text').textContent = text;
+  failureText = text;
+  $('failure-text').textContent = worded(text);
   $('failure').hidden = false;
 }
 $('reload').addEventListener('click', () => location.reload());
 
 // A question of the page, answered with its button or "Abbrechen".
 let asking = false;
+let asked = null;
 function ask(text, yes) {
   return new Promise((resolve) => {
     asking = true;
-    $('ask-text').textContent = text;
-    $('ask-yes').textContent = yes;
+    asked = { text, yes };
+    $('ask-text').textContent = worded(text);
+    $('ask-yes').textContent = worded(yes);
     $('ask').hidden = false;
     $('ask-yes').focus();
     const done = (answer) => {
       asking = false;
+      asked = null;
       $('ask').hidden = true;
       $('ask-yes').onclick = null;
       $('ask-no').onclick = null;
@@ -60,6 +75,16 @@ function ask(text, yes) {
     $('ask-no').onclick = () => done(false);
   });
 }
+
+// What stands on the page takes the new language at once.
+onLanguage(() => {
+  if (noteText && $('note').textContent) $('note').textContent = worded(noteText);
+  if (failureText) $('failure-text').textContent = worded(failureText);
+  if (asked) {
+    $('ask-text').textContent = worded(asked.text);
+    $('ask-yes').textContent = worded(asked.yes);
+  }
+});
 
 // --- the tools
 
@@ -91,39 +116,41 @@ $('download').addEventListener('click', async () => {
   canvas.focus();
   await whenWaiting();
   const result = await download();
-  note(result.error || 'Der Spielstand wurde heruntergeladen.', result.error ? 'error' : '');
+  note(result.error || words('downloaded'), result.error ? 'error' : '');
 });
 
 // The handbooks open beside the game, which keeps the keys.
 for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => canvas.focus());
 
-// --- the language of the game's screens: the player's choice, kept by the
-// page; on the first visit the browser's languages decide (English when
-// they name English before German).
+// --- the language of the page and the game's screens: the player's
+// choice, kept by the page; on the first visit the browser's languages
+// decide (English when they name English before German). The page's texts
+// switch at once, the game's at its next key wait.
 
-const LANGUAGES = { de: 0, en: 1 };
+const GAME_LANGUAGES = { de: 0, en: 1 };  // as the module counts them
 function firstLanguage() {
   try {
     const kept = localStorage.getItem('korven-sprache');
-    if (kept in LANGUAGES) return kept;
+    if (LANGUAGES.includes(kept)) return kept;
   } catch (e) {}
   for (const tag of navigator.languages || [navigator.language || '']) {
     const l = String(tag).toLowerCase().split('-')[0];
-    if (l in LANGUAGES) return l;
+    if (LANGUAGES.includes(l)) return l;
   }
   return 'de';
 }
 let language = firstLanguage();
 let game = null;
 function showLanguage() {
-  for (const l of Object.keys(LANGUAGES)) $('lang-' + l).setAttribute('aria-pressed', String(l === language));
+  for (const l of LANGUAGES) $('lang-' + l).setAttribute('aria-pressed', String(l === language));
+  setPageLanguage(language);
 }
 // The game takes it at its next key wait.
 function tellLanguage() {
   setKeyLanguage(language);
-  if (game) game._korven_set_language(LANGUAGES[language]);
+  if (game) game._korven_set_language(GAME_LANGUAGES[language]);
 }
-for (const l of Object.keys(LANGUAGES)) {
+for (const l of LANGUAGES) {
   $('lang-' + l).addEventListener('click', () => {
     language = l;
     try {
@@ -147,7 +174,7 @@ async function storeFolder(folder) {
   const done = await writeStored(folderFiles(folder));
   if (!done) {
     storageRefused = true;
-    note('Der Browser hat das Speichern abgelehnt (privates Fenster oder kein Platz): der Spielstand ist nicht gespeichert.', 'error');
+    note(words('storeRefused'), 'error');
   } else if (storageRefused) {
     storageRefused = false;
     note('');
@@ -164,12 +191,12 @@ upload.addEventListener('change', async () => {
   if (list.length === 0) return;
   const result = await readUpload(list);
   if (result.error) {
-    note('Nicht geladen: ' + result.error + ' Der bisherige Spielstand bleibt.', 'error');
+    note(say('notLoadedBecause', result.error), 'error');
     return;
   }
   if ((keysDelivered() > 0 || (await gameStored())) &&
-      !(await ask('Der geladene Spielstand ersetzt das Spiel, das hier läuft. Jetzt laden?', 'Laden'))) {
-    note('Nicht geladen. Der bisherige Spielstand bleibt.');
+      !(await ask(words('replaceGame'), words('loadAnswer')))) {
+    note(words('notLoaded'));
     return;
   }
   // The running game must never save over the loaded one: its saves wait,
@@ -179,14 +206,14 @@ upload.addEventListener('change', async () => {
   stopped = new Promise((resolve) => (release = resolve));
   if (await writeStored(result.files)) {
     try {
-      sessionStorage.setItem('korven-note', 'Der Spielstand wurde geladen.');
+      sessionStorage.setItem('korven-note', 'loaded');  // said after the reload
     } catch (e) {}
     location.reload();
     return;
   }
   stopped = null;
   release();
-  note('Nicht geladen: der Browser hat das Speichern abgelehnt. Der bisherige Spielstand bleibt.', 'error');
+  note(words('notLoadedStoreRefused'), 'error');
 });
 
 // Said once a session: a private window keeps the save only while it is open.
@@ -196,7 +223,7 @@ async function tellTemporaryStorage() {
     if (sessionStorage.getItem('korven-temporary')) return;
     sessionStorage.setItem('korven-temporary', '1');
   } catch (e) {}
-  note('Dieses Fenster speichert nur vorübergehend (privates Fenster?): der Spielstand geht verloren, wenn das Fenster geschlossen wird.', 'error');
+  note(words('temporary'), 'error');
 }
 
 // --- start: the font, the stored save into the game's folder, then the game
@@ -205,7 +232,7 @@ const settings = {
   korvenHost: {
     ...consoleSide(storeFolder, fail),
     // The players stopped after a race, and that was saved.
-    stopped: () => note('Das Spiel ist gespeichert. Sie können das Fenster jetzt schließen.'),
+    stopped: () => note(words('stopped')),
   },
   preRun: [
     () => {
@@ -214,7 +241,7 @@ const settings = {
       const font = fetch('font.psf').then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))));
       enableTools(false);
       const stored = oneTab((other) => {
-        if (other) note('Das Spiel ist schon in einem anderen Fenster geöffnet. Es geht hier weiter, sobald jenes geschlossen ist.', 'error');
+        if (other) note(words('otherTab'), 'error');
         else note('');
       })
         .then(openDatabase)
@@ -228,11 +255,11 @@ const settings = {
             tellTemporaryStorage();
           } else {
             storageRefused = true;
-            note('Dieser Browser lässt die Seite nichts speichern (privates Fenster?): das Spiel kann nicht gespeichert werden.', 'error');
+            note(words('noStorage'), 'error');
           }
           settings.removeRunDependency('korven-start');
         })
-        .catch(() => fail('Die Seite konnte nicht vollständig geladen werden. Bitte neu laden.'));
+        .catch(() => fail(words('pageIncomplete')));
     },
   ],
   onRuntimeInitialized: () => {
@@ -242,20 +269,20 @@ const settings = {
     startTransfer(settings);
     startKeys(settings, () => asking);
   },
-  onAbort: () => fail('Das Spiel wurde wegen eines Fehlers beendet. Der zuletzt gespeicherte Spielstand bleibt erhalten.'),
+  onAbort: () => fail(words('gameFault')),
   print: () => {},
 };
 
 try {
-  const text = sessionStorage.getItem('korven-note');
-  if (text) {
+  const name = sessionStorage.getItem('korven-note');
+  if (name) {
     sessionStorage.removeItem('korven-note');
-    note(text);
+    if (typeof say(name) === 'string') note(words(name));
   }
 } catch (e) {}
 layout();
 canvas.focus();
-createKorven(settings).catch(() => fail('Die Seite konnte nicht vollständig geladen werden. Bitte neu laden.'));
+createKorven(settings).catch(() => fail(words('pageIncomplete')));
 
 // The site's files kept for offline play; a new build is taken when served.
 if ('serviceWorker' in navigator) {

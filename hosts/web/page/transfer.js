@@ -1,9 +1,11 @@
 // Download and upload of the save. What makes a save (its files, their
 // records, an interrupted save's remains) is the game's to say: the page
-// hands the files to the module and gets the save back, or the reason in
-// German why there is none. The zip library is loaded only here.
+// hands the files to the module and gets the save back, or the reason why
+// there is none, in the language the page told the module. The zip library
+// is loaded only here.
 import { callGame } from './host.js';
 import { readStored, writeStored } from './storage.js';
+import { say } from './words.js';
 
 const DOWNLOAD_FOLDER = '/download';
 const UPLOAD_FOLDER = '/upload';
@@ -98,7 +100,7 @@ function addToUpload(name, bytes) {
 }
 
 // The files of an upload (zips unpacked) checked by the game: the save's
-// files by name, or the German reason why it is none.
+// files by name, or the reason why it is none.
 export async function readUpload(list) {
   callGame('korven_upload_clear', []);
   for (const file of list) {
@@ -107,7 +109,7 @@ export async function readUpload(list) {
       addToUpload(file.name, bytes);
       continue;
     }
-    const damaged = { error: 'Die Zip-Datei ' + file.name + ' ist beschädigt oder keine Zip-Datei.' };
+    const damaged = { error: say('damagedZip', file.name) };
     const { unzipSync } = await zip();
     let entries;
     const sums = zipChecksums(bytes);

@@ -242,6 +242,15 @@ export async function upload(page, paths, reloads = true) {
 
 export const noteText = (page) => page.$eval('#note', (e) => e.textContent);
 
+// Storage only for this window, as in a private one: the page says so in a
+// note at its start.
+export function storageForThisWindowOnly(page) {
+  return page.evaluateOnNewDocument(() => {
+    navigator.storage.persist = async () => false;
+    navigator.storage.estimate = async () => ({ usage: 0, quota: 10 * 1024 * 1024 });
+  });
+}
+
 // Writes a save (file name -> bytes) into a fresh folder; returns the
 // folder and the paths of its files.
 export function writeSave(label, save) {

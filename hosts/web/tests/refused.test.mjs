@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
-import { start, open, waitFor, text, upload, writeSave, scratchDir, noteText } from './harness.mjs';
+import { start, open, waitFor, text, upload, writeSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { cashOn } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
@@ -124,11 +124,7 @@ test('a load that would replace a game under way asks first; a private window is
   const b = await start('ask');
   try {
     const page = await b.newPage();
-    // Storage only for this window, as in a private one.
-    await page.evaluateOnNewDocument(() => {
-      navigator.storage.persist = async () => false;
-      navigator.storage.estimate = async () => ({ usage: 0, quota: 10 * 1024 * 1024 });
-    });
+    await storageForThisWindowOnly(page);
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
     const temporary = 'der Spielstand geht verloren, wenn das Fenster geschlossen wird';
