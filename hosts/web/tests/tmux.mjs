@@ -8,8 +8,12 @@ export const nativeBin = process.env.KORVEN_NATIVE_BIN || join(sourceDir, 'build
 
 const names = { Enter: 'Enter', Space: 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowDown: 'Down', ArrowUp: 'Up', Backspace: 'BSpace' };
 
+// Each terminal has a socket of its own: a server just told to end may
+// still be going when the next terminal starts, and a new session on its
+// socket would die with it.
+let terminals = 0;
 export function startTerminal(folder) {
-  const socket = `korven-web-test-${process.pid}`;
+  const socket = `korven-web-test-${process.pid}-${++terminals}`;
   const tmux = (...args) => execFileSync('tmux', ['-L', socket, ...args], { encoding: 'utf8' });
   tmux('-f', '/dev/null', 'new-session', '-d', '-s', 'game', '-x', '80', '-y', '25', '-c', folder,
     `env LANG=C.UTF-8 TERM=xterm-256color ${resolve(nativeBin, 'KORVEN1.EXE')}`);
