@@ -154,8 +154,16 @@ export function placeKeys() {
   const side = touchShown() && window.innerWidth > window.innerHeight && window.innerHeight < 600;
   document.body.classList.toggle('side', side);
   document.body.classList.toggle('upright', touchShown() && window.innerHeight > window.innerWidth * 1.2);
-  document.body.classList.toggle('compact', window.innerWidth < 760 || window.innerHeight < 500);
+  document.body.classList.toggle('compact', window.innerWidth < 760 || window.innerHeight < 500 || !toolsFit());
   layout();
+}
+
+// The tools in a row only where the whole row fits: its width depends on
+// the language of its words.
+function toolsFit() {
+  const tools = document.getElementById('tools');
+  document.body.classList.remove('compact');
+  return tools.scrollWidth <= tools.clientWidth;
 }
 
 on('wait', (offer) => {

@@ -3,7 +3,7 @@
 // and the service worker that keeps the site for offline play.
 import createKorven from './korven.js';
 import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from './host.js';
-import { setKeyLanguage, startKeys } from './keys.js';
+import { placeKeys, setKeyLanguage, startKeys } from './keys.js';
 import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
 import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
 import { LANGUAGES, onLanguage, say, setPageLanguage } from './words.js';
@@ -158,6 +158,7 @@ for (const l of LANGUAGES) {
     } catch (e) {}
     showLanguage();
     tellLanguage();
+    placeKeys();
     canvas.focus();
   });
 }

@@ -1,7 +1,8 @@
 // The picture fills the room at the screen sizes people use: at least 70 %
 // of the limiting side, as a whole multiple of the picture or drawn at the
 // next one and shrunk smoothly, so that strokes stay even. The tools stand
-// in one row on laptops and desktops, in a menu on phones.
+// in one row on laptops and desktops, in a menu on phones, and in the menu
+// wherever the row would be cut off.
 // KORVEN_SCREENSHOTS=FOLDER keeps a screenshot of each.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,6 +11,7 @@ import { start, open, waitFor, phone, phoneUpright } from './harness.mjs';
 
 const desktop = (width, height) => ({ viewport: { width, height, deviceScaleFactor: 1 }, userAgent: '' });
 const screens = [
+  ['small-800x600', desktop(800, 600)],
   ['laptop-1280x800', desktop(1280, 800)],
   ['laptop-1366x768', desktop(1366, 768)],
   ['desktop-1920x1080', desktop(1920, 1080)],
@@ -29,7 +31,9 @@ test('the picture fills the room on laptops, desktops and phones held either way
       const m = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         const bar = document.getElementById('bar').getBoundingClientRect();
-        return { width: r.width, height: r.height, bar: bar.height, menu: getComputedStyle(document.getElementById('menu')).display !== 'none', scale: window.korven.stats().scale };
+        const tools = document.getElementById('tools');
+        return { width: r.width, height: r.height, bar: bar.height, menu: getComputedStyle(document.getElementById('menu')).display !== 'none',
+          cut: tools.scrollWidth > tools.clientWidth, scale: window.korven.stats().scale };
       });
       const { width: W, height: H } = device.viewport;
       // The limiting side is the one that the picture's shape meets first.
@@ -40,7 +44,8 @@ test('the picture fills the room on laptops, desktops and phones held either way
         `${label}: shown at ${m.scale.shown} from ${m.scale.drawn}`);
       if (m.scale.shown === m.scale.drawn) assert.ok(Number.isInteger(m.scale.shown));
       assert.ok(m.bar <= 40, `${label}: the tools take one row (${m.bar} px)`);
-      assert.equal(m.menu, device.viewport.isMobile === true, `${label}: the tools in a menu on a phone only`);
+      if (W >= 1280 || device.viewport.isMobile) assert.equal(m.menu, device.viewport.isMobile === true, `${label}: the tools in a menu on a phone only`);
+      if (!m.menu) assert.ok(!m.cut, `${label}: the row of tools is cut off`);
       if (process.env.KORVEN_SCREENSHOTS) await page.screenshot({ path: join(process.env.KORVEN_SCREENSHOTS, `${label}.png`) });
       await page.close();
     }
