@@ -332,6 +332,9 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const LauncherRun help = runOnTerminal(bin, {"--sprache", "en", "--help"}, environment(), scratch_.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(output(help), english);
+  const LauncherRun unknown = runOnTerminal(bin, {"--sprache", "en", "--nope"}, environment(), scratch_.path());
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(output(unknown), "korven: Unknown option \"--nope\".\n" + english);
 
   // The environment, read as the programs read it.
   for (const korven::testing::LocaleCase& c : korven::testing::localeCases) {
