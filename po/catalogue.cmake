@@ -26,6 +26,15 @@ string(ASCII 30 korven_po_open)
 string(ASCII 29 korven_po_close)
 string(ASCII 28 korven_po_backslash)
 
+# A file's text with those characters standing in, so that it can be
+# split into a list of lines.
+function(korven_po_protect text variable)
+  string(REPLACE ";" "${korven_po_semicolon}" text "${text}")
+  string(REPLACE "[" "${korven_po_open}" text "${text}")
+  string(REPLACE "]" "${korven_po_close}" text "${text}")
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The text as written between the quotes of the PO file (its C escapes
 # kept) back in its own characters.
 function(korven_po_restore text variable)
@@ -53,9 +62,7 @@ endfunction()
 # fuzzy) and of one whose msgid comes twice.
 function(korven_read_po file name)
   file(READ "${file}" content)
-  string(REPLACE ";" "${korven_po_semicolon}" content "${content}")
-  string(REPLACE "[" "${korven_po_open}" content "${content}")
-  string(REPLACE "]" "${korven_po_close}" content "${content}")
+  korven_po_protect("${content}" content)
   string(REPLACE "\r" "" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
   list(APPEND lines "")  # the last entry ends like any other
@@ -153,9 +160,7 @@ function(korven_launcher_english file script variable)
     endif()
   endforeach()
   file(READ "${script}" content)
-  string(REPLACE ";" "${korven_po_semicolon}" content "${content}")
-  string(REPLACE "[" "${korven_po_open}" content "${content}")
-  string(REPLACE "]" "${korven_po_close}" content "${content}")
+  korven_po_protect("${content}" content)
   string(REGEX MATCHALL "say '[^']*'" shown "${content}")
   foreach(call IN LISTS shown)
     string(REGEX REPLACE "^say '(.*)'$" "\\1" text "${call}")

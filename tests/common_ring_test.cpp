@@ -46,12 +46,6 @@ RaceField field(const char* firstName) {
 
 std::string read(const fs::path& folder, const char* name) { return readWholeFile(folder / name); }
 
-std::map<std::string, std::string> folderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 // Each program's save as it hands over: what the record then says, and the
 // five files exactly as they were always written.
 struct SaveCase {
@@ -80,10 +74,10 @@ TEST_P(EverySave, RecordsTheNextProgramBesideTheUnchangedFiles) {
   }
   ASSERT_TRUE(saveGameState(s, c.writer, plain.path()));
 
-  std::map<std::string, std::string> files = folderFiles(withRecord.path());
+  std::map<std::string, std::string> files = testing::filesIn(withRecord.path());
   const std::string record = files[dueRecordFileName];
   files.erase(dueRecordFileName);
-  EXPECT_EQ(files, folderFiles(plain.path()));
+  EXPECT_EQ(files, testing::filesIn(plain.path()));
   // One line: the program's file name, a blank, sixteen hexadecimal digits.
   ASSERT_EQ(record.size(), std::string(c.recordName).size() + 18) << record;
   EXPECT_EQ(record.substr(0, record.find(' ')), c.recordName);
@@ -260,9 +254,9 @@ TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
   EXPECT_EQ(read(folder.path(), horseFileName), read(plain.path(), horseFileName));
 
   // Only the record: the files stay, and it fits them.
-  const auto before = folderFiles(folder.path());
+  const auto before = testing::filesIn(folder.path());
   ASSERT_TRUE(saveRecord(NextProgram::RaceDay, {"FRAGE"}, folder.path()));
-  auto after = folderFiles(folder.path());
+  auto after = testing::filesIn(folder.path());
   EXPECT_NE(after[dueRecordFileName], before.at(dueRecordFileName));
   after[dueRecordFileName] = before.at(dueRecordFileName);
   EXPECT_EQ(after, before);

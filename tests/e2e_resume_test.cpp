@@ -43,12 +43,6 @@ void PrintTo(const Stop& c, std::ostream* os) { *os << c.label; }
 
 using Files = std::map<std::string, std::string>;
 
-Files folderFiles(const fs::path& folder) {
-  Files files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 class EndToEndResume : public testing::EndToEndTest, public ::testing::WithParamInterface<Stop> {
  protected:
   // The game as the stable week's save leaves it: one player whose horse is
@@ -88,9 +82,9 @@ class EndToEndResume : public testing::EndToEndTest, public ::testing::WithParam
     ASSERT_TRUE(s.waitFor(resumeText)) << s.screenText();
     EXPECT_EQ(s.text(7, 12, 57), resumeText);
     EXPECT_EQ(s.text(9, 12, 23), "Bitte Taste drücken ...");
-    EXPECT_EQ(folderFiles(folder.path()), lastSave);
+    EXPECT_EQ(testing::filesIn(folder.path()), lastSave);
     ASSERT_TRUE(pressUntilShown(s, "Space", landing)) << s.screenText();
-    EXPECT_EQ(folderFiles(folder.path()), lastSave);
+    EXPECT_EQ(testing::filesIn(folder.path()), lastSave);
   }
 
   // From the odds table, with no bet, into the race.
@@ -125,14 +119,14 @@ class EndToEndResume : public testing::EndToEndTest, public ::testing::WithParam
 
 TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
   ASSERT_NO_FATAL_FAILURE(weekSaved());
-  const Files weekSave = folderFiles(folder.path());
+  const Files weekSave = testing::filesIn(folder.path());
 
   // The race entry's first screen.
   {
     TmuxSession s(options());
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, weekSave, "Bitte wählen Sie Ihr Pferd"));
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
-    EXPECT_EQ(folderFiles(folder.path()), weekSave);
+    EXPECT_EQ(testing::filesIn(folder.path()), weekSave);
   }
 
   // Taken up from its first player, the horse not yet counted; then the
@@ -148,12 +142,12 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
     ASSERT_TRUE(pressUntilShown(s, "Enter", "Bitte wählen Sie den Jockey")) << s.screenText();
     ASSERT_TRUE(pressUntilShown(s, "Enter", "W E T T Q U O T E N")) << s.screenText();
     ASSERT_TRUE(s.waitFor("Welche Wettform möchten Sie, ANNA")) << s.screenText();
-    entrySave = folderFiles(folder.path());
+    entrySave = testing::filesIn(folder.path());
     EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceDay);
     EXPECT_EQ(loadGameState(Program::RaceDay, folder.path()).horse(1, 1).racesRun, 1);
     odds = oddsTable(s);
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
-    EXPECT_EQ(folderFiles(folder.path()), entrySave);
+    EXPECT_EQ(testing::filesIn(folder.path()), entrySave);
   }
 
   // The same odds table again, the bet asked again; stopped in the middle
@@ -166,7 +160,7 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
     ASSERT_NO_FATAL_FAILURE(testing::playRace(s, 8, questions));
     ASSERT_FALSE(has(s.screenText(), "RENNEN BEENDET")) << s.screenText();
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
-    EXPECT_EQ(folderFiles(folder.path()), entrySave);
+    EXPECT_EQ(testing::filesIn(folder.path()), entrySave);
   }
 
   // Again from the odds table; the whole race, then stopped at the end
@@ -177,11 +171,11 @@ TEST_P(EndToEndResume, EveryStopOfTheRaceIsTakenUpAgain) {
     ASSERT_NO_FATAL_FAILURE(startAgainInto(s, entrySave, "W E T T Q U O T E N"));
     ASSERT_NO_FATAL_FAILURE(noBet(s));
     ASSERT_NO_FATAL_FAILURE(toTheEndQuestion(s));
-    settledSave = folderFiles(folder.path());
+    settledSave = testing::filesIn(folder.path());
     EXPECT_NE(settledSave, entrySave);
     EXPECT_EQ(dueRecord(folder.path())->lines, RecordLines{"FRAGE"});
     ASSERT_NO_FATAL_FAILURE(stopProgram(s));
-    EXPECT_EQ(folderFiles(folder.path()), settledSave);
+    EXPECT_EQ(testing::filesIn(folder.path()), settledSave);
   }
 
   // Once more: straight to the end question, the race is not run again.

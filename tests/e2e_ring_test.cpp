@@ -138,8 +138,7 @@ class EndToEndRing : public testing::EndToEndTest {
     int daysLeft = 7;
     int conditionBefore = 0;
     const auto deadline = Clock::now() + 40s;
-    std::string unknown;
-    auto unknownSince = Clock::now();
+    testing::UnknownScreen unknown;
     for (;;) {
       ASSERT_LT(Clock::now(), deadline) << s.screenText();
       const std::string screen = settled(s);
@@ -204,11 +203,7 @@ class EndToEndRing : public testing::EndToEndTest {
       }
       // Nothing known: the program is still busy, or the screen is new to
       // this test; give it a few seconds.
-      if (screen != unknown) {
-        unknown = screen;
-        unknownSince = Clock::now();
-      }
-      ASSERT_LT(Clock::now() - unknownSince, 5s) << "unexpected screen\n" << screen;
+      ASSERT_TRUE(unknown.bearable(screen)) << "unexpected screen\n" << screen;
     }
     EXPECT_EQ(daysLeft, 1);
   }

@@ -32,12 +32,6 @@ GameState announcedGame() {
   return s;
 }
 
-std::map<std::string, std::string> folderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 struct InterruptedCase {
   const char* label;
   NextProgram due;
@@ -84,7 +78,7 @@ TEST_P(InterruptedRace, IsAnnouncedOnItsOwnScreen) {
 TEST_P(InterruptedRace, HandsOverAfterAKeyWithTheFilesUntouched) {
   TestEnv t;
   saveInterrupted(GetParam().due, t.env.folder);
-  const auto before = folderFiles(t.env.folder);
+  const auto before = testing::filesIn(t.env.folder);
   // A key typed before the message does not answer it.
   t.console.typeAhead(" ");
   t.console.type("x");
@@ -92,7 +86,7 @@ TEST_P(InterruptedRace, HandsOverAfterAKeyWithTheFilesUntouched) {
   EXPECT_EQ(t.console.keysLeft(), 0u);
   EXPECT_EQ(t.console.keysRead(), 1);
   EXPECT_EQ(t.random.left(), 0u);
-  EXPECT_EQ(folderFiles(t.env.folder), before);
+  EXPECT_EQ(testing::filesIn(t.env.folder), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resume, InterruptedRace,

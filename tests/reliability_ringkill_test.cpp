@@ -59,7 +59,7 @@ bool childHook(int step) {
 
 // A folder after a save of the given files over it.
 Files savedOver(Files files, const fs::path& save) {
-  for (const auto& [name, bytes] : folderFiles(save)) files[name] = bytes;
+  for (const auto& [name, bytes] : testing::filesIn(save)) files[name] = bytes;
   return files;
 }
 
@@ -106,7 +106,7 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     // The next start recovers first; then the folder must be one whole
     // save: the one before, or one of those begun since, each over the last.
     recoverInterruptedSave(folder.path());
-    const Files now = folderFiles(folder.path());
+    const Files now = testing::filesIn(folder.path());
     std::vector<Files> written;
     Files state = before;
     for (int c = 0; fs::exists(copies.path() / ("save" + std::to_string(c))); ++c)

@@ -26,12 +26,6 @@ struct ProgramCase {
   std::vector<const char*> firstScreen;
 };
 
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 // Plays a two-player game with the soak up to where the program starts;
 // false when the soak found a fault on the way.
 bool playedUpTo(const ProgramCase& p, std::uint64_t seed, const fs::path& folder) {
@@ -65,7 +59,7 @@ TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
       SCOPED_TRACE(::testing::Message() << p.file << ", " << stop.what);
       ScratchFolder folder;
       ASSERT_TRUE(playedUpTo(p, 77, folder.path()));
-      const auto saved = filesOf(folder.path());
+      const auto saved = testing::filesIn(folder.path());
       TmuxSession s(programIn(p, folder.path()));
       bool shown = false;
       for (int i = 0; i < 250 && !shown; ++i) {
@@ -91,7 +85,7 @@ TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
       EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
       EXPECT_EQ(s.paneInfo("#{alternate_on}"), "0") << "still on the game's screen";
       for (const char* text : p.firstScreen) EXPECT_EQ(s.screenText().find(text), std::string::npos) << s.screenText();
-      EXPECT_EQ(filesOf(folder.path()), saved) << "the saved game changed";
+      EXPECT_EQ(testing::filesIn(folder.path()), saved) << "the saved game changed";
     }
   }
 }
@@ -114,7 +108,7 @@ TEST_P(ReliabilityNoKeyboard, EveryProgramEndsWithAMessageAndLeavesTheGameAsItWa
     SCOPED_TRACE(p.file);
     ScratchFolder folder;
     ASSERT_TRUE(playedUpTo(p, 78, folder.path()));
-    const auto saved = filesOf(folder.path());
+    const auto saved = testing::filesIn(folder.path());
     TmuxSession::Options t = programIn(p, folder.path());
     t.input = GetParam().input;
     TmuxSession s(t);
@@ -124,7 +118,7 @@ TEST_P(ReliabilityNoKeyboard, EveryProgramEndsWithAMessageAndLeavesTheGameAsItWa
     EXPECT_EQ(s.modesAfter(), s.modesBefore());
     EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
     EXPECT_EQ(s.paneInfo("#{alternate_on}"), "0") << "still on the game's screen";
-    EXPECT_EQ(filesOf(folder.path()), saved) << "the saved game changed";
+    EXPECT_EQ(testing::filesIn(folder.path()), saved) << "the saved game changed";
   }
 }
 

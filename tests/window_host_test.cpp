@@ -239,12 +239,6 @@ TEST_F(WindowHost, TypedCharactersWithoutAKeyOfTheirOwnAreLeftOutOfNames) {
   EXPECT_EQ(status, 0);
 }
 
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = readWholeFile(entry.path());
-  return files;
-}
-
 // A new game for one player typed into the window, his week with the
 // events in order (charges on days 1, 3, 4 and 5, no ground on day 2,
 // nothing of chance on day 6), the race announced and saved; the window is
@@ -291,7 +285,7 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
   EXPECT_EQ(saved.prizeUnits, 50);
   EXPECT_EQ(dueProgram(folder.path()), NextProgram::RaceEntry);
 
-  const auto before = filesOf(folder.path());
+  const auto before = testing::filesIn(folder.path());
   ASSERT_EQ(play({
                 {"Das Rennen wurde unterbrochen", typed(" ")},
                 {"Bitte wählen Sie Ihr Pferd", press({SDLK_RETURN})},
@@ -304,7 +298,7 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
                  }},
             }),
             0);
-  EXPECT_EQ(filesOf(folder.path()), before);
+  EXPECT_EQ(testing::filesIn(folder.path()), before);
 }
 
 TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {
@@ -346,7 +340,7 @@ TEST_F(WindowHost, AFolderAnotherCopyPlaysInIsRefusedBeforeTheWindowOpens) {
       " true; do sleep 0.02; done; " + testing::shellQuote(window) + " </dev/null; status=$?; kill $holder; exit $status; }");
   EXPECT_EQ(run.status, folderInUseStatus) << run.output;
   EXPECT_NE(run.output.find("Dieses Spiel wird schon in einem anderen Fenster gespielt."), std::string::npos) << run.output;
-  EXPECT_EQ(filesOf(folder.path()), (std::map<std::string, std::string>{{"SPIELER.DAT", "alt"}}));
+  EXPECT_EQ(testing::filesIn(folder.path()), (std::map<std::string, std::string>{{"SPIELER.DAT", "alt"}}));
 }
 
 }  // namespace

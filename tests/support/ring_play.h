@@ -82,6 +82,25 @@ inline bool press(TmuxSession& s, const std::string& key, const std::string& bef
   return pressWhenSettled(s, key, [&](const std::string& now) { return now != before; }, true);
 }
 
+// A screen that none of a loop's rules knows: the program may still be
+// busy, so a screen gets a few seconds before the test calls it unexpected.
+class UnknownScreen {
+ public:
+  // False once this screen has stood unknown for too long.
+  bool bearable(const std::string& screen) {
+    if (screen != screen_) {
+      screen_ = screen;
+      since_ = std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::now() - since_ < std::chrono::seconds(5);
+  }
+  void forget() { screen_.clear(); }
+
+ private:
+  std::string screen_;
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 // The race from its first turn, every question answered: no better start,
 // no spurt, no whip, normal on the home straight, forward in the lanes.
 // Ends at "RENNEN BEENDET", or earlier, on a settled screen, once keys
@@ -90,8 +109,7 @@ inline void playRace(TmuxSession& s, int keys, int& questions) {
   using namespace std::chrono_literals;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + 60s;
-  std::string unknown;
-  auto unknownSince = Clock::now();
+  UnknownScreen unknown;
   for (int pressed = 0; keys == 0 || pressed < keys;) {
     ASSERT_LT(Clock::now(), deadline) << s.screenText();
     const std::string screen = settled(s);
@@ -111,14 +129,10 @@ inline void playRace(TmuxSession& s, int keys, int& questions) {
       if (key != "Space") ++questions;
       ASSERT_TRUE(press(s, key, screen)) << s.screenText();
       ++pressed;
-      unknown.clear();
+      unknown.forget();
       continue;
     }
-    if (screen != unknown) {
-      unknown = screen;
-      unknownSince = Clock::now();
-    }
-    ASSERT_LT(Clock::now() - unknownSince, 5s) << "unexpected screen\n" << screen;
+    ASSERT_TRUE(unknown.bearable(screen)) << "unexpected screen\n" << screen;
   }
   settled(s);
 }
@@ -140,8 +154,7 @@ inline void playDaysUntil(TmuxSession& s, const std::function<bool(const std::st
   using namespace std::chrono_literals;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + 60s;
-  std::string unknown;
-  auto unknownSince = Clock::now();
+  UnknownScreen unknown;
   for (;;) {
     ASSERT_LT(Clock::now(), deadline) << s.screenText();
     const std::string screen = settled(s);
@@ -155,11 +168,7 @@ inline void playDaysUntil(TmuxSession& s, const std::function<bool(const std::st
       ASSERT_TRUE(press(s, "Space", screen)) << s.screenText();
       continue;
     }
-    if (screen != unknown) {
-      unknown = screen;
-      unknownSince = Clock::now();
-    }
-    ASSERT_LT(Clock::now() - unknownSince, 5s) << "unexpected screen\n" << screen;
+    ASSERT_TRUE(unknown.bearable(screen)) << "unexpected screen\n" << screen;
   }
 }
 

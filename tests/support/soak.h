@@ -33,6 +33,7 @@
 #include "management/management.h"
 #include "raceday/context.h"
 #include "raceentry/raceentry.h"
+#include "support/fixtures.h"
 
 namespace korven::testing {
 
@@ -286,13 +287,6 @@ inline std::string checkRaceField(const GameState& s, const RaceField& field, co
   return p.text();
 }
 
-// Every file of a folder by name, with its bytes.
-inline std::map<std::string, std::string> folderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readWholeFile(e.path());
-  return files;
-}
-
 // How long one save of the three game files takes here, in microseconds
 // (a sanitizer build or a busy machine is slower): kill tests spread their
 // kills over twice that.
@@ -359,7 +353,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
       const auto interrupted = running == NextProgram::Management ? interruptedRaceProgram(folder) : std::nullopt;
       if (running == NextProgram::Management && interrupted.value_or(NextProgram::Management) != dueAtStart)
         fail(interrupted ? "a race is taken up that was not stopped" : "the stopped race is not taken up");
-      const auto filesBefore = interrupted || o.interruptPerMille > 0 ? folderFiles(folder)
+      const auto filesBefore = interrupted || o.interruptPerMille > 0 ? filesIn(folder)
                                                                       : std::map<std::string, std::string>{};
       interruptAtKey = 0;
       console.setLanguage(o.languages.at(static_cast<size_t>(runs++) % o.languages.size()));
@@ -389,7 +383,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
         // been run, each with the record of the program that goes on with
         // it. The players start KORVEN1, which must take up a stopped race.
         ++report.interruptions;
-        if (folderFiles(folder) != filesBefore &&
+        if (filesIn(folder) != filesBefore &&
             (running == NextProgram::RaceEntry || dueProgram(folder) != std::optional(running)))
           fail("an interrupted program changed the files");
         if (running != NextProgram::Management) dueAtStart = running;
@@ -409,7 +403,7 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
                                                                         : NextProgram::Management;
       if (next != expected && !(running == NextProgram::RaceDay && next == NextProgram::End))
         fail("hands over to the wrong program");
-      if (interrupted && folderFiles(folder) != filesBefore) fail("changed the files of the interrupted race");
+      if (interrupted && filesIn(folder) != filesBefore) fail("changed the files of the interrupted race");
       // The record and the files were saved together: it names the program
       // that comes next and fits what that program reads.
       if (dueProgram(folder) != std::optional(next)) fail("the record does not name the next program");

@@ -263,3 +263,14 @@ export function writeSave(label, save) {
   }
   return { dir, paths };
 }
+
+// Loads a save (file name -> bytes) through "Spielstand laden" from a
+// folder of its own, which is gone again afterwards.
+export async function uploadSave(page, label, save) {
+  const { dir, paths } = writeSave(label, save);
+  try {
+    await upload(page, paths);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

@@ -3,8 +3,7 @@
 // and Ctrl or Alt with a cursor key is no plain cursor key to a menu.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { start, open, waitFor, text, settled, upload, writeSave, pressUntil } from './harness.mjs';
+import { start, open, waitFor, text, settled, uploadSave, pressUntil } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -32,9 +31,7 @@ test('function keys and held keys in the main menu, Ctrl and Alt in a menu', { t
     await page.keyboard.press('ArrowRight');
     await waitFor(page, (x) => selected(x) !== ja);
 
-    const save = writeSave('keys', fitStable());
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'keys', fitStable());
     const menu = text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'));
     for (const key of ['F1', 'F2', 'F5', 'F11', 'F12']) {
       const cdp = await page.createCDPSession();

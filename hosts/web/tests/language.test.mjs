@@ -4,8 +4,7 @@
 // and what stands stays; after a reload the page keeps the player's choice.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { start, open, waitFor, pageDriver, upload, writeSave } from './harness.mjs';
+import { start, open, waitFor, pageDriver, uploadSave } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, pressUntil } from './play.mjs';
 
@@ -18,9 +17,7 @@ test("the toolbar's language: the browser's first, the week and the race entry i
     await waitFor(page, 'M A R V E N T A');
     const pressed = () => page.evaluate(() => ['de', 'en'].filter((l) => document.getElementById('lang-' + l).getAttribute('aria-pressed') === 'true'));
     assert.deepEqual(await pressed(), ['en']);
-    const save = writeSave('language', fitStable());
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'language', fitStable());
     await waitFor(page, 'Only 6 day(s) until the race.');
     const choose = (language) => page.click('#lang-' + language);
 

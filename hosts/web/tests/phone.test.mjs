@@ -6,8 +6,7 @@
 // of their English letters (F I O, Y N, E W B N).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { start, open, waitFor, upload, writeSave, phone, tapDriver } from './harness.mjs';
+import { start, open, waitFor, uploadSave, phone, tapDriver } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, pressUntil } from './play.mjs';
 
@@ -27,9 +26,7 @@ for (const e of editions) {
       if (e.languages) await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', { get: () => l }), e.languages);
       await open(page, b.url);
       await waitFor(page, 'M A R V E N T A');
-      const save = writeSave(e.label, fitStable());
-      await upload(page, save.paths);
-      rmSync(save.dir, { recursive: true });
+      await uploadSave(page, e.label, fitStable());
       await waitFor(page, e.week);
       const d = tapDriver(page);
       const labels = () => page.$$eval('#touchkeys button', (bs) => bs.map((x) => x.textContent));

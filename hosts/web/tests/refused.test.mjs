@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
-import { start, open, waitFor, text, upload, writeSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
+import { start, open, waitFor, text, upload, writeSave, uploadSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { cashOn } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
@@ -52,9 +52,7 @@ test('bad uploads are refused and the save is kept', { timeout: 120000 }, async 
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('refused', good);
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'refused', good);
     await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
 
     for (const c of cases) {
@@ -91,9 +89,7 @@ test('storage refused: the save fails with the game\'s message and the old save 
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('quota', good);
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'quota', good);
     await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
 
     // From now on every write is refused, as when the quota is used up.
@@ -129,9 +125,7 @@ test('a load that would replace a game under way asks first; a private window is
     await waitFor(page, 'M A R V E N T A');
     const temporary = 'der Spielstand geht verloren, wenn das Fenster geschlossen wird';
     await page.waitForFunction((t) => document.getElementById('note').textContent.includes(t), { timeout: 5000 }, temporary);
-    const first = writeSave('ask-first', good);
-    await upload(page, first.paths);
-    rmSync(first.dir, { recursive: true });
+    await uploadSave(page, 'ask-first', good);
     assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 77777);
     assert.ok(!(await noteText(page)).includes(temporary), 'said once');
 

@@ -8,8 +8,7 @@
 // resume question; and a reload that resumes the saved game after JA.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave, noteText } from './harness.mjs';
+import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, uploadSave, noteText } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
@@ -31,9 +30,7 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('ring', fitStable());
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'ring', fitStable());
     // Saved by the stable week ("N"): straight into the week.
     assert.equal(cashOn(text(await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.'))), 100000);
     const d = pageDriver(page);

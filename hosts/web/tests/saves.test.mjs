@@ -4,8 +4,7 @@
 // was run, never to a race run again; at the end question to the question.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { start, open, waitFor, text, newGame, pageDriver, pressUntil as pressPageUntil, upload, writeSave } from './harness.mjs';
+import { start, open, waitFor, text, newGame, pageDriver, pressUntil as pressPageUntil, uploadSave } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
@@ -40,9 +39,7 @@ test('reloads at RENNEN BEENDET and at the end question never run the race again
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('saves', fitStable());
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'saves', fitStable());
     await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
     const d = pageDriver(page);
     const weekCash = await playWeek(d);

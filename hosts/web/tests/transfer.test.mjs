@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync, zipSync } from 'fflate';
-import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, writeSave, scratchDir } from './harness.mjs';
+import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, upload, uploadSave, scratchDir } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { startTerminal } from './tmux.mjs';
@@ -46,9 +46,7 @@ test('a save goes from the page to the terminal edition and back, the race taken
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('transfer', fitStable({ cash: 123456 }));
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'transfer', fitStable({ cash: 123456 }));
 
     const download = downloader(b, page, scratch);
     const unpack = (label, files) => {
@@ -159,9 +157,7 @@ test('a save stopped halfway downloads as the game finishes or drops it, the rec
     const page = await b.newPage();
     await open(page, b.url);
     await waitFor(page, 'M A R V E N T A');
-    const save = writeSave('halfway', fitStable({ cash: 4242 }));
-    await upload(page, save.paths);
-    rmSync(save.dir, { recursive: true });
+    await uploadSave(page, 'halfway', fitStable({ cash: 4242 }));
     const d = pageDriver(page);
     await playWeek(d);
     await announce(d);
