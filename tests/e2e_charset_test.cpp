@@ -98,10 +98,14 @@ TEST_F(EndToEndCharset, Latin1ShowsTheUmlautsThemselvesInTheirColumns) {
   o.locale = "de_DE.ISO-8859-1";
   o.localePath = locales;
   o.runUnder = "luit -encoding ISO8859-1 --";
+  // The terminal is described as what it is: tmux, which repeats only a
+  // character of ASCII (REP), while the converter hands it the frames'
+  // lines as other characters. How the frames look is up to the converter.
+  o.term = "tmux-256color";
   const auto shown = stableScreen(o);
   const auto reference = utf8Screen();
   expectSameCells(shown, reference, [](char32_t c) { return !isBoxDrawing(c); });
-  EXPECT_EQ(shown[4].substr(0, 14), U"x BARVERMÖGEN ");
+  EXPECT_EQ(shown[4].substr(1, 13), U" BARVERMÖGEN ");
   EXPECT_EQ(shown[1].substr(12, 4), U"JöRG");
 }
 
