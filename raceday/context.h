@@ -179,14 +179,16 @@ void setUpRace(RaceDayContext& ctx);
 // Settles the race the moment it ends, before any key: places, prizes and
 // every change of the horses, jockeys and trainers (with the trainers'
 // draws in their order), then the bets, all made to the game and saved with
-// the outcome in one commit. Once only.
-void settleRace(RaceDayContext& ctx);
+// the outcome in one commit. Once only. False when a failed save's question
+// has taken the race screen's place.
+bool settleRace(RaceDayContext& ctx);
 // The bets of every player on the race's result, paid into the cash; once
 // only (settleRace does it).
 void settleAllBets(RaceDayContext& ctx);
 // Settles the race unless it is settled, then shows the end notice (unless
-// the outcome was taken up from a stop), the notice box, the result table
-// and the owner blocks.
+// the outcome was taken up from a stop or a failed save's question stands
+// where the race was), the notice box, the result table and the owner
+// blocks.
 void showRaceResult(RaceDayContext& ctx);
 // The starter's place in the order of the odds, 1 for the favourite.
 int expectedPlace(const RaceDayContext& ctx, const Starter& starter);
@@ -205,7 +207,8 @@ inline constexpr const char* endQuestionWord = "FRAGE";
 RecordLines outcomeLines(const RaceOutcome& outcome);
 std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const RaceDayContext& ctx);
 // The settled race saved with its outcome, tried again as long as the
-// players want; giving up ends the game (SaveAbandoned).
-void saveSettledRace(RaceDayContext& ctx);
+// players want; giving up ends the game (SaveAbandoned). False when the
+// players were asked, so that the race screen is no longer shown.
+bool saveSettledRace(RaceDayContext& ctx);
 
 }  // namespace korven

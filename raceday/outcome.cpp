@@ -148,12 +148,15 @@ std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const Race
   return out;
 }
 
-void saveSettledRace(RaceDayContext& ctx) {
+bool saveSettledRace(RaceDayContext& ctx) {
+  bool asked = false;
   while (!saveProgress(ctx.state, Program::RaceDay, ctx.state.continueFlag, NextProgram::RaceDay,
                        outcomeLines(ctx.outcome), ctx.env.folder)) {
+    asked = true;
     if (!askToRetryResultSave(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
   }
   ctx.outcome.saved = true;
+  return !asked;
 }
 
 }  // namespace korven

@@ -212,9 +212,9 @@ int valueChange(int starterCount, int place, int expected, float odds) {
   return floorInt((5.0 * (starterCount - place) + (expected - place) * static_cast<double>(odds)) / 10.0);
 }
 
-void settleRace(RaceDayContext& ctx) {
+bool settleRace(RaceDayContext& ctx) {
   RaceOutcome& outcome = ctx.outcome;
-  if (outcome.settled) return;
+  if (outcome.settled) return true;
   RaceState& race = ctx.race;
   outcome.places.clear();
   for (int m = 1; m <= race.starterCount; ++m) {
@@ -241,15 +241,15 @@ void settleRace(RaceDayContext& ctx) {
   }
   outcome.settled = true;
   settleAllBets(ctx);
-  saveSettledRace(ctx);
+  return saveSettledRace(ctx);
 }
 
 void showRaceResult(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
-  settleRace(ctx);
-  // The end notice stands on the race screen; a race taken up after a stop
-  // begins with the notice box.
-  if (!ctx.outcome.resumed) {
+  const bool raceShown = settleRace(ctx);
+  // The end notice stands on the race screen; a race taken up after a stop,
+  // or one whose save had to be tried again, begins with the notice box.
+  if (raceShown && !ctx.outcome.resumed) {
     kit.printAt(19, 2, "RENNEN BEENDET"_t);
     kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_t);
     kit.waitKey();

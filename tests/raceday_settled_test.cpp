@@ -247,8 +247,13 @@ TEST_F(SettledRace, AFailedSaveOfTheOutcomeIsTriedAgainOrEndsWithTheRaceEntrysSa
     injectWriteError(0);
   });
   con.type("xj");  // ignored, then J: the save works now
-  con.atKeysEnd([&] { EXPECT_EQ(con.text(19, 2, 14), "RENNEN BEENDET"); });
-  con.type("xxxx");
+  // The question stands where the race was: no end notice on it, the
+  // notice box comes next.
+  con.atKeysEnd([&] {
+    EXPECT_EQ(con.text(7, 22, 37), "Alle Pferde haben das Rennen beendet.");
+    EXPECT_EQ(con.text(19, 2, 14), std::string(14, ' '));
+  });
+  con.type("xxx");
   showRaceResult(f.ctx);
   EXPECT_EQ(dueRecord(f.folder.path())->lines.at(0), "ERGEBNIS");
 
