@@ -4,8 +4,9 @@
 // second tab that waits with its tools disabled until the first is closed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { dirname, basename } from 'node:path';
-import { start, open, waitFor, noteText, siteDir } from './harness.mjs';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, basename, join } from 'node:path';
+import { start, open, waitFor, noteText, siteDir, scratchDir } from './harness.mjs';
 import { serve } from '../serve.mjs';
 
 test('icons and manifest, 304s on a reload, and offline after the first visit', { timeout: 60000 }, async () => {
@@ -78,5 +79,24 @@ test('the site in a sub-folder of a server', { timeout: 60000 }, async () => {
   } finally {
     server.close();
     await b.close();
+  }
+});
+
+test('the server gives out only the files of its folder, and a bad address does not end it', async () => {
+  const root = scratchDir('serve');
+  mkdirSync(join(root, 'site'));
+  mkdirSync(join(root, 'site-old'));
+  writeFileSync(join(root, 'site', 'index.html'), 'hier');
+  writeFileSync(join(root, 'site-old', 'secret.txt'), 'geheim');
+  const { server, url } = await serve(join(root, 'site'), 0);
+  try {
+    const status = async (path) => (await fetch(url + path)).status;
+    assert.equal(await status('..%2fsite-old/secret.txt'), 403);
+    assert.equal(await status('%2e%2e%2fsite-old%2fsecret.txt'), 403);
+    assert.equal(await status('%'), 400);
+    assert.equal(await status(''), 200);
+  } finally {
+    server.close();
+    rmSync(root, { recursive: true, force: true });
   }
 });
