@@ -70,12 +70,9 @@ bool writeAndSync(const fs::path& path, const std::string& bytes) {
 bool (*folderSyncHook)(const fs::path&) = nullptr;
 
 bool syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  const bool ok = ::fsync(fd) == 0 || failed(errno);
-  ::close(fd);
+  if (const int error = syncFolderDurably(folder)) return failed(error);
   // A store that refuses has no errno of its own.
-  return ok && (folderSyncHook == nullptr || folderSyncHook(folder) || failed(0));
+  return folderSyncHook == nullptr || folderSyncHook(folder) || failed(0);
 }
 
 bool renameFile(const fs::path& from, const fs::path& to) {
@@ -108,6 +105,14 @@ int writeFileDurably(const fs::path& path, std::string_view bytes) {
     return error;
   }
   return ::close(fd) == 0 ? 0 : errno;
+}
+
+int syncFolderDurably(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
 }
 
 std::string readWholeFile(const fs::path& path) {

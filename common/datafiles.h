@@ -81,6 +81,9 @@ GameState loadGameState(Program reader, const std::filesystem::path& folder);
 // Writes a whole file and flushes it to the disk: 0, or the errno of the
 // step that failed.
 int writeFileDurably(const std::filesystem::path& path, std::string_view bytes);
+// Flushes a folder's names (a rename, a removal) to the disk: 0, or the
+// errno.
+int syncFolderDurably(const std::filesystem::path& folder);
 
 // Reads a whole file, "" when it is missing.
 std::string readWholeFile(const std::filesystem::path& path);

@@ -54,6 +54,24 @@ constexpr int altDown = 160;
 constexpr int altPageDown = 161;
 constexpr int altIns = 162;
 constexpr int altDel = 163;
+
+// The cursor and editing keys with their codes alone, with Ctrl and with
+// Alt, and the code a host delivers for one with its modifiers: with both,
+// Alt's, which a PC keyboard gives first. Any other key keeps its code.
+struct ModifiedCodes {
+  int plain, ctrl, alt;
+};
+inline constexpr ModifiedCodes modifiedCodes[] = {
+    {up, ctrlUp, altUp},       {down, ctrlDown, altDown},       {left, ctrlLeft, altLeft},
+    {right, ctrlRight, altRight}, {home, ctrlHome, altHome},    {end, ctrlEnd, altEnd},
+    {ins, ctrlIns, altIns},    {del, ctrlDel, altDel},          {pageUp, ctrlPageUp, altPageUp},
+    {pageDown, ctrlPageDown, altPageDown},
+};
+constexpr int withModifiers(int plain, bool ctrl, bool alt) {
+  for (const ModifiedCodes& k : modifiedCodes)
+    if (k.plain == plain) return alt ? k.alt : ctrl ? k.ctrl : plain;
+  return plain;
+}
 // F1..F10 are 59..68, F11 and F12 133 and 134.
 constexpr int function(int n) { return n <= 10 ? 58 + n : 122 + n; }
 // Any other key that has no place in the key model.

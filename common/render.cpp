@@ -58,27 +58,7 @@ std::optional<Font> fontFromPsf(std::string_view bytes) {
 }
 
 void renderScreen(const ScreenBuffer& screen, const Font& font, Picture& picture) {
-  std::uint8_t* const out = picture.rgba.data();
-  auto rgba = [](int colour) {
-    const std::uint32_t c = vgaPalette[static_cast<size_t>(colour & 15)];
-    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                       static_cast<std::uint8_t>(c), 255};
-  };
-  const bool cursor = screen.cursorVisible;
-  for (int r = 1; r <= screenRows; ++r) {
-    for (int c = 1; c <= screenColumns; ++c) {
-      const Cell& cell = screen.at(r, c);
-      const auto fg = rgba(cell.fg);
-      const auto bg = rgba(cell.bg);
-      const std::uint8_t* glyph = &font.rows[static_cast<size_t>(cell.ch) * glyphHeight];
-      const bool cursorHere = cursor && r == screen.row && c == screen.column;
-      for (int y = 0; y < glyphHeight; ++y) {
-        const unsigned bits = cursorHere && y >= glyphHeight - 2 ? 0xFFu : glyph[y];
-        std::uint8_t* p = out + ((static_cast<size_t>((r - 1) * glyphHeight + y) * pictureWidth) + static_cast<size_t>((c - 1) * glyphWidth)) * 4;
-        for (int x = 0; x < glyphWidth; ++x, p += 4) std::memcpy(p, ((bits >> (7 - x)) & 1u) != 0 ? fg.data() : bg.data(), 4);
-      }
-    }
-  }
+  renderScreenScaled(screen, font, 1, picture.rgba);
 }
 
 void renderScreenScaled(const ScreenBuffer& screen, const Font& font, int scale, std::vector<std::uint8_t>& rgba) {

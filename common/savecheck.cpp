@@ -90,16 +90,18 @@ std::string place(int player, const Text& what, int slot, Language language) {
 
 // --- SPIELER.DAT
 
+// The header's letters are read back as the game writes them: a letter of
+// no value comes back as another one.
 Reason headerProblem(const std::string& rec, Language language) {
   const char flag = rec[0], rule = rec[6], chance = rec[7];
-  if (flag != 'N' && flag != 'J' && flag != ' ')
+  if (encodeContinueFlag(decodeContinueFlag(flag)) != flag)
     return say("Das Kennzeichen der Fortsetzung ist nicht J, N oder leer."_t, language);
   if (auto r = firstOutOfRange(
           "", rec, {{"Der Rennzähler"_t, 1, 3, 0, 10}, {"Die Zahl der Spieler"_t, 4, 2, 1, maxPlayers}}, language))
     return r;
-  if (rule != 'A' && rule != 'F' && rule != ' ')
+  if (encodeStartRule(decodeStartRule(rule)) != rule)
     return say("Die Regel der Startplätze ist nicht A, F oder leer."_t, language);
-  if (chance != 'J' && chance != 'N' && chance != ' ')
+  if (encodeAdvanceRule(decodeAdvanceRule(chance)) != chance)
     return say("Die Regel des Vorrückens ist nicht J, N oder leer."_t, language);
   const float prize = valueOf(rec, 8, 4);
   if (prize != 0)

@@ -83,11 +83,7 @@ int probeSaveFolder(const fs::path& folder) {
   // less is found out here.
   int error = writeFileDurably(temp, std::string(8192, ' '));
   if (error == 0 && ::rename(temp.c_str(), done.c_str()) != 0) error = errno;
-  if (error == 0) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) error = errno;
-    if (fd >= 0) ::close(fd);
-  }
+  if (error == 0) error = syncFolderDurably(folder);
   if (error == 0 && ::unlink(done.c_str()) != 0) error = errno;
   ::unlink(temp.c_str());
   ::unlink(done.c_str());
@@ -108,6 +104,11 @@ std::string saveErrorCause(int error, Language language) {
     default: break;
   }
   return in("Systemfehler "_t, language) + std::to_string(error) + " (" + std::strerror(error) + ")";
+}
+
+void printFolderAndCause(Console& con, int row, int column, const fs::path& folder, size_t folderWidth, int error) {
+  con.printAt(row, column, std::string("Ordner: "_t.in(con.language())) + folderText(folder, folderWidth));
+  con.printAt(row + 1, column, std::string("Grund:  "_t.in(con.language())) + saveErrorCause(error, con.language()));
 }
 
 std::string folderText(const fs::path& folder, size_t width) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/console.h"
 #include "common/language.h"
 
 namespace korven {
@@ -44,6 +45,12 @@ std::string saveErrorCause(int error, Language language = Language::German);
 
 // The folder's whole path, cut at the front to at most width characters.
 std::string folderText(const std::filesystem::path& folder, size_t width);
+
+// A failed save's screen names its folder ("Ordner: ", the path cut to
+// folderWidth) and the cause ("Grund:  ") on two lines from (row, column),
+// in the colours set and the console's language.
+void printFolderAndCause(Console& con, int row, int column, const std::filesystem::path& folder,
+                         size_t folderWidth, int error);
 
 // The messages a host gives before or after the game (UTF-8), one line
 // each, the last one saying how to go on.

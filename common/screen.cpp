@@ -141,19 +141,12 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
   return buffer;
 }
 
-void Kit::writeLines(const Panel& panel, const std::string_view* lines, size_t count) {
+void Kit::tell(const Panel& panel, const Lines& lines, Wait wait) {
   if (panel.colours) con.setColor(panel.colours->fg, panel.colours->bg);
   for (int i = 0; i < panel.lineCount; ++i) {
     const size_t at = static_cast<size_t>(i);
-    con.printAt(panel.row + i, panel.column, at < count ? lines[at] : std::string_view());
+    con.printAt(panel.row + i, panel.column, at < lines.size() ? text(lines[at]) : std::string());
   }
-}
-
-void Kit::tell(const Panel& panel, const Lines& lines, Wait wait) {
-  std::vector<std::string> texts;
-  for (const ScreenText& line : lines) texts.push_back(text(line));
-  const std::vector<std::string_view> views(texts.begin(), texts.end());
-  writeLines(panel, views.data(), views.size());
   if (wait == Wait::ForKey) waitKey();
 }
 
@@ -183,9 +176,13 @@ void Kit::blankLine(const Panel& panel, int line) {
 bool Kit::confirm(const Panel& panel) {
   const PanelPlace& question = panel.question.value();
   place(question, "  JA       NEIN "_t);
-  const int choice = choose({"  JA  "_t, " NEIN "_t}, Across{.row = question.row, .firstColumn = question.column, .step = 11});
+  const int choice = chooseYesNo(question.row, question.column);
   con.printAt(question.row, question.column, question.blank.fg, question.blank.bg, blanks(static_cast<size_t>(question.width)));
   return choice == 1;
+}
+
+int Kit::chooseYesNo(int row, int column) {
+  return choose({"  JA  "_t, " NEIN "_t}, Across{.row = row, .firstColumn = column, .step = 11});
 }
 
 std::string firstChars(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }

@@ -207,10 +207,12 @@ class Kit {
   void blankLine(const Panel& panel, int line);
   // JA/NEIN at the panel's question; true for JA.
   bool confirm(const Panel& panel);
+  // JA and NEIN as a menu across the row from column, over the row's
+  // "  JA       NEIN ": 1 = JA, 2 = NEIN.
+  int chooseYesNo(int row, int column);
 
  private:
   void place(const PanelPlace& place, const ScreenText& text);
-  void writeLines(const Panel& panel, const std::string_view* lines, size_t count);
   MenuColours colours_;
 };
 

@@ -86,6 +86,8 @@ class Text {
     const auto l = static_cast<std::size_t>(language);
     return {texts_[l], sizes_[l]};
   }
+  // The text as a message outside the screen shows it (UTF-8).
+  std::string utf8(Language language) const { return cp437ToUtf8(in(language)); }
   // The keys the text names, in its order ("JN" for "(J)a (N)ein"); the
   // same number in both languages, digits the same.
   std::string keys(Language language) const { return std::string(keyletters::keysOf(in(language)).view()); }

@@ -11,22 +11,18 @@
 
 namespace korven {
 
+// Where the week stands. Between two turns, as saved: the day and the
+// player whose turn comes next (day 7 once the six days are played), the
+// event of that day once its first player has met it, and the events drawn
+// so far.
 struct WeekState {
   int day = 0;            // 1..6
   int currentPlayer = 0;  // 1..playerCount
   int dayEvent = 0;       // 1..6
   std::array<bool, 7> eventUsed{};  // 1..6
 };
-
-// Where a week stands between two turns: the day and the player whose
-// turn comes next (day 7 once the six days are played), the event of that
-// day once its first player has met it, and the events drawn so far.
-struct WeekPoint {
-  int day = 1;
-  int player = 1;
-  int dayEvent = 0;
-  std::array<bool, 7> eventUsed{};  // 1..6
-};
+// A new week: the first player's turn of day 1, nothing drawn.
+inline constexpr WeekState weekStart{1, 1, 0, {}};
 
 struct ManagementContext {
   explicit ManagementContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, managementMenuColours) {}
@@ -37,7 +33,7 @@ struct ManagementContext {
   GameState state;
   WeekState week;
   // The point a saved week goes on from, found at the start.
-  std::optional<WeekPoint> resumeAt;
+  std::optional<WeekState> resumeAt;
 
   double r() { return env.random.next(); }
   // A text of the catalogue in the players' language, to build a line of.
@@ -127,6 +123,9 @@ int pickHorse(ManagementContext& ctx);
 // choices or ZURÜCK, which clears the message and gives 3); and the two
 // refusals of a stable that cannot take another horse (true when refused).
 void refuseInPanel(ManagementContext& ctx, const Text& title, const Lines& lines);
+// The lines until a key, then the panel blank, title and all: the action
+// is over.
+void endWithMessage(ManagementContext& ctx, const Text& title, const Lines& lines);
 int twoChoicesOrBack(ManagementContext& ctx, const Text& title, const Text& firstLine, const Text& itemLine,
                      const Text& firstItem, const Text& secondItem);
 bool noRoomForAnotherHorse(ManagementContext& ctx, const Text& title);
@@ -178,9 +177,9 @@ SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx);
 // Commits the game with the point of the week that comes next. A failed
 // save is offered again (with the status screen redrawn when it was shown)
 // until the players give up, which ends the game (SaveAbandoned).
-void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusShown);
+void saveWeekPoint(ManagementContext& ctx, const WeekState& next, bool statusShown);
 // The point of the week the last save recorded, when it fits the files.
-std::optional<WeekPoint> savedWeekPoint(ManagementContext& ctx);
+std::optional<WeekState> savedWeekPoint(ManagementContext& ctx);
 // The question after a failed save, with its folder and cause: true to try
 // again.
 bool askToRetrySave(ManagementContext& ctx);

@@ -25,12 +25,6 @@ void endWithKey(ManagementContext& ctx) {
   ctx.kit.clear(stablePanel);
 }
 
-// A refusal until a key; the action is over.
-void refuse(ManagementContext& ctx, const Text& title, const Lines& lines) {
-  tellStable(ctx.kit, title, lines);
-  endWithKey(ctx);
-}
-
 // Ground and stables grow the same way: by 1 or 2 units up to 10, refused
 // only when the player is already in debt; the price is not compared with
 // the cash.
@@ -38,11 +32,11 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
   Kit& kit = ctx.kit;
   Player& pl = ctx.player();
   if (units >= 10) {
-    refuse(ctx, texts.title, {texts.limit1, biggerLine});
+    endWithMessage(ctx, texts.title, {texts.limit1, biggerLine});
     return;
   }
   if (pl.cash < 0) {
-    refuse(ctx, texts.title, {texts.debt1, debtLine2});
+    endWithMessage(ctx, texts.title, {texts.debt1, debtLine2});
     return;
   }
   tellStable(kit, texts.title, {texts.question1, "vergrößert werden?"_t});
@@ -54,7 +48,7 @@ void extendUnits(ManagementContext& ctx, int& units, const ExtensionTexts& texts
   const int n = choice;
   if (units + n > 10) {
     kit.clear(stablePanel);
-    refuse(ctx, texts.title, {texts.limit1, biggerLine});
+    endWithMessage(ctx, texts.title, {texts.limit1, biggerLine});
     return;
   }
   pl.cash -= 500000.0f * static_cast<float>(n);

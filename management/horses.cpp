@@ -50,10 +50,7 @@ float saleOffer(ManagementContext& ctx, int slot) {
 
 int pickHorse(ManagementContext& ctx) {
   MenuItems names;
-  for (int k = 1; k <= ctx.player().horseCount; ++k) {
-    names.push_back(firstChars(ctx.horse(k).name, 10));
-    ctx.con.printAt(k + 6, 32, ctx.kit.text(names.back()));
-  }
+  for (int k = 1; k <= ctx.player().horseCount; ++k) names.push_back(firstChars(ctx.horse(k).name, 10));
   return ctx.kit.choose(names, Down{.row = 6, .column = 32});
 }
 
@@ -65,6 +62,11 @@ void tellStable(Kit& kit, const Text& title, const Lines& lines, Wait wait) {
 void refuseInPanel(ManagementContext& ctx, const Text& title, const Lines& lines) {
   tellStable(ctx.kit, title, lines, Wait::ForKey);
   ctx.kit.clearLines(stablePanel);
+}
+
+void endWithMessage(ManagementContext& ctx, const Text& title, const Lines& lines) {
+  tellStable(ctx.kit, title, lines, Wait::ForKey);
+  ctx.kit.clear(stablePanel);
 }
 
 int twoChoicesOrBack(ManagementContext& ctx, const Text& title, const Text& firstLine, const Text& itemLine,

@@ -21,8 +21,8 @@ namespace {
 
 constexpr const char* weekWord = "WOCHE";
 
-std::string weekLine(const WeekPoint& w) {
-  std::string line = std::string(weekWord) + " " + std::to_string(w.day) + " " + std::to_string(w.player) + " " +
+std::string weekLine(const WeekState& w) {
+  std::string line = std::string(weekWord) + " " + std::to_string(w.day) + " " + std::to_string(w.currentPlayer) + " " +
                      std::to_string(w.dayEvent) + " ";
   for (int e = 1; e <= 6; ++e) line += w.eventUsed[static_cast<size_t>(e)] ? '1' : '0';
   return line;
@@ -37,15 +37,15 @@ std::optional<int> count(const std::string& word) {
   return n;
 }
 
-std::optional<WeekPoint> parseWeekLine(const std::string& line, int playerCount) {
+std::optional<WeekState> parseWeekLine(const std::string& line, int playerCount) {
   const std::vector<std::string> words = wordsOf(line);
   if (words.size() != 5 || words[0] != weekWord) return std::nullopt;
   const auto day = count(words[1]), player = count(words[2]), event = count(words[3]);
   if (!day || !player || !event) return std::nullopt;
   const std::string& flags = words[4];
-  WeekPoint w;
+  WeekState w;
   w.day = *day;
-  w.player = *player;
+  w.currentPlayer = *player;
   w.dayEvent = *event;
   if (flags.size() != 6 || flags.find_first_not_of("01") != std::string::npos) return std::nullopt;
   int drawn = 0;
@@ -53,10 +53,10 @@ std::optional<WeekPoint> parseWeekLine(const std::string& line, int playerCount)
     w.eventUsed[static_cast<size_t>(e)] = flags[static_cast<size_t>(e - 1)] == '1';
     drawn += w.eventUsed[static_cast<size_t>(e)] ? 1 : 0;
   }
-  if (w.day < 1 || w.day > 7 || w.player < 1 || w.player > playerCount) return std::nullopt;
-  if (w.day == 7 && w.player != 1) return std::nullopt;
+  if (w.day < 1 || w.day > 7 || w.currentPlayer < 1 || w.currentPlayer > playerCount) return std::nullopt;
+  if (w.day == 7 && w.currentPlayer != 1) return std::nullopt;
   // One event is drawn on each day, at the turn of its first player.
-  const bool drawnToday = w.player > 1;
+  const bool drawnToday = w.currentPlayer > 1;
   if (drawn != w.day - 1 + (drawnToday ? 1 : 0)) return std::nullopt;
   if (drawnToday != (w.dayEvent != 0)) return std::nullopt;
   if (drawnToday && (w.dayEvent > 6 || !w.eventUsed[static_cast<size_t>(w.dayEvent)])) return std::nullopt;
@@ -78,14 +78,13 @@ bool askToRetrySave(ManagementContext& ctx) {
   ctx.kit.printAt(9, 22, "werden. Noch einmal versuchen?"_t);
   ctx.con.setColor(0, 7);
   ctx.kit.drawBox(15, 9, 61, 5);
-  ctx.con.printAt(16, 11, ctx.text("Ordner: "_t) + folderText(ctx.env.folder, 51));
-  ctx.con.printAt(17, 11, ctx.text("Grund:  "_t) + saveErrorCause(error, ctx.con.language()));
+  printFolderAndCause(ctx.con, 16, 11, ctx.env.folder, 51, error);
   ctx.kit.printAt(19, 11, "NEIN beendet das Spiel ohne diese Speicherung;"_t);
   ctx.kit.printAt(20, 11, "der zuletzt ganz gespeicherte Spielstand bleibt."_t);
   return yesNoAcross(ctx, 11) == 1;
 }
 
-void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusShown) {
+void saveWeekPoint(ManagementContext& ctx, const WeekState& next, bool statusShown) {
   // A week begun without the title keeps going without it; after the title
   // (and for a new game) the next start shows it again.
   const ContinueFlag flag = ctx.state.continueFlag == ContinueFlag::GoOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
@@ -96,7 +95,7 @@ void saveWeekPoint(ManagementContext& ctx, const WeekPoint& next, bool statusSho
   }
 }
 
-std::optional<WeekPoint> savedWeekPoint(ManagementContext& ctx) {
+std::optional<WeekState> savedWeekPoint(ManagementContext& ctx) {
   const auto lines = dueLines(NextProgram::Management, ctx.env.folder);
   if (!lines || lines->size() != 1) return std::nullopt;
   return parseWeekLine(lines->front(), ctx.state.playerCount);

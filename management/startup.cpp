@@ -10,11 +10,6 @@ namespace korven {
 
 namespace {
 
-// JA/NEIN across a row from column 33: 1 = JA, 2 = NEIN.
-int chooseYesNo(Kit& kit, int row) {
-  return kit.choose({"  JA  "_t, " NEIN "_t}, Across{.row = row, .firstColumn = 33, .step = 11});
-}
-
 void titleScreen(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   kit.setColor(7, 1);
@@ -98,7 +93,7 @@ std::array<NewPlayer, maxPlayers> askNames(ManagementContext& ctx, int n) {
     kit.setColor(4, 7);
     kit.printAt(2 * n + 12, 9, " EINGABEN OKAY?"_t);
     kit.printAt(2 * n + 12, 33, "  JA       NEIN "_t);
-    if (chooseYesNo(kit, 2 * n + 12) == 1) return names;
+    if (kit.chooseYesNo(2 * n + 12, 33) == 1) return names;
   }
 }
 
@@ -109,14 +104,14 @@ void newGame(ManagementContext& ctx) {
   const auto names = askNames(ctx, n);
   startNewGame(ctx.state, names, n);
   // The new game is kept from the moment its names are confirmed.
-  saveWeekPoint(ctx, WeekPoint{}, false);
+  saveWeekPoint(ctx, weekStart, false);
 }
 
 }  // namespace
 
 int yesNoAcross(ManagementContext& ctx, int row) {
   ctx.kit.printAt(row, 33, 7, 0, "  JA       NEIN "_t);
-  return chooseYesNo(ctx.kit, row);
+  return ctx.kit.chooseYesNo(row, 33);
 }
 
 void beginNewGame(ManagementContext& ctx) {

@@ -27,12 +27,6 @@ void tell(ManagementContext& ctx, const Lines& lines, Wait wait = Wait::No) {
   tellStable(ctx.kit, trainingTitle, lines, wait);
 }
 
-// The message until a key, and the training is over.
-void endWithMessage(ManagementContext& ctx, const Lines& lines) {
-  tell(ctx, lines, Wait::ForKey);
-  ctx.kit.clear(stablePanel);
-}
-
 // The capacity of this training, or -1 when there is no ground to train on.
 int openTraining(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
@@ -42,13 +36,13 @@ int openTraining(ManagementContext& ctx) {
   // Without a ground of his own: whether one is free, then its rent.
   const int g = floorInt(ctx.r() * 3);
   if (g == 0) {
-    endWithMessage(ctx, {"Zur Zeit ist leider kein"_t, "Trainingsgelände frei."_t});
+    endWithMessage(ctx, trainingTitle, {"Zur Zeit ist leider kein"_t, "Trainingsgelände frei."_t});
     return -1;
   }
   const float rent = static_cast<float>((floorInt(ctx.r() * 20) + 1) * 1000 * g);
   const std::string rentLine = ctx.text("betragen DM "_t) + numberText(rent);
   if (pl.cash < rent) {
-    endWithMessage(ctx, {"Die Mietkosten für das Trainingsgelände"_t, rentLine,
+    endWithMessage(ctx, trainingTitle, {"Die Mietkosten für das Trainingsgelände"_t, rentLine,
                          "Leider haben Sie nicht genug Bargeld."_t});
     return -1;
   }
@@ -194,7 +188,7 @@ int countTrainableHorses(const GameState& state, int player) {
 void trainHorses(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   if (ctx.player().horseCount == 0) {
-    endWithMessage(ctx, {"Sie haben keine Pferde zum trainieren."_t});
+    endWithMessage(ctx, trainingTitle, {"Sie haben keine Pferde zum trainieren."_t});
     return;
   }
   const int capacity = openTraining(ctx);

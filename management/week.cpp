@@ -37,13 +37,13 @@ void runWeek(ManagementContext& ctx) {
   drawStatusFrames(ctx);
   paintStatusPanels(ctx);
   drawStatusLabels(ctx);
-  const WeekPoint from = ctx.resumeAt.value_or(WeekPoint{});
+  const WeekState from = ctx.resumeAt.value_or(weekStart);
   ctx.resumeAt.reset();
   ctx.week.eventUsed = from.eventUsed;
   for (ctx.week.day = from.day; ctx.week.day <= 6; ++ctx.week.day) {
-    if (ctx.week.day == from.day && from.player > 1) {
+    if (ctx.week.day == from.day && from.currentPlayer > 1) {
       ctx.week.dayEvent = from.dayEvent;
-      runDay(ctx, from.player);
+      runDay(ctx, from.currentPlayer);
     } else {
       runDay(ctx);
     }
@@ -57,20 +57,20 @@ void runDay(ManagementContext& ctx, int firstPlayer) {
   // Each event comes once a week; draw again until an unused one turns up.
   // The day's event is drawn before the first player's turn, so his turn's
   // draws come after it; a week that goes on with a later player has it.
-  while (firstPlayer == 1) {
-    const int event = floorInt(ctx.r() * 6) + 1;
-    if (!ctx.week.eventUsed[static_cast<size_t>(event)]) {
-      ctx.week.eventUsed[static_cast<size_t>(event)] = true;
-      ctx.week.dayEvent = event;
-      break;
-    }
+  if (firstPlayer == 1) {
+    int event = 0;
+    do {
+      event = floorInt(ctx.r() * 6) + 1;
+    } while (ctx.week.eventUsed[static_cast<size_t>(event)]);
+    ctx.week.eventUsed[static_cast<size_t>(event)] = true;
+    ctx.week.dayEvent = event;
   }
   for (ctx.week.currentPlayer = firstPlayer; ctx.week.currentPlayer <= ctx.state.playerCount;
        ++ctx.week.currentPlayer) {
     playerTurn(ctx);
     // The turn is kept: a stop from here on goes on with the next one.
-    WeekPoint next{ctx.week.day, ctx.week.currentPlayer + 1, ctx.week.dayEvent, ctx.week.eventUsed};
-    if (next.player > ctx.state.playerCount) next = WeekPoint{ctx.week.day + 1, 1, 0, ctx.week.eventUsed};
+    WeekState next{ctx.week.day, ctx.week.currentPlayer + 1, ctx.week.dayEvent, ctx.week.eventUsed};
+    if (next.currentPlayer > ctx.state.playerCount) next = WeekState{ctx.week.day + 1, 1, 0, ctx.week.eventUsed};
     saveWeekPoint(ctx, next, true);
   }
 }

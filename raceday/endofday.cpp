@@ -31,8 +31,7 @@ void reportFailedSave(RaceDayContext& ctx) {
   kit.printAt(16, 22, "werden. Bitte Taste drücken und"_t);
   kit.printAt(17, 22, "noch einmal versuchen."_t);
   kit.setColor(7, 0);
-  kit.printAt(20, 22, kit.text("Ordner: "_t + folderText(ctx.env.folder, 50)));
-  kit.printAt(21, 22, kit.text("Grund:  "_t + saveErrorCause(error, ctx.con.language())));
+  printFolderAndCause(ctx.con, 20, 22, ctx.env.folder, 50, error);
   kit.waitKey();
 }
 

@@ -23,7 +23,6 @@ void loadRaceDay(RaceDayContext& ctx) {
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.
   if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.folder)) {
-    ctx.racePurse = static_cast<float>(ctx.state.prizeUnits) * 1000.0f;
     if (auto outcome = outcomeFromLines(*lines, ctx)) ctx.outcome = std::move(*outcome);
     else ctx.endQuestionDue = true;
   }

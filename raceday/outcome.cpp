@@ -73,8 +73,7 @@ bool askToRetryResultSave(RaceDayContext& ctx) {
   kit.setColor(7, 4);
   kit.drawBox(5, 9, 61, 9);
   kit.printAt(7, 12, "Das Ergebnis des Rennens konnte nicht gespeichert werden."_t);
-  kit.printAt(9, 12, kit.text("Ordner: "_t + folderText(ctx.env.folder, 50)));
-  kit.printAt(10, 12, kit.text("Grund:  "_t + saveErrorCause(error, ctx.con.language())));
+  printFolderAndCause(ctx.con, 9, 12, ctx.env.folder, 50, error);
   const Text& retry = "Noch einmal versuchen? (J)a (N)ein"_t;
   kit.printAt(12, 12, retry);
   kit.printAt(13, 12, "Bei (N)ein endet das Spiel; beim nächsten Start wird"_t);

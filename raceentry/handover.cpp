@@ -23,8 +23,7 @@ void reportFailedSave(RaceEntryContext& ctx) {
   kit.printAt(12, 22, "Bitte Taste drücken, um es noch"_t);
   kit.printAt(13, 22, "einmal zu versuchen."_t);
   kit.setColor(7, 4);
-  kit.printAt(16, 22, std::string(kit.text("Ordner: "_t)) + folderText(ctx.env.folder, 50));
-  kit.printAt(17, 22, std::string(kit.text("Grund:  "_t)) + saveErrorCause(error, ctx.con.language()));
+  printFolderAndCause(ctx.con, 16, 22, ctx.env.folder, 50, error);
   kit.waitKey();
 }
 

@@ -372,7 +372,7 @@ TEST(EnglishSaves, ADamagedSaveAndAFailedSaveAreToldInEnglish) {
   startNewGame(ctx.state, names, 1);
   failed.add({right, enter});  // NEIN
   injectWriteError(ENOSPC);
-  EXPECT_THROW(saveWeekPoint(ctx, WeekPoint{}, false), SaveAbandoned);
+  EXPECT_THROW(saveWeekPoint(ctx, weekStart, false), SaveAbandoned);
   injectWriteError(0);
   ASSERT_EQ(failed.seen.size(), 2u);
   EXPECT_EQ(rowsOf(failed.seen[0], 7, 11, 22, 58),

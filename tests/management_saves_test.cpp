@@ -24,7 +24,7 @@ class WeekSaves : public StableTest {
   }
   GameState saved() { return loadGameState(Program::Management, t.env.folder); }
   // The game as it stands, saved as a turn would have left it.
-  void savedAt(const WeekPoint& point) { saveWeekPoint(ctx, point, false); }
+  void savedAt(const WeekState& point) { saveWeekPoint(ctx, point, false); }
 };
 
 TEST_F(WeekSaves, ANewGameIsSavedWhenItsNamesAreConfirmed) {
@@ -85,7 +85,7 @@ TEST_F(WeekSaves, ANewStartGoesOnWithTheTurnThatWasDue) {
   ctx.state.continueFlag = ContinueFlag::GoOn;
   ctx.state.raceCounter = 3;
   player(1).cash = 98000;  // the feed of day 3 is paid
-  WeekPoint point{3, 2, 1, {}};
+  WeekState point{3, 2, 1, {}};
   point.eventUsed[1] = point.eventUsed[4] = point.eventUsed[6] = true;
   savedAt(point);
 
@@ -107,7 +107,7 @@ TEST_F(WeekSaves, AWeekWhoseDaysArePlayedGoesOnWithTheRace) {
   newGame(1);
   ctx.state.continueFlag = ContinueFlag::GoOn;
   player(1).debtStatus = 1;
-  WeekPoint point{7, 1, 0, {}};
+  WeekState point{7, 1, 0, {}};
   point.eventUsed.fill(true);
   savedAt(point);
   rnd.add(0.5);  // the prize
@@ -137,7 +137,7 @@ TEST_F(WeekSaves, ARecordOfNoPossibleWeekStartsAtDayOne) {
   const auto point = savedWeekPoint(fresh);
   ASSERT_TRUE(point.has_value());
   EXPECT_EQ(point->day, 3);
-  EXPECT_EQ(point->player, 2);
+  EXPECT_EQ(point->currentPlayer, 2);
   EXPECT_EQ(point->dayEvent, 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(WeekSaves, AFailedSaveIsTriedAgainOrEndsTheGameWithoutIt) {
   con.enter();  // JA: the second one fails too
   con.key(keys::extended(keys::right));
   con.enter();  // NEIN
-  EXPECT_THROW(saveWeekPoint(ctx, WeekPoint{}, true), SaveAbandoned);
+  EXPECT_THROW(saveWeekPoint(ctx, WeekState{}, true), SaveAbandoned);
   setSaveStepHook(nullptr);
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(con.text(7, 22, 34), "Das Spiel konnte nicht gespeichert");
@@ -161,7 +161,7 @@ TEST_F(WeekSaves, AFailedSaveIsTriedAgainOrEndsTheGameWithoutIt) {
   failures = 1;
   setSaveStepHook(failSaves);
   con.enter();  // JA: now it works, and the status screen is back
-  saveWeekPoint(ctx, WeekPoint{2, 1, 0, {}}, true);
+  saveWeekPoint(ctx, WeekState{2, 1, 0, {}}, true);
   setSaveStepHook(nullptr);
   EXPECT_EQ(recordLine(), "WOCHE 2 1 0 000000");
   EXPECT_EQ(con.text(5, 3, 11), "BARVERMÖGEN");
@@ -174,7 +174,7 @@ TEST_F(WeekSaves, TheFailedSaveNamesItsFolderAndCause) {
   con.key(keys::extended(keys::right));
   con.enter();  // NEIN
   try {
-    saveWeekPoint(ctx, WeekPoint{}, false);
+    saveWeekPoint(ctx, WeekState{}, false);
     ADD_FAILURE() << "no SaveAbandoned";
   } catch (const SaveAbandoned& e) {
     EXPECT_EQ(e.error, ENOSPC);

@@ -232,7 +232,7 @@ struct TerminalConsole::Impl {
       const int ch = readRaw(wait ? -1 : 0);
       if (ch == ERR) {
         if (!wait) return {};
-        if (inputEnded()) throw NoKeyboard(cp437ToUtf8("Es ist keine Tastatur angeschlossen."_t.in(language)));
+        if (inputEnded()) throw NoKeyboard("Es ist keine Tastatur angeschlossen."_t.utf8(language));
         continue;  // interrupted by a signal
       }
       if (ch == KEY_RESIZE) {
@@ -282,7 +282,7 @@ TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Imp
   t.haveModes = ::tcgetattr(STDIN_FILENO, &t.shellModes) == 0;
 
   terminal::installSignalHandlers(
-      cp437ToUtf8("Das Spiel ist wegen eines internen Fehlers abgebrochen."_t.in(language)));
+      "Das Spiel ist wegen eines internen Fehlers abgebrochen."_t.utf8(language));
   const auto unusable = [language] {
     const char* term = std::getenv("TERM");
     return std::runtime_error(cp437ToUtf8("Das Terminal \""_t.in(language)) + (term ? term : "") +
@@ -332,7 +332,7 @@ TerminalConsole::~TerminalConsole() { restore(); }
 Key TerminalConsole::pollKey() { return impl_->active ? impl_->nextKey(screen_, false) : Key(); }
 
 Key TerminalConsole::readKey() {
-  if (!impl_->active) throw std::runtime_error(cp437ToUtf8("Das Terminal ist nicht mehr bereit."_t.in(language())));
+  if (!impl_->active) throw std::runtime_error("Das Terminal ist nicht mehr bereit."_t.utf8(language()));
   return impl_->nextKey(screen_, true);
 }
 

@@ -34,7 +34,7 @@ int programMain(ProgramLogic logic) {
   // environment, which each hands on to the next; the messages after the
   // game speak it too.
   const Language language = languageFromEnvironment(processLocaleVariables());
-  const auto say = [language](const Text& text) { return cp437ToUtf8(text.in(language)); };
+  const auto say = [language](const Text& text) { return text.utf8(language); };
   // One copy of the game per save folder, and a folder that takes a save,
   // before anything is shown or touched.
   if (std::string message; const int status = claimSaveFolder(".", message, language)) {

@@ -38,18 +38,6 @@ Key keyFromCursesCode(int code, std::string_view name) {
 
 namespace {
 
-// A cursor or editing key with its scan codes alone, with Ctrl and with Alt.
-struct ModifiedKey {
-  int plain, ctrl, alt;
-};
-constexpr ModifiedKey modifiedKeys[] = {
-    {keys::up, keys::ctrlUp, keys::altUp},           {keys::down, keys::ctrlDown, keys::altDown},
-    {keys::left, keys::ctrlLeft, keys::altLeft},     {keys::right, keys::ctrlRight, keys::altRight},
-    {keys::home, keys::ctrlHome, keys::altHome},     {keys::end, keys::ctrlEnd, keys::altEnd},
-    {keys::ins, keys::ctrlIns, keys::altIns},        {keys::del, keys::ctrlDel, keys::altDel},
-    {keys::pageUp, keys::ctrlPageUp, keys::altPageUp}, {keys::pageDown, keys::ctrlPageDown, keys::altPageDown},
-};
-
 // A key with the modifiers of an xterm modifier number (1 + 1 Shift + 2
 // Alt + 4 Ctrl + 8 Meta). As on a PC keyboard Alt (and Meta) comes before
 // Ctrl, and Shift with a grey cursor key is that key. Keys without codes of
@@ -58,15 +46,15 @@ Key withModifiers(Key key, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
   const bool alt = (bits & (2 | 8)) != 0;
   const bool ctrl = (bits & 4) != 0;
-  for (const ModifiedKey& k : modifiedKeys)
-    if (key.isExtended(k.plain)) return Key::extended(alt ? k.alt : ctrl ? k.ctrl : k.plain);
+  for (const keys::ModifiedCodes& k : keys::modifiedCodes)
+    if (key.isExtended(k.plain)) return Key::extended(keys::withModifiers(k.plain, ctrl, alt));
   return key;
 }
 
 // The key with Alt as well: a cursor or editing key, also one with Ctrl
 // already, becomes its Alt code; any other key is just some key.
 Key withAlt(Key key) {
-  for (const ModifiedKey& k : modifiedKeys)
+  for (const keys::ModifiedCodes& k : keys::modifiedCodes)
     if (key.isExtended(k.plain) || key.isExtended(k.ctrl) || key.isExtended(k.alt))
       return Key::extended(k.alt);
   return Key::extended(keys::other);

@@ -52,7 +52,7 @@ NextProgram raceDay(ProgramEnv& env) {
 }
 
 // A message for the page, in the language it chose.
-std::string said(const Text& text) { return cp437ToUtf8(text.in(pageLanguage())); }
+std::string said(const Text& text) { return text.utf8(pageLanguage()); }
 
 std::vector<UploadedFile> upload;
 std::string answer;  // the last text handed to the page

@@ -10,26 +10,24 @@ namespace {
 struct NamedKey {
   std::string_view name;
   int plain;    // the key's own code: below 32 a control key, else a scan code
-  int ctrl;     // with Ctrl, 0 for none
-  int alt;      // with Alt, 0 for none
   bool repeats; // held down, it goes on acting (moving, deleting)
 };
 
 constexpr NamedKey named[] = {
-    {"ArrowUp", keys::up, keys::ctrlUp, keys::altUp, true},
-    {"ArrowDown", keys::down, keys::ctrlDown, keys::altDown, true},
-    {"ArrowLeft", keys::left, keys::ctrlLeft, keys::altLeft, true},
-    {"ArrowRight", keys::right, keys::ctrlRight, keys::altRight, true},
-    {"Home", keys::home, keys::ctrlHome, keys::altHome, false},
-    {"End", keys::end, keys::ctrlEnd, keys::altEnd, false},
-    {"PageUp", keys::pageUp, keys::ctrlPageUp, keys::altPageUp, false},
-    {"PageDown", keys::pageDown, keys::ctrlPageDown, keys::altPageDown, false},
-    {"Insert", keys::ins, keys::ctrlIns, keys::altIns, false},
-    {"Delete", keys::del, keys::ctrlDel, keys::altDel, true},
-    {"Backspace", keys::backspace, 0, 0, true},
-    {"Tab", 9, 0, 0, false},
-    {"Enter", keys::enter, 0, 0, false},
-    {"Escape", keys::escape, 0, 0, false},
+    {"ArrowUp", keys::up, true},
+    {"ArrowDown", keys::down, true},
+    {"ArrowLeft", keys::left, true},
+    {"ArrowRight", keys::right, true},
+    {"Home", keys::home, false},
+    {"End", keys::end, false},
+    {"PageUp", keys::pageUp, false},
+    {"PageDown", keys::pageDown, false},
+    {"Insert", keys::ins, false},
+    {"Delete", keys::del, true},
+    {"Backspace", keys::backspace, true},
+    {"Tab", 9, false},
+    {"Enter", keys::enter, false},
+    {"Escape", keys::escape, false},
 };
 
 // Older browsers' names of the same keys.
@@ -75,8 +73,10 @@ int pageKey(std::string_view key, int modifiers, bool repeat) {
   if (const NamedKey* k = namedKey(key)) {
     int code = k->plain;
     if (ctrl || alt) {
-      code = ctrl && alt ? 0 : ctrl ? k->ctrl : k->alt;
-      if (code == 0) return browsersKey;
+      // Both together, or with a key that has no codes of its own for
+      // them, are the browser's.
+      code = ctrl && alt ? k->plain : keys::withModifiers(k->plain, ctrl, alt);
+      if (code == k->plain) return browsersKey;
     }
     // A held key repeats only where that moves or deletes; a held Enter or
     // digit would answer question after question.

@@ -9,8 +9,10 @@
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
+#include "common/gamestate.h"
 #include "common/numbers.h"
 #include "common/racefiles.h"
+#include "common/ring.h"
 #include "common/savecheck.h"
 #include "common/text.h"
 
@@ -25,7 +27,7 @@ namespace {
 // a few lines of plain text.
 struct SaveFileKind {
   const char* name;
-  size_t length;  // 0: the record, a line
+  size_t length;  // 0: the record, lines of text
   bool needed;
 };
 const SaveFileKind saveFiles[] = {
@@ -36,16 +38,7 @@ const SaveFileKind saveFiles[] = {
     {fieldCountFileName, static_cast<size_t>(fieldCountRecordLength), false},
     {dueRecordFileName, 0, false},
 };
-constexpr size_t longestRecord = 4096;
 
-// A piece of a reason in the language asked for, as the page shows it.
-std::string say(const Text& text, Language language) { return cp437ToUtf8(text.in(language)); }
-
-std::string upper(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
-}
 
 const SaveFileKind* kindOf(const std::string& name) {
   for (const SaveFileKind& k : saveFiles)
@@ -58,7 +51,7 @@ const SaveFileKind* kindOf(const std::string& name) {
 // ends from another system included). Whether it fits the other files is
 // the ring's to judge at the start, as for a record in a folder.
 bool recordText(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > longestRecord) return false;
+  if (bytes.empty() || bytes.size() > recordLimit) return false;
   if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c >= ' ' && c <= '~') || c == '\n' || c == '\r'; }))
     return false;
   std::string_view first = bytes.substr(0, bytes.find('\n'));
@@ -82,29 +75,29 @@ std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
   // The upload's file of each kind of save file.
   const UploadedFile* found[std::size(saveFiles)] = {};
   for (const UploadedFile& f : files) {
-    const std::string name = upper(f.name);
+    const std::string name = upperCaseName(f.name);
     const SaveFileKind* k = kindOf(name);
-    if (k == nullptr) return say("Die Datei "_t, language) + f.name + say(" gehört nicht zu einem Spielstand."_t, language);
+    if (k == nullptr) return "Die Datei "_t.utf8(language) + f.name + " gehört nicht zu einem Spielstand."_t.utf8(language);
     const UploadedFile*& slot = found[static_cast<size_t>(k - saveFiles)];
-    if (slot != nullptr) return name + say(" ist doppelt dabei."_t, language);
+    if (slot != nullptr) return name + " ist doppelt dabei."_t.utf8(language);
     slot = &f;
   }
   auto fileOf = [&](const char* name) { return found[static_cast<size_t>(kindOf(name) - saveFiles)]; };
   for (const SaveFileKind& k : saveFiles) {
     const UploadedFile* f = found[static_cast<size_t>(&k - saveFiles)];
     if (f == nullptr) {
-      if (k.needed) return say("Es fehlt "_t, language) + k.name + ".";
+      if (k.needed) return "Es fehlt "_t.utf8(language) + k.name + ".";
       continue;
     }
     const std::string& b = f->bytes;
     if (k.length == 0 ? !recordText(b) : b.size() != k.length)
-      return k.name + say(k.length == 0 ? " ist nicht der Ablauf eines Spielstands."_t : " hat nicht die Länge eines Spielstands."_t,
-                          language);
+      return k.name + (k.length == 0 ? " ist nicht der Ablauf eines Spielstands."_t : " hat nicht die Länge eines Spielstands."_t)
+                          .utf8(language);
   }
   if ((fileOf(raceFileName) == nullptr) != (fileOf(fieldCountFileName) == nullptr))
-    return raceFileName + say(" und "_t, language) + fieldCountFileName + say(" gehören zusammen."_t, language);
-  if (!holdsAGame(fileOf(playerFileName)->bytes)) return playerFileName + say(" enthält kein Spiel."_t, language);
-  for (UploadedFile& f : files) f.name = upper(f.name);
+    return raceFileName + " und "_t.utf8(language) + fieldCountFileName + " gehören zusammen."_t.utf8(language);
+  if (!holdsAGame(fileOf(playerFileName)->bytes)) return playerFileName + " enthält kein Spiel."_t.utf8(language);
+  for (UploadedFile& f : files) f.name = upperCaseName(f.name);
   // The game's own check of a save, as at every start: values the game
   // could never have written are refused, and the stored save stays.
   SaveFiles save;
@@ -127,7 +120,7 @@ std::string wholeSave(const fs::path& folder, Language language) {
     ::closedir(dir);
   }
   for (const std::string& name : others) ::unlink((folder / name).c_str());
-  if (::access((folder / playerFileName).c_str(), F_OK) != 0) return say("Es ist noch kein Spiel gespeichert."_t, language);
+  if (::access((folder / playerFileName).c_str(), F_OK) != 0) return "Es ist noch kein Spiel gespeichert."_t.utf8(language);
   return "";
 }
 

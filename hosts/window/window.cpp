@@ -154,15 +154,12 @@ bool hasDisplay() {
   return wanted != nullptr && driver == wanted;
 }
 
-// The window's messages on the terminal it was started from, in the game's
-// language.
-std::string say(const Text& text, Language language) { return cp437ToUtf8(text.in(language)); }
 
 int noWindow(const Text& reason, Language language) {
   const std::string detail = SDL_GetError();
-  const std::string message = say("Das Spiel kann kein Fenster öffnen: "_t, language) + say(reason, language) +
+  const std::string message = "Das Spiel kann kein Fenster öffnen: "_t.utf8(language) + reason.utf8(language) +
                               (detail.empty() ? "" : " – " + detail) + ".\n" +
-                              say("Im Terminal startet es mit korven."_t, language) + "\n";
+                              "Im Terminal startet es mit korven."_t.utf8(language) + "\n";
   std::fputs(message.c_str(), stderr);
   return 1;
 }
@@ -193,24 +190,14 @@ Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
       {SDLK_UP, keys::up},     {SDLK_DOWN, keys::down}, {SDLK_LEFT, keys::left},     {SDLK_RIGHT, keys::right},
       {SDLK_HOME, keys::home}, {SDLK_END, keys::end},   {SDLK_INSERT, keys::ins},    {SDLK_DELETE, keys::del},
       {SDLK_PAGEUP, keys::pageUp}, {SDLK_PAGEDOWN, keys::pageDown}, {SDLK_F12, keys::function(12)}};
-  // Ctrl and Alt with a cursor key have scan codes of their own, which
-  // menus and fields ignore.
-  static constexpr struct {
-    SDL_Keycode key;
-    int ctrl, alt;
-  } combined[] = {{SDLK_LEFT, keys::ctrlLeft, keys::altLeft},   {SDLK_RIGHT, keys::ctrlRight, keys::altRight},
-                  {SDLK_UP, keys::ctrlUp, keys::altUp},         {SDLK_DOWN, keys::ctrlDown, keys::altDown},
-                  {SDLK_HOME, keys::ctrlHome, keys::altHome},   {SDLK_END, keys::ctrlEnd, keys::altEnd},
-                  {SDLK_INSERT, keys::ctrlIns, keys::altIns},   {SDLK_DELETE, keys::ctrlDel, keys::altDel},
-                  {SDLK_PAGEUP, keys::ctrlPageUp, keys::altPageUp}, {SDLK_PAGEDOWN, keys::ctrlPageDown, keys::altPageDown}};
   if ((modifiers & KMOD_NUM) == 0)
     for (const auto& [from, to] : keypad)
       if (key == from) key = to;
-  if ((modifiers & (KMOD_CTRL | KMOD_ALT)) != 0)
-    for (const auto& c : combined)
-      if (key == c.key) return Key::extended((modifiers & KMOD_CTRL) != 0 ? c.ctrl : c.alt);
+  // Ctrl and Alt with a cursor key have scan codes of their own, which
+  // menus and fields ignore.
   for (const auto& [code, scan] : scanCodes)
-    if (key == code) return Key::extended(scan);
+    if (key == code)
+      return Key::extended(keys::withModifiers(scan, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0));
   if (key >= SDLK_F1 && key <= SDLK_F10) return Key::extended(keys::function(key - SDLK_F1 + 1));
   switch (key) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return Key::control(keys::enter);
@@ -226,7 +213,7 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   const std::optional<Font> font =
       fontFromPsf(std::string_view(reinterpret_cast<const char*>(fontPsf), fontPsfSize));
   if (!font) {
-    std::fputs((say("Die Schrift des Spiels ist beschädigt."_t, language) + "\n").c_str(), stderr);
+    std::fputs(("Die Schrift des Spiels ist beschädigt."_t.utf8(language) + "\n").c_str(), stderr);
     return 2;
   }
   // One copy of the game per save folder, and a folder that takes a save,
@@ -273,7 +260,7 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
     std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const std::exception& e) {
-    const std::string message = say("Das Spiel wurde wegen eines Fehlers beendet: "_t, language) + e.what();
+    const std::string message = "Das Spiel wurde wegen eines Fehlers beendet: "_t.utf8(language) + e.what();
     std::fprintf(stderr, "%s\n", message.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korven", message.c_str(), window.get());
     return 2;

@@ -40,7 +40,10 @@ struct Hooks {
 
 // Opens the window and plays the ring with the saved game in folder until
 // the players stop after a race or close the window. Returns the exit
-// status: 0, 1 when no window can be opened, 2 after a fault of the game.
+// status: 0, 1 when no window can be opened, 2 after a fault of the game
+// or with a damaged font, and the statuses of common/savefolder.h for a
+// folder that is in use or takes no save (also when the players give up a
+// save that failed).
 int run(const std::filesystem::path& folder, const Hooks& hooks = {});
 
 }  // namespace korven::window

@@ -28,7 +28,6 @@ const stats = { titleAt: null, keyToPicture: [] };
 
 export const on = (what, f) => listeners[what].push(f);
 export const currentOffer = () => offer;
-export const isWaiting = () => waiting;
 export const halt = () => {
   halted = true;
 };

@@ -4,7 +4,7 @@
 // there is none, in the language the page told the module. The zip library
 // is loaded only here.
 import { callGame } from './host.js';
-import { readStored, writeStored } from './storage.js';
+import { readStored } from './storage.js';
 import { say } from './words.js';
 
 const DOWNLOAD_FOLDER = '/download';
@@ -137,5 +137,3 @@ export async function gameStored() {
   const stored = await readStored();
   return !!stored && stored.size > 0;
 }
-
-export const store = writeStored;

@@ -70,8 +70,6 @@ export const LANGUAGES = Object.keys(TEXTS);
 let language = 'de';
 const followers = [];
 
-export const pageLanguage = () => language;
-
 // The table of a language, for the buttons that follow the game's one.
 export const wordsIn = (l) => TEXTS[l];
 
