@@ -40,10 +40,6 @@ void fail(const std::string& what) {
   std::exit(1);
 }
 
-}  // namespace
-
-namespace {
-
 void writeIcons(const ScreenBuffer& title) {
   // The square of 384 x 384 pixels around the frames, drawn four times as
   // large: 1536 pixels, which 32, 192 and 512 divide by 48, 8 and 3.
