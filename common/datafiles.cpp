@@ -293,13 +293,13 @@ Jockey decodeJockey(std::string_view rec, bool readRideEntry) {
   return j;
 }
 
-GameFiles encodeGameFiles(const GameState& s, Program writer) {
+GameFiles encodeGameFiles(const GameState& s, Program writer, std::optional<ContinueFlag> flag) {
   GameFiles f;
   const bool management = writer == Program::Management;
-  const ContinueFlag flag = management                      ? ContinueFlag::GoOn
-                           : writer == Program::RaceEntry ? ContinueFlag::None
-                                                          : s.continueFlag;
-  f.players = encodeHeader(s, flag);
+  const ContinueFlag writersFlag = management                      ? ContinueFlag::GoOn
+                                  : writer == Program::RaceEntry ? ContinueFlag::None
+                                                                 : s.continueFlag;
+  f.players = encodeHeader(s, flag.value_or(writersFlag));
   for (int p = 1; p <= maxPlayers; ++p) f.players += encodePlayer(s.player(p));
   for (int p = 1; p <= maxPlayers; ++p)
     for (int k = 1; k <= horsesPerPlayer; ++k)

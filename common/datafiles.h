@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,9 @@ struct GameFiles {
   std::string horses;   // PFERDE.DAT
   std::string jockeys;  // JOCKEY.DAT
 };
-GameFiles encodeGameFiles(const GameState& state, Program writer);
+// A save in the middle of a run writes the flag it is given instead of the
+// writer's own.
+GameFiles encodeGameFiles(const GameState& state, Program writer, std::optional<ContinueFlag> flag = std::nullopt);
 // Reads whatever the bytes hold; short or damaged contents never crash,
 // counts are held to their ranges.
 GameState decodeGameFiles(const GameFiles& files, Program reader);

@@ -141,8 +141,9 @@ bool commitWithRecord(std::vector<FileToWrite> files, NextProgram next, const fs
   return commitFiles(folder, files);
 }
 
-std::vector<FileToWrite> gameFiles(const GameState& state, Program writer) {
-  GameFiles g = encodeGameFiles(state, writer);
+std::vector<FileToWrite> gameFiles(const GameState& state, Program writer,
+                                   std::optional<ContinueFlag> flag = std::nullopt) {
+  GameFiles g = encodeGameFiles(state, writer, flag);
   return {{playerFileName, std::move(g.players)}, {horseFileName, std::move(g.horses)},
           {jockeyFileName, std::move(g.jockeys)}};
 }
@@ -172,9 +173,7 @@ bool saveForHandOver(const GameState& state, const RaceField& field, const Field
 
 bool saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
                   const RecordLines& lines, const fs::path& folder) {
-  std::vector<FileToWrite> files = gameFiles(state, writer);
-  files[0].bytes[0] = encodeContinueFlag(flag);
-  return commitWithRecord(std::move(files), due, folder, lines);
+  return commitWithRecord(gameFiles(state, writer, flag), due, folder, lines);
 }
 
 bool saveRecord(NextProgram due, const RecordLines& lines, const fs::path& folder) {

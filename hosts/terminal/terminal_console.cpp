@@ -285,8 +285,8 @@ TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Imp
       "Das Spiel ist wegen eines internen Fehlers abgebrochen."_t.utf8(language));
   const auto unusable = [language] {
     const char* term = std::getenv("TERM");
-    return std::runtime_error(cp437ToUtf8("Das Terminal \""_t.in(language)) + (term ? term : "") +
-                              cp437ToUtf8("\" kann nicht benutzt werden."_t.in(language)));
+    return std::runtime_error("Das Terminal \""_t.utf8(language) + (term ? term : "") +
+                              "\" kann nicht benutzt werden."_t.utf8(language));
   };
   // The terminal's description is looked at before curses takes the screen:
   // one the system does not know, or one that cannot place the cursor
