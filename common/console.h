@@ -68,6 +68,12 @@ struct KeyOffer {
   Kind kind = Kind::AnyKey;
   std::string keys;       // Choice only: the accepted characters in the order the question names them
   bool enterToo = false;  // Choice only: Enter is accepted as well (the main menu's Enter ends the turn)
+  // Whose question it is, for a host where each player has keys of his
+  // own: a player 1..4, the host of the game (the new game's screens and
+  // the end question), or anyone (a wait that concerns no player).
+  static constexpr int anyone = 0;
+  static constexpr int host = -1;
+  int whose = anyone;
 
   // The offer of a kind that names no keys.
   static KeyOffer of(Kind kind) {
@@ -96,6 +102,10 @@ class Console {
   virtual void dropPendingKeys() = 0;
   // Told before each key wait which keys it accepts.
   virtual void offerKeys(const KeyOffer&) {}
+  // Whose questions the key waits from here on are (KeyOffer::whose); the
+  // programs set it where a player's screens begin, the kit hands it on.
+  void setAsker(int whose) { asker_ = whose; }
+  int asker() const { return asker_; }
 
   // Helpers on top of the primitives.
   void printAt(int row, int column, std::string_view cp437Text) {
@@ -114,6 +124,7 @@ class Console {
 
  private:
   Language language_ = Language::German;
+  int asker_ = KeyOffer::anyone;
 };
 
 // A console whose drawing goes into a ScreenBuffer; the back ends add keys

@@ -39,7 +39,7 @@ Key Kit::waitKey() { return waitKey(KeyOffer::of(KeyOffer::Kind::AnyKey)); }
 
 Key Kit::waitKey(const KeyOffer& offer) {
   con.dropPendingKeys();
-  con.offerKeys(offer);
+  offerKeys(offer);
   return con.readKey();
 }
 
@@ -68,7 +68,7 @@ int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
     draw(choice);
     con.setColor(colours_.normalFg, colours_.normalBg);
     for (;;) {
-      con.offerKeys(offer);
+      offerKeys(offer);
       const Key k = con.readKey();
       if (k.isControl(keys::enter)) return choice;
       if (k.isExtended(back) || k.isExtended(on)) {
@@ -95,7 +95,7 @@ std::string Kit::editLine(int row, int column, int maxLength, std::string_view a
     con.setCursorVisible(true);
     Key k;
     while (k.none()) {
-      con.offerKeys(offer);
+      offerKeys(offer);
       k = con.readKey();
     }
     con.setCursorVisible(false);

@@ -172,7 +172,7 @@ class Kit {
   // stake: the offer tells the host what the field takes, and keys typed
   // ahead stay, as for the menus and editLine.
   Key nextKey(const KeyOffer& offer) {
-    con.offerKeys(offer);
+    offerKeys(offer);
     return con.readKey();
   }
   // Waits until the key is one of `keys` (letters in either case, digits)
@@ -212,6 +212,11 @@ class Kit {
   int chooseYesNo(int row, int column);
 
  private:
+  // Tells the console the offer with whose question it is.
+  void offerKeys(KeyOffer offer) {
+    offer.whose = con.asker();
+    con.offerKeys(offer);
+  }
   void place(const PanelPlace& place, const ScreenText& text);
   MenuColours colours_;
 };

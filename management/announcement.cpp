@@ -33,6 +33,7 @@ int askRule(ManagementContext& ctx, int boxColumn, int textColumn, const Lines& 
 
 bool announceRace(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
+  ctx.con.setAsker(KeyOffer::anyone);
   GameState& st = ctx.state;
 
   ctx.con.setColor(0, 3);

@@ -26,11 +26,14 @@ NextProgram runFrom(ManagementContext& ctx, bool newGame) {
 
 NextProgram runManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
+  // The start, the resume question and the new game are the host's.
+  env.console.setAsker(KeyOffer::host);
   return runFrom(ctx, false);
 }
 
 NextProgram runCheckedManagement(ProgramEnv& env) {
   ManagementContext ctx(env);
+  env.console.setAsker(KeyOffer::host);
   const SavedGameCheck check = checkSavedGameAtStart(ctx);
   if (check == SavedGameCheck::End) return NextProgram::End;
   return runFrom(ctx, check == SavedGameCheck::NewGame);

@@ -21,7 +21,10 @@ void titleScreen(ManagementContext& ctx) {
   }
   kit.printAt(11, 30, 7, 0, "M A R V E N T A");
   kit.printAt(12, 30, "     Version 1.2");
+  // Anyone may take the title away; the question after it is the host's.
+  ctx.con.setAsker(KeyOffer::anyone);
   kit.waitKey();
+  ctx.con.setAsker(KeyOffer::host);
 }
 
 // 1 = JA, 2 = NEIN.

@@ -83,6 +83,8 @@ void redrawStatusScreen(ManagementContext& ctx) {
 }
 
 void playerTurn(ManagementContext& ctx) {
+  // Every screen of the turn is the player's, up to the next one's.
+  ctx.con.setAsker(ctx.week.currentPlayer);
   showPlayerName(ctx);
   showPlayerValues(ctx);
   showHorseList(ctx);

@@ -106,6 +106,7 @@ void takeBets(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
   size_t noMoneyLine = 0;  // length of the no-money line standing at (19, 10)
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    ctx.con.setAsker(p);
     const Player& player = ctx.state.player(p);
     if (player.cash < 1000) {
       // In whatever colours the previous player left.
@@ -127,6 +128,7 @@ void takeBets(RaceDayContext& ctx) {
     if (form == 3) betOnForecast(ctx, p, starters);
     else betOnOneHorse(ctx, p, form == 1 ? BetForm::Win : BetForm::Place, starters);
   }
+  ctx.con.setAsker(KeyOffer::anyone);
 }
 
 float readStake(RaceDayContext& ctx, int row, int column) {

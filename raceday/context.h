@@ -155,6 +155,15 @@ struct RaceDayContext {
   double r() { return env.random.next(); }
 };
 
+// The player whose horse the starter is, by its name; anyone's (0) for a
+// horse no stable holds.
+inline int ownerOf(const GameState& state, const RaceEntry& entry) {
+  for (int p = 1; p <= state.playerCount; ++p)
+    for (int slot = 1; slot <= state.player(p).horseCount; ++slot)
+      if (state.horse(p, slot).name == entry.name) return p;
+  return KeyOffer::anyone;
+}
+
 // --- start and odds (odds.cpp)
 // Loads the game and the race field into the context, and what the record
 // says of a race that was settled before a stop (outcome, endQuestionDue).

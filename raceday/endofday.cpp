@@ -43,6 +43,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   // comes back to this question. Should this small save fail, a new start
   // only shows those screens once more.
   if (ctx.outcome.saved && !ctx.endQuestionDue) saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.folder);
+  ctx.con.setAsker(KeyOffer::host);
   for (;;) {
     askToStop(ctx);
     // The second key, (N)ein: the players do not stop here, the game goes on.

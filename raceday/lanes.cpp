@@ -122,7 +122,10 @@ Move chooseMove(RaceDayContext& ctx, int k) {
   if (free.count() == 0) return Move::None;
   if (!s.playerSteered() || s.section == Section::HomeStraight) return computerMove(ctx, s, free);
   if (free.count() == 1) return firstFree(free, {Move::Forward, Move::Inward, Move::Outward});
-  return askPlayer(ctx, k, free);
+  ctx.con.setAsker(ownerOf(ctx.state, s.entry));
+  const Move move = askPlayer(ctx, k, free);
+  ctx.con.setAsker(KeyOffer::anyone);
+  return move;
 }
 
 }  // namespace korven

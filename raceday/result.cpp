@@ -266,7 +266,11 @@ void showRaceResult(RaceDayContext& ctx) {
   kit.waitKey();
 
   showResultTable(ctx);
-  for (const OwnerResult& o : ctx.outcome.owners) showOwnerBlock(ctx, o);
+  for (const OwnerResult& o : ctx.outcome.owners) {
+    ctx.con.setAsker(o.player);
+    showOwnerBlock(ctx, o);
+  }
+  ctx.con.setAsker(KeyOffer::anyone);
 }
 
 }  // namespace korven

@@ -161,6 +161,7 @@ void settleBets(RaceDayContext& ctx) {
   kit.setColor(0, 7);
   kit.printAt(17, 14, blanks(52));
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
+    ctx.con.setAsker(p);
     const BetOutcome& bet = ctx.outcome.bets.at(static_cast<size_t>(p));
     kit.printAt(3, 46, ctx.state.player(p).name);
     if (bet.result == BetResult::NoBet) {
@@ -179,6 +180,7 @@ void settleBets(RaceDayContext& ctx) {
     for (int row = 2; row <= 13; ++row) kit.printAt(row, 46, blanks(32));
     for (int row = 16; row <= 20; ++row) kit.printAt(row, 14, blanks(53));
   }
+  ctx.con.setAsker(KeyOffer::anyone);
 }
 
 }  // namespace korven

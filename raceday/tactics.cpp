@@ -193,6 +193,8 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
   RaceEntry& e = s.entry;
   const bool player = s.playerSteered();
   bool blankLines = false;
+  // A question of the turn is the owner's; the turn itself anyone's.
+  if (player) ctx.con.setAsker(ownerOf(ctx.state, e));
   if (firstTurn) {
     runStart(ctx, s);
     blankLines = player;
@@ -219,6 +221,7 @@ void turnAdvance(RaceDayContext& ctx, int k, bool firstTurn) {
     }
   }
   if (blankLines) ctx.kit.clearLines(raceDayPanel);
+  ctx.con.setAsker(KeyOffer::anyone);
 
   // Every turn tires the horse, with a draw after all of its tactic's; once
   // its condition is gone it pays in strength.

@@ -162,12 +162,14 @@ void enterForPlayer(RaceEntryContext& ctx) {
 void enterAllPlayers(RaceEntryContext& ctx) {
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     ctx.currentPlayer = p;
+    ctx.con.setAsker(p);
     const Player& pl = ctx.state.player(p);
     // A stable without a jockey could never leave the jockey choice; such a
     // stable (only from damaged files) is passed over like one without horses.
     if (pl.horseCount == 0 || pl.jockeyCount == 0) continue;
     enterForPlayer(ctx);
   }
+  ctx.con.setAsker(KeyOffer::anyone);
 }
 
 }  // namespace korven

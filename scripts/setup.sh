@@ -4,6 +4,7 @@
 #   korven_setup game    what playing needs: the three programs and the launcher
 #   korven_setup web     the browser edition: the page in build-web/site
 #   korven_setup window  the desktop window korven-fenster (SDL2)
+#   korven_setup server  the game server korven-server and its pages
 #   korven_setup test    everything: the tests, benchmarks and their tools too
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,6 +41,12 @@ korven_missing_packages() {
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
     command -v node >/dev/null 2>&1 || missing+=(nodejs)
     command -v npm >/dev/null 2>&1 || missing+=(npm)
+  fi
+  if [ "$purpose" = server ] || [ "$purpose" = test ]; then
+    # The game server: Boost.Beast, OpenSSL's hashes, libqrencode's QR codes.
+    [ -f /usr/include/boost/beast.hpp ] || missing+=(libboost-dev)
+    [ -f /usr/include/openssl/sha.h ] || missing+=(libssl-dev)
+    [ -f /usr/include/qrencode.h ] || missing+=(libqrencode-dev)
   fi
   if [ "$purpose" = window ] || [ "$purpose" = test ]; then
     # The desktop window; the VGA font, below, is built into it.
@@ -130,6 +137,8 @@ korven_setup() {
     cmake --build "$korven_root/build" --parallel
   elif [ "$purpose" = window ]; then
     cmake --build "$korven_root/build" --parallel --target korven_fenster
+  elif [ "$purpose" = server ]; then
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_server
   else
     # Only what the game needs; the launcher is made when configuring.
     korven_quietly cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3

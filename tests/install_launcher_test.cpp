@@ -191,6 +191,9 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
 #ifdef KORVEN_WINDOW_BUILT
   names.push_back("korven-fenster");
 #endif
+#ifdef KORVEN_SERVER_BUILT
+  names.push_back("korven-server");
+#endif
   for (const std::string& name : names) {
     const fs::path installed = programs() / name;
     ASSERT_TRUE(fs::is_regular_file(installed)) << installed;

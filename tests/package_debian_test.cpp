@@ -105,6 +105,7 @@ TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
       "./usr/lib/games/korven/KORVEN2.QBC",
       "./usr/lib/games/korven/KORVEN3.QBC",
       "./usr/lib/games/korven/korven-fenster",
+      "./usr/lib/games/korven/korven-server",
   };
   const std::set<std::string> files = {
       "./usr/share/applications/korven-fenster.desktop",
@@ -116,6 +117,15 @@ TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
       "./usr/share/icons/hicolor/scalable/apps/korven.svg",
       "./usr/share/man/de/man6/korven.6.gz",
       "./usr/share/man/man6/korven.6.gz",
+      "./usr/lib/systemd/system/korven-server.service",
+      "./usr/share/korven/server/font.psf",
+      "./usr/share/korven/server/host.js",
+      "./usr/share/korven/server/keys.js",
+      "./usr/share/korven/server/lobby.html",
+      "./usr/share/korven/server/lobby.js",
+      "./usr/share/korven/server/seat.html",
+      "./usr/share/korven/server/seat.js",
+      "./usr/share/korven/server/words.js",
   };
   std::set<std::string> seenExecutables, seenFiles;
   const Outcome contents = run("dpkg-deb --contents " + quote(deb_.string()));
@@ -146,7 +156,7 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheProgramsLibraries) {
   ScratchFolder scratch;
   ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(scratch.path().string())).status, 0);
   std::set<std::string> libraries, needed;
-  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC", "korven-fenster"}) {
+  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC", "korven-fenster", "korven-server"}) {
     const fs::path path = scratch.path() / "usr/lib/games/korven" / program;
     const Outcome ldd = run("ldd " + quote(path.string()));
     ASSERT_EQ(ldd.status, 0) << ldd.output;
