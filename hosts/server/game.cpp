@@ -159,8 +159,14 @@ void Game::unwatch() {
 
 void Game::start() {
   if (thread_.joinable()) thread_.join();  // a parked or failed run has ended
+  // A game stopped in its week starts with its title and the resume
+  // question, as at any start; on the server nobody stopped it, so it is
+  // taken up at once where it was saved.
+  const GameState saved = loadGameState(Program::Management, folder_);
+  const bool takeUp = saved.playerCount > 0 && saved.continueFlag != ContinueFlag::GoOn;
   {
     std::lock_guard lock(mutex_);
+    takingUp_ = takeUp ? 2 : 0;
     view_.state = GameView::State::Running;
     lastWatched_ = std::chrono::steady_clock::now();
   }
@@ -227,8 +233,29 @@ void Game::dropPending() {
   keys_.clear();
 }
 
+std::optional<Key> Game::takenUp(const ScreenBuffer& screen) {
+  const KeyOffer& o = view_.offer;
+  std::string row;
+  for (int c = 1; c <= screenColumns; ++c) row += static_cast<char>(screen.at(11, c).ch);
+  if (takingUp_ == 2 && o.kind == KeyOffer::Kind::AnyKey && o.whose == KeyOffer::anyone &&
+      row.find("M A R V E N T A") != std::string::npos) {
+    takingUp_ = 1;
+    return Key::control(keys::enter);
+  }
+  // JA stands first.
+  if (takingUp_ == 1 && o.kind == KeyOffer::Kind::MenuAcross && o.whose == KeyOffer::host) {
+    takingUp_ = 0;
+    return Key::control(keys::enter);
+  }
+  takingUp_ = 0;
+  return std::nullopt;
+}
+
 Key Game::awaitKey(const ScreenBuffer& screen) {
   std::unique_lock lock(mutex_);
+  // Unseen by the seats.
+  if (takingUp_ > 0)
+    if (const std::optional<Key> k = takenUp(screen)) return *k;
   if (!(view_.screen.cells == screen.cells) || view_.screen.row != screen.row || view_.screen.column != screen.column ||
       view_.screen.cursorVisible != screen.cursorVisible)
     ++view_.version;

@@ -87,6 +87,7 @@ class Game {
   void start();
   void run();
   void learnNames();
+  std::optional<Key> takenUp(const ScreenBuffer& screen);
 
   const std::string name_;
   const std::filesystem::path folder_;
@@ -104,6 +105,9 @@ class Game {
   bool stopping_ = false;
   long dropped_ = 0;
   std::uint64_t programs_ = 0;
+  // The waits of a game brought back that the server answers itself: the
+  // title, then JA to the resume question.
+  int takingUp_ = 0;
   std::thread thread_;
 };
 
