@@ -17,12 +17,17 @@ const threads = (child) => readdirSync(`/proc/${child.pid}/task`).length;
 // ANNA's turn of day 1 with KEINE AKTION, and a key for each message her
 // day brings (the draws are fixed), up to day 2.
 async function endTurn(p) {
-  await press(p, '0');
-  for (let i = 0; i < 5; ++i) {
-    const s = await settled(p);
-    if (s.rows.join('\n').includes('Noch 5 Tag(e)')) return;
-    await press(p, 'Enter');
+  const day2 = (s) => s.rows.join('\n').includes('Noch 5 Tag(e)');
+  let key = '0';
+  for (let i = 0; i < 6; ++i) {
+    const before = (await settled(p)).rows.join('\n');
+    await press(p, key);
+    // The next screen of the game, not the one still shown.
+    const next = await waitFor(p, (s) => s.rows.join('\n') !== before);
+    if (day2(next)) return;
+    key = 'Enter';
   }
+  assert.fail('day 2 not reached');
 }
 
 async function until(check, timeout = 10000) {
