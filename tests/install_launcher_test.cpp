@@ -155,6 +155,7 @@ class Install : public ::testing::Test {
                 "exit 0\n");
     writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-fenster",
                 "#!/bin/sh\npwd -P > \"$KORVEN_TEST_LOG/folder\"\necho window > \"$KORVEN_TEST_LOG/window\"\nexit 0\n");
+    writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-server", "#!/bin/sh\necho \"$@\" > \"$KORVEN_TEST_LOG/server\"\nexit 0\n");
     return bin;
   }
 
@@ -268,6 +269,27 @@ TEST_F(Install, GivesTheTerminalBackWhenTheRingEndsBadly) {
   }
 }
 
+// --server hands its options and FOLDER to the game server; without a
+// FOLDER its games live in the user's data folder.
+TEST_F(Install, StartsTheGameServerWithItsOptionsAndFolder) {
+  const fs::path bin = stubbedLauncher();
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"--server", "--port", "9000", "spiele"}, "--port 9000 spiele"},
+      {{"--server", "--offen"}, "--offen " + (home_ / ".local/share/korven-server").string()},
+      {{"--server", "--port", "9000"}, "--port 9000 " + (home_ / ".local/share/korven-server").string()},
+      {{"--sprache", "en", "--server", "x"}, "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const LauncherRun run = runOnTerminal(bin, c.args, environment(), scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(scratch_.path() / "server"), c.expected + "\n");
+  }
+}
+
 TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
   const fs::path bin = stubbedLauncher();
   const fs::path link = scratch_.path() / "elsewhere" / "bin" / "korven";
@@ -283,12 +305,14 @@ TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
 TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
       "Aufruf: korven [--sprache en|de] [--fenster] [ORDNER]\n"
+      "       korven --server [--port N] [--offen] [ORDNER]\n"
       "       korven --help | --version\n"
       "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
       "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (auch --language): Englisch oder Deutsch; ohne sie\n"
       "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n"
-      "--fenster (auch --window): in einem eigenen Fenster statt im Terminal.\n";
+      "--fenster (auch --window): in einem eigenen Fenster statt im Terminal.\n"
+      "--server: der Spielserver, an dem Freunde von ihren Geräten aus zusammen spielen.\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -320,12 +344,14 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
 TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
       "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
+      "       korven --server [--port N] [--offen] [FOLDER]\n"
       "       korven --help | --version\n"
       "Starts the game with the saved game in FOLDER\n"
       "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
       "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
-      "--fenster (or --window): in a window of its own instead of the terminal.\n";
+      "--fenster (or --window): in a window of its own instead of the terminal.\n"
+      "--server: the game server, where friends play together from their own devices.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;
