@@ -217,12 +217,14 @@ void Game::learnNames() {
 }
 
 void Game::offered(const KeyOffer& offer) {
-  // A player's question after the names are confirmed: the new game's
-  // names are saved by now.
+  // A player's first question after the host's screens (a new game, the
+  // resume question): the names are saved by now.
   bool learn = false;
   {
     std::lock_guard lock(mutex_);
-    learn = offer.whose != KeyOffer::host && offer.whose != view_.offer.whose;
+    learn = offer.whose > 0 && (view_.names.empty() || hostAsked_);
+    if (offer.whose == KeyOffer::host) hostAsked_ = true;
+    else if (offer.whose > 0) hostAsked_ = false;
     view_.offer = offer;
   }
   if (learn) learnNames();

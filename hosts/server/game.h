@@ -108,6 +108,7 @@ class Game {
   // The waits of a game brought back that the server answers itself: the
   // title, then JA to the resume question.
   int takingUp_ = 0;
+  bool hostAsked_ = false;  // since the players' last question
   std::thread thread_;
 };
 
