@@ -159,14 +159,8 @@ void Game::unwatch() {
 
 void Game::start() {
   if (thread_.joinable()) thread_.join();  // a parked or failed run has ended
-  // A game stopped in its week starts with its title and the resume
-  // question, as at any start; on the server nobody stopped it, so it is
-  // taken up at once where it was saved.
-  const GameState saved = loadGameState(Program::Management, folder_);
-  const bool takeUp = saved.playerCount > 0 && saved.continueFlag != ContinueFlag::GoOn;
   {
     std::lock_guard lock(mutex_);
-    takingUp_ = takeUp ? 2 : 0;
     view_.state = GameView::State::Running;
     lastWatched_ = std::chrono::steady_clock::now();
   }
@@ -183,6 +177,21 @@ void Game::stop() {
 }
 
 void Game::run() {
+  for (;;) {
+    // A game stopped in its week starts with its title and the resume
+    // question, as at any start; on the server nobody stopped it, so it is
+    // taken up at once where it was saved.
+    const GameState saved = loadGameState(Program::Management, folder_);
+    const bool takeUp = saved.playerCount > 0 && saved.continueFlag != ContinueFlag::GoOn;
+    {
+      std::lock_guard lock(mutex_);
+      takingUp_ = takeUp ? 2 : 0;
+    }
+    if (!runOnce()) return;
+  }
+}
+
+bool Game::runOnce() {
   GameView::State end = GameView::State::Parked;
   try {
     auto newRandom = [this]() -> std::unique_ptr<Random> {
@@ -201,11 +210,15 @@ void Game::run() {
   }
   {
     std::lock_guard lock(mutex_);
+    // A seat that connected while the game was being parked finds it
+    // going on at once.
+    if (end == GameView::State::Parked && watchers_ > 0 && !stopping_) return true;
     view_.state = end;
     view_.waiting = false;
     keys_.clear();
   }
   if (changed_) changed_();
+  return false;
 }
 
 void Game::learnNames() {

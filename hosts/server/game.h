@@ -86,6 +86,8 @@ class Game {
  private:
   void start();
   void run();
+  // One run of the ring; true when it is to run again at once.
+  bool runOnce();
   void learnNames();
   std::optional<Key> takenUp(const ScreenBuffer& screen);
 
