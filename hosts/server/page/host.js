@@ -29,6 +29,7 @@ let version = -1;
 let offer = { kind: 0, keys: '', enterToo: false };
 let waiting = false;
 let mine = false;
+let whose = 0;
 let send = () => false;
 const listeners = { wait: [] };
 
@@ -143,6 +144,7 @@ export function takeWait(m) {
   offer = { kind: m.kind, keys: m.keys, enterToo: m.enterToo };
   waiting = m.waiting;
   mine = m.mine;
+  whose = m.whose;
   if (waiting) listeners.wait.forEach((f) => f(offer));
 }
 
@@ -184,7 +186,9 @@ window.korven = Object.freeze({
       fg.push(cells.slice(r * COLUMNS, (r + 1) * COLUMNS).map((c) => c.fg));
       bg.push(cells.slice(r * COLUMNS, (r + 1) * COLUMNS).map((c) => c.bg));
     }
-    return { rows, fg, bg, cursor: { ...cursor }, waiting, mine };
+    // And for the seats: whether this seat may answer, and whose question
+    // it is (a player 1..4, -1 the host, 0 anyone).
+    return { rows, fg, bg, cursor: { ...cursor }, waiting, mine, whose };
   },
   offer() {
     return { ...offer };

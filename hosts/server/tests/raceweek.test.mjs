@@ -1,0 +1,172 @@
+// Two players on their own pages play a whole week, the race entry, each
+// his bet and the race, in which each steers his own horse: ANNA at her
+// desk with the keyboard, BERND on a phone by taps. Every key goes to the
+// page whose question it is, and after every key both pages show the same
+// screen.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { phone, press, screen, settled, tapDriver, text, waitFor } from '../../web/tests/harness.mjs';
+import { playWeek, announce, pressUntil, race } from '../../web/tests/play.mjs';
+import { browser, startServer } from './seats.mjs';
+
+// The play steps' driver over several seats: a key goes to the seat whose
+// question it is (the host's page for the host's and anyone's), and the
+// screen is the one every page shows.
+function seatsDriver(seats) {
+  const samePictures = async () => {
+    const end = Date.now() + 5000;
+    for (;;) {
+      const shown = await Promise.all(seats.map(async (s) => (await settled(s.page)).rows.join('\n')));
+      if (shown.every((t) => t === shown[0])) return shown[0];
+      if (Date.now() > end) assert.fail('the pages differ:\n' + shown.join('\n----\n'));
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  };
+  const asked = { total: [0, 0] };
+  return {
+    asked,
+    settled: samePictures,
+    press: async (key) => {
+      const s = await settled(seats[0].page);
+      const seat = s.whose > 0 ? s.whose - 1 : 0;
+      if (s.whose > 0) ++asked.total[seat];
+      await seats[seat].press(key);
+    },
+  };
+}
+
+const atBetForm = (s) => s.includes('Welche Wettform möchten Sie');
+// WEITER highlighted in the horse menu (the menu's selected colours).
+const onWeiter = (s) => {
+  const row = s.rows.findIndex((r) => r.includes('WEITER'));
+  return row >= 0 && s.bg[row][s.rows[row].indexOf('WEITER')] !== 0;
+};
+async function enterEach(d, pages) {
+  const end = Date.now() + 30000;
+  let pass = false;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the entry takes too long');
+    const s = await d.settled();
+    if (atBetForm(s)) return;
+    const changed = (t) => t !== s;
+    if (s.includes('Bitte wählen Sie den Jockey')) await pressUntil(d, 'Enter', changed);
+    else if (s.includes('nen nicht fit genug.')) {
+      await pressUntil(d, 'Space', changed);
+      pass = true;
+    } else if (s.includes('Bitte wählen Sie Ihr Pferd') && pass) {
+      await d.press('ArrowDown');
+      await waitFor(pages[0], onWeiter);
+      await pressUntil(d, 'Enter', changed);
+      pass = false;
+    } else if (s.includes('Bitte wählen Sie Ihr Pferd')) await pressUntil(d, 'Enter', changed);
+    else await new Promise((r) => setTimeout(r, 30));
+  }
+}
+
+// Each player's bet: SIEG, 1 TDM on the first starter, or the notice of a
+// player without the money; ends when the race begins. Returns the bets.
+async function betEach(d) {
+  // The odds table first.
+  await pressUntil(d, 'Space', (t) => t.includes('Welche Wettform möchten Sie') || t.includes('kein Geld um zu wetten'));
+  const end = Date.now() + 30000;
+  let bets = 0;
+  for (;;) {
+    assert.ok(Date.now() < end, 'the bets take too long');
+    const s = await d.settled();
+    const changed = (t) => t !== s;
+    // The questions stand below each other: the last one is asked.
+    if (s.includes('riskieren (in TDM)? ->')) {
+      await d.press('1');
+      await pressUntil(d, 'Enter', (t) => !t.includes('riskieren (in TDM)? ->'));
+      ++bets;
+    } else if (s.includes('Auf welches Pferd setzen Sie?')) await pressUntil(d, 'Enter', changed);
+    else if (s.includes('Welche Wettform möchten Sie')) await pressUntil(d, 'Enter', changed);
+    else if (s.includes('kein Geld um zu wetten')) await pressUntil(d, 'Space', changed);
+    else return bets;
+  }
+}
+
+// A saved game of two players whose horses can run at once, written the
+// way the programs write it, with the week to begin ("N").
+function fitStables(names) {
+  const text = (t, w) => t.padEnd(w).slice(0, w);
+  const num = (v, w) => text((v < 0 ? '-' : ' ') + Math.abs(v), w);
+  let players = text('N', 1) + num(0, 3) + num(names.length, 2) + 'AN' + num(50, 4) + ' '.repeat(35);
+  const horse = (n) => text(n, 20) + num(40, 5) + num(8, 3) + num(8, 3) + num(90, 4) + num(80, 4) + num(5, 3) + num(5, 3) + num(5, 3) + num(99, 4) + num(0, 2) + num(0, 3);
+  const emptyHorse = text('', 20) + [5, 3, 3, 4, 4, 3, 3, 3, 4, 2, 3].map((w) => text('0', w)).join('');
+  const jockey = num(30, 4) + num(8, 3) + num(8, 3) + text('0', 3);
+  const emptyJockey = num(0, 4) + num(0, 3) + num(0, 3) + text('0', 3);
+  let horses = '';
+  let jockeys = '';
+  for (let p = 1; p <= 4; ++p) {
+    const here = p <= names.length;
+    players += here ? num(100000, 10) + num(2, 3) + num(2, 3) + num(10, 4) + text(names[p - 1][0], 20) + num(1, 3) + num(1, 2) + num(0, 2)
+      : num(0, 10) + num(0, 3) + num(0, 3) + num(0, 4) + text('', 20) + num(0, 3) + num(0, 2) + num(0, 2);
+    for (let slot = 1; slot <= 10; ++slot) horses += here && slot === 1 ? horse(names[p - 1][1]) : emptyHorse;
+    for (let slot = 1; slot <= 3; ++slot) jockeys += here && slot === 1 ? jockey : emptyJockey;
+  }
+  return { 'SPIELER.DAT': players, 'PFERDE.DAT': horses, 'JOCKEY.DAT': jockeys };
+}
+
+// A new game from the lobby's address, without a page: its host's link.
+function newGame(url) {
+  return new Promise((resolve, reject) => {
+    const req = request(url + 'neu', { method: 'POST', headers: { Origin: url.replace(/\/$/, '') } }, (res) => {
+      res.resume();
+      resolve(new URL(res.headers.location, url).href);
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+test('a week, the entry, the bets and a race, each player at his own questions on his own page', { timeout: 240000 }, async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'korven-server-'));
+  const { child, url } = await startServer(folder);
+  const desk = await browser('desk');
+  const hand = await browser('phone');
+  try {
+    // The game's stables are fit: its folder gets them before any seat
+    // has connected, so the game begins its week with them.
+    const hostLink = await newGame(url);
+    const game = new URL(hostLink).pathname.split('/')[2];
+    for (const [name, bytes] of Object.entries(fitStables([['ANNA', 'BLITZ'], ['BERND', 'DONNER']])))
+      writeFileSync(join(folder, game, name), Buffer.from(bytes, 'latin1'));
+    await desk.page.goto(hostLink, { waitUntil: 'load' });
+    await desk.page.waitForSelector('#invite:not([hidden]) #links a');
+    const links = await desk.page.$$eval('#links a', (as) => as.map((a) => ({ name: a.textContent, href: a.href })));
+    assert.deepEqual(links.map((l) => l.name), ['ANNA', 'BERND']);
+    await hand.page.emulate(phone);
+    await hand.page.goto(links[1].href, { waitUntil: 'load' });
+    await settled(hand.page);
+    const taps = tapDriver(hand.page);
+    const d = seatsDriver([
+      { page: desk.page, press: (key) => press(desk.page, key) },
+      // A wait for any key offers "Weiter" alone: the phone's player taps it.
+      { page: hand.page, press: async (key) => taps.press(key === 'Enter' && (await screen(hand.page)).whose !== undefined && (await hand.page.evaluate(() => window.korven.offer().kind)) === 0 ? 'Space' : key) },
+    ]);
+
+    await playWeek(d);
+    await announce(d);
+    // Each player enters his horse, or passes when it is not fit, each at
+    // his own page; then each bets.
+    await enterEach(d, [desk.page]);
+    const bets = await betEach(d);
+    assert.equal(bets, 2);
+    const answered = await race(d);
+    assert.ok(answered > 0);
+    // Both seats answered questions of their own: the week's turns, the
+    // entries, the bets and their horses' questions in the race.
+    assert.ok(d.asked.total[0] > 10 && d.asked.total[1] > 10, JSON.stringify(d.asked));
+    assert.match(text(await screen(desk.page)), /RENNEN BEENDET/);
+  } finally {
+    await desk.close();
+    await hand.close();
+    child.kill('SIGTERM');
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
