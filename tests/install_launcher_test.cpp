@@ -156,6 +156,7 @@ class Install : public ::testing::Test {
     writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-fenster",
                 "#!/bin/sh\npwd -P > \"$KORVEN_TEST_LOG/folder\"\necho window > \"$KORVEN_TEST_LOG/window\"\nexit 0\n");
     writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-server", "#!/bin/sh\necho \"$@\" > \"$KORVEN_TEST_LOG/server\"\nexit 0\n");
+    writeScript(stubPrefix / KORVEN_PROGRAM_DIR / "korven-mitspielen", "#!/bin/sh\necho \"$@\" > \"$KORVEN_TEST_LOG/seat\"\nexit 0\n");
     return bin;
   }
 
@@ -194,6 +195,7 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
 #endif
 #ifdef KORVEN_SERVER_BUILT
   names.push_back("korven-server");
+  names.push_back("korven-mitspielen");
 #endif
   for (const std::string& name : names) {
     const fs::path installed = programs() / name;
@@ -288,6 +290,13 @@ TEST_F(Install, StartsTheGameServerWithItsOptionsAndFolder) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readFile(scratch_.path() / "server"), c.expected + "\n");
   }
+  // --mitspielen (--join) hands its one link to the terminal's seat.
+  for (const char* option : {"--mitspielen", "--join"}) {
+    const LauncherRun run = runOnTerminal(bin, {option, "http://h:1/spiel/x/y"}, environment(), scratch_.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(scratch_.path() / "seat"), "http://h:1/spiel/x/y\n");
+  }
+  EXPECT_EQ(runOnTerminal(bin, {"--join"}, environment(), scratch_.path()).status, 2);
 }
 
 TEST_F(Install, WorksThroughALinkFromAnotherFolder) {
@@ -306,13 +315,15 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
       "Aufruf: korven [--sprache en|de] [--fenster] [ORDNER]\n"
       "       korven --server [--port N] [--offen] [ORDNER]\n"
+      "       korven --mitspielen URL\n"
       "       korven --help | --version\n"
       "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
       "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (auch --language): Englisch oder Deutsch; ohne sie\n"
       "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n"
       "--fenster (auch --window): in einem eigenen Fenster statt im Terminal.\n"
-      "--server: der Spielserver, an dem Freunde von ihren Geräten aus zusammen spielen.\n";
+      "--server: der Spielserver, an dem Freunde von ihren Geräten aus zusammen spielen.\n"
+      "--mitspielen URL (auch --join): den Platz dieses Links im Terminal spielen.\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -345,13 +356,15 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
       "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
       "       korven --server [--port N] [--offen] [FOLDER]\n"
+      "       korven --join URL\n"
       "       korven --help | --version\n"
       "Starts the game with the saved game in FOLDER\n"
       "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
       "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
       "--fenster (or --window): in a window of its own instead of the terminal.\n"
-      "--server: the game server, where friends play together from their own devices.\n";
+      "--server: the game server, where friends play together from their own devices.\n"
+      "--join URL (or --mitspielen): play the seat of this link in the terminal.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;

@@ -106,6 +106,7 @@ TEST_F(DebianPackage, HoldsTheFilesOfAGameWhereDebianPutsThem) {
       "./usr/lib/games/korven/KORVEN3.QBC",
       "./usr/lib/games/korven/korven-fenster",
       "./usr/lib/games/korven/korven-server",
+      "./usr/lib/games/korven/korven-mitspielen",
   };
   const std::set<std::string> files = {
       "./usr/share/applications/korven-fenster.desktop",
@@ -156,7 +157,7 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheProgramsLibraries) {
   ScratchFolder scratch;
   ASSERT_EQ(run("dpkg -x " + quote(deb_.string()) + " " + quote(scratch.path().string())).status, 0);
   std::set<std::string> libraries, needed;
-  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC", "korven-fenster", "korven-server"}) {
+  for (const char* program : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC", "korven-fenster", "korven-server", "korven-mitspielen"}) {
     const fs::path path = scratch.path() / "usr/lib/games/korven" / program;
     const Outcome ldd = run("ldd " + quote(path.string()));
     ASSERT_EQ(ldd.status, 0) << ldd.output;

@@ -126,3 +126,34 @@ std::string waitMessage(const KeyOffer& offer, bool waiting, bool mine, const st
 }
 
 }  // namespace korven::server
+
+namespace korven::server {
+
+std::optional<std::string> pageMessageOf(const Key& key) {
+  if (key.none()) return std::nullopt;
+  if (key.isControl(keys::enter)) return "k 0 0 Enter";
+  if (key.isControl(keys::backspace)) return "k 0 0 Backspace";
+  if (key.isControl(keys::escape)) return "k 0 0 Escape";
+  if (key.isControl(9)) return "k 0 0 Tab";
+  if (key.isCharacter()) return "k 0 0 " + cp437ToUtf8(std::string(1, key.character()));
+  if (!key.isExtended()) return std::nullopt;
+  static constexpr struct {
+    int plain;
+    const char* name;
+  } named[] = {{keys::up, "ArrowUp"},     {keys::down, "ArrowDown"}, {keys::left, "ArrowLeft"},
+               {keys::right, "ArrowRight"}, {keys::home, "Home"},      {keys::end, "End"},
+               {keys::ins, "Insert"},      {keys::del, "Delete"},     {keys::pageUp, "PageUp"},
+               {keys::pageDown, "PageDown"}};
+  for (const auto& n : named)
+    for (const keys::ModifiedCodes& m : keys::modifiedCodes) {
+      if (m.plain != n.plain) continue;
+      if (key.isExtended(m.plain)) return std::string("k 0 0 ") + n.name;
+      if (key.isExtended(m.ctrl)) return std::string("k 2 0 ") + n.name;
+      if (key.isExtended(m.alt)) return std::string("k 4 0 ") + n.name;
+    }
+  for (int f = 1; f <= 12; ++f)
+    if (key.isExtended(keys::function(f))) return "k 0 0 F" + std::to_string(f);
+  return std::nullopt;
+}
+
+}  // namespace korven::server

@@ -45,3 +45,11 @@ std::string changedCells(const ScreenBuffer& before, const ScreenBuffer& after, 
 std::string waitMessage(const KeyOffer& offer, bool waiting, bool mine, const std::vector<std::string>& names);
 
 }  // namespace korven::server
+
+namespace korven::server {
+
+// A game key as a page message, as the page would send it for the same key
+// (its browser name, Ctrl or Alt as modifiers); none for no key.
+std::optional<std::string> pageMessageOf(const Key& key);
+
+}  // namespace korven::server

@@ -16,7 +16,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 // The browser edition's puppeteer-core drives Debian's chromium here too.
 const web = resolve(here, '..', '..', 'web');
 const { default: puppeteer } = await import(pathToFileURL(createRequire(join(web, 'package.json')).resolve('puppeteer-core')));
-const serverBin = process.env.KORVEN_SERVER || resolve(here, '..', '..', '..', 'build', 'bin', 'korven-server');
+export const serverBin = process.env.KORVEN_SERVER || resolve(here, '..', '..', '..', 'build', 'bin', 'korven-server');
 
 function chromium() {
   for (const dir of (process.env.PATH || '').split(delimiter))

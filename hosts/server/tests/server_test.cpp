@@ -72,6 +72,30 @@ TEST(PageMessages, TheScreenGoesWholeThenAsItsChangedCellsInUnicode) {
   EXPECT_EQ(jsonString("a\nb\\"), "\"a\\u000ab\\\\\"");
 }
 
+// The terminal's seat sends its keys as the page would, and the server
+// reads each back as the very key.
+TEST(PageMessages, AGameKeyGoesAsThePageWouldSendIt) {
+  const struct {
+    Key key;
+    const char* message;
+  } cases[] = {
+      {Key::control(keys::enter), "k 0 0 Enter"},
+      {Key::control(keys::backspace), "k 0 0 Backspace"},
+      {Key::ofByte('a'), "k 0 0 a"},
+      {Key::ofByte(' '), "k 0 0  "},
+      {Key::ofByte(static_cast<unsigned char>(U'ä'_cp437)), "k 0 0 \xc3\xa4"},
+      {Key::extended(keys::left), "k 0 0 ArrowLeft"},
+      {Key::extended(keys::ctrlLeft), "k 2 0 ArrowLeft"},
+      {Key::extended(keys::altDel), "k 4 0 Delete"},
+      {Key::extended(keys::function(5)), "k 0 0 F5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pageMessageOf(c.key), c.message);
+    ASSERT_TRUE(readPageMessage(c.message));
+  }
+  EXPECT_FALSE(pageMessageOf(Key()));
+}
+
 TEST(Seats, CodesAreLongRandomAndEachSeatHasItsOwn) {
   std::set<std::string> seen;
   for (int i = 0; i < 100; ++i) {
