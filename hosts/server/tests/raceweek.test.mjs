@@ -1,6 +1,6 @@
-// Two players on their own pages play a whole week, the race entry, each
-// his bet and the race, in which each steers his own horse: ANNA at her
-// desk with the keyboard, BERND on a phone by taps. Every key goes to the
+// Two and four players on their own pages play a whole week, the race
+// entry, each his bet and the race, in which each steers his own horse:
+// ANNA at her desk with the keyboard, BERND on a phone by taps. Every key goes to the
 // page whose question it is, and after every key both pages show the same
 // screen.
 import { test } from 'node:test';
@@ -26,7 +26,7 @@ function seatsDriver(seats) {
       await new Promise((r) => setTimeout(r, 20));
     }
   };
-  const asked = { total: [0, 0] };
+  const asked = { total: seats.map(() => 0) };
   return {
     asked,
     settled: samePictures,
@@ -124,49 +124,58 @@ function newGame(url) {
   });
 }
 
-test('a week, the entry, the bets and a race, each player at his own questions on his own page', { timeout: 240000 }, async () => {
-  const folder = mkdtempSync(join(tmpdir(), 'korven-server-'));
-  const { child, url } = await startServer(folder);
-  const desk = await browser('desk');
-  const hand = await browser('phone');
-  try {
-    // The game's stables are fit: its folder gets them before any seat
-    // has connected, so the game begins its week with them.
-    const hostLink = await newGame(url);
-    const game = new URL(hostLink).pathname.split('/')[2];
-    for (const [name, bytes] of Object.entries(fitStables([['ANNA', 'BLITZ'], ['BERND', 'DONNER']])))
-      writeFileSync(join(folder, game, name), Buffer.from(bytes, 'latin1'));
-    await desk.page.goto(hostLink, { waitUntil: 'load' });
-    await desk.page.waitForSelector('#invite:not([hidden]) #links a');
-    const links = await desk.page.$$eval('#links a', (as) => as.map((a) => ({ name: a.textContent, href: a.href })));
-    assert.deepEqual(links.map((l) => l.name), ['ANNA', 'BERND']);
-    await hand.page.emulate(phone);
-    await hand.page.goto(links[1].href, { waitUntil: 'load' });
-    await settled(hand.page);
-    const taps = tapDriver(hand.page);
-    const d = seatsDriver([
-      { page: desk.page, press: (key) => press(desk.page, key) },
-      // A wait for any key offers "Weiter" alone: the phone's player taps it.
-      { page: hand.page, press: async (key) => taps.press(key === 'Enter' && (await screen(hand.page)).whose !== undefined && (await hand.page.evaluate(() => window.korven.offer().kind)) === 0 ? 'Space' : key) },
-    ]);
+// Two players (ANNA at her desk, BERND on a phone by taps) and four (two
+// more at their desks).
+const PLAYERS = [['ANNA', 'BLITZ'], ['BERND', 'DONNER'], ['CARLA', 'WIND'], ['DIETER', 'STURM']];
+for (const count of [2, 4]) {
+  test(`${count} players: a week, the entry, the bets and a race, each at his own questions on his own page`, { timeout: 240000 }, async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'korven-server-'));
+    const { child, url } = await startServer(folder);
+    const players = PLAYERS.slice(0, count);
+    const browsers = await Promise.all(players.map(([name]) => browser(name.toLowerCase())));
+    try {
+      // The game's stables are fit: its folder gets them before any seat
+      // has connected, so the game begins its week with them.
+      const hostLink = await newGame(url);
+      const game = new URL(hostLink).pathname.split('/')[2];
+      for (const [name, bytes] of Object.entries(fitStables(players)))
+        writeFileSync(join(folder, game, name), Buffer.from(bytes, 'latin1'));
+      const desk = browsers[0].page;
+      await desk.goto(hostLink, { waitUntil: 'load' });
+      await desk.waitForSelector('#invite:not([hidden]) #links a');
+      const links = await desk.$$eval('#links a', (as) => as.map((a) => ({ name: a.textContent, href: a.href })));
+      assert.deepEqual(links.map((l) => l.name), players.map(([name]) => name));
+      const seats = [{ page: desk, press: (key) => press(desk, key) }];
+      for (let i = 1; i < count; ++i) {
+        const page = browsers[i].page;
+        if (i === 1) await page.emulate(phone);
+        await page.goto(links[i].href, { waitUntil: 'load' });
+        await settled(page);
+        if (i === 1) {
+          const taps = tapDriver(page);
+          // A wait for any key offers "Weiter" alone: the phone's player taps it.
+          seats.push({ page, press: async (key) => taps.press(key === 'Enter' && (await page.evaluate(() => window.korven.offer().kind)) === 0 ? 'Space' : key) });
+        } else {
+          seats.push({ page, press: (key) => press(page, key) });
+        }
+      }
+      const d = seatsDriver(seats);
 
-    await playWeek(d);
-    await announce(d);
-    // Each player enters his horse, or passes when it is not fit, each at
-    // his own page; then each bets.
-    await enterEach(d, [desk.page]);
-    const bets = await betEach(d);
-    assert.equal(bets, 2);
-    const answered = await race(d);
-    assert.ok(answered > 0);
-    // Both seats answered questions of their own: the week's turns, the
-    // entries, the bets and their horses' questions in the race.
-    assert.ok(d.asked.total[0] > 10 && d.asked.total[1] > 10, JSON.stringify(d.asked));
-    assert.match(text(await screen(desk.page)), /RENNEN BEENDET/);
-  } finally {
-    await desk.close();
-    await hand.close();
-    child.kill('SIGTERM');
-    rmSync(folder, { recursive: true, force: true });
-  }
-});
+      await playWeek(d);
+      await announce(d);
+      // Each player enters his horse, or passes when it is not fit, each at
+      // his own page; then each bets.
+      await enterEach(d, [desk]);
+      assert.equal(await betEach(d), count);
+      assert.ok((await race(d)) > 0);
+      // Every seat answered questions of its own: the week's turns, the
+      // entries, the bets and its horses' questions in the race.
+      for (let i = 0; i < count; ++i) assert.ok(d.asked.total[i] > 10, JSON.stringify(d.asked));
+      assert.match(text(await screen(desk)), /RENNEN BEENDET/);
+    } finally {
+      await Promise.all(browsers.map((b) => b.close()));
+      child.kill('SIGTERM');
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+}
