@@ -48,6 +48,10 @@ korven_missing_packages() {
     [ -f /usr/include/openssl/sha.h ] || missing+=(libssl-dev)
     [ -f /usr/include/qrencode.h ] || missing+=(libqrencode-dev)
   fi
+  if [ "$purpose" = test ]; then
+    # The game server's TLS test makes a certificate of its own.
+    command -v openssl >/dev/null 2>&1 || missing+=(openssl)
+  fi
   if [ "$purpose" = window ] || [ "$purpose" = test ]; then
     # The desktop window; the VGA font, below, is built into it.
     if ! command -v pkg-config >/dev/null 2>&1 || ! pkg-config --exists sdl2 2>/dev/null; then

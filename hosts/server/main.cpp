@@ -11,8 +11,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "Aufruf: korven-server [--port N] [--offen] [ORDNER]\n"
-               "Usage: korven-server [--port N] [--public] [FOLDER]\n";
+  std::cerr << "Aufruf: korven-server [--port N] [--offen] [--cert DATEI --key DATEI] [ORDNER]\n"
+               "Usage: korven-server [--port N] [--public] [--cert FILE --key FILE] [FOLDER]\n";
   return 2;
 }
 
@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--offen" || a == "--public") {
       options.everyAddress = true;
+    } else if (a == "--cert" && i + 1 < argc) {
+      options.cert = argv[++i];
+    } else if (a == "--key" && i + 1 < argc) {
+      options.key = argv[++i];
     } else if ((a == "--seite" || a == "--site") && i + 1 < argc) {
       options.site = argv[++i];
     } else if (a == "--zufall" && i + 1 < argc && number(argv[i + 1], value)) {
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
+  if (options.cert.empty() != options.key.empty()) return usage();
   try {
     return korven::server::runServer(options);
   } catch (const std::exception& e) {

@@ -6,7 +6,9 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -82,16 +84,27 @@ std::string qrSvg(const std::string& text) {
 
 class Server;
 
-class SeatSession : public std::enable_shared_from_this<SeatSession> {
+// A seat's connection, told when its game's view has changed.
+class Seat {
  public:
-  SeatSession(Server& server, tcp::socket socket, Game& game, int seat, std::string code)
-      : server_(server), ws_(std::move(socket)), game_(game), seat_(seat), code_(std::move(code)) {}
-  ~SeatSession();
+  virtual ~Seat() = default;
+  // What the page has not seen yet goes out.
+  virtual void update() = 0;
+};
+
+// Over plain TCP or TLS (--cert, --key).
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+template <class Stream>
+class SeatSession : public Seat, public std::enable_shared_from_this<SeatSession<Stream>> {
+ public:
+  SeatSession(Server& server, Stream stream, Game& game, int seat, std::string code)
+      : server_(server), ws_(std::move(stream)), game_(game), seat_(seat), code_(std::move(code)) {}
+  ~SeatSession() override;
 
   void start(Request request);
-  // The game's view has changed: what the page has not seen yet goes out.
-  void update();
-  Game& game() { return game_; }
+  void update() override;
 
  private:
   void read();
@@ -100,7 +113,7 @@ class SeatSession : public std::enable_shared_from_this<SeatSession> {
   void close();
 
   Server& server_;
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<Stream> ws_;
   Game& game_;
   const int seat_;
   const std::string code_;  // kept in memory only, for the host's invitations
@@ -119,10 +132,11 @@ class SeatSession : public std::enable_shared_from_this<SeatSession> {
   GameView::State sentState_ = GameView::State::Running;
 };
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
-  void start() { read(); }
+  HttpSession(Server& server, Stream stream) : server_(server), stream_(std::move(stream)) {}
+  void start();
 
  private:
   void read();
@@ -130,14 +144,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void send(Response response);
 
   Server& server_;
-  beast::tcp_stream stream_;
+  Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
 };
 
 struct HostedGame {
   std::unique_ptr<Game> game;
-  std::vector<std::weak_ptr<SeatSession>> seats;
+  std::vector<std::weak_ptr<Seat>> seats;
 };
 
 class Server {
@@ -154,7 +168,8 @@ class Server {
   }
   // A new game and the host's code; none when the server holds all it may.
   std::optional<std::pair<std::string, std::string>> newGame();
-  void joined(Game& game, const std::shared_ptr<SeatSession>& seat) { find(game.name())->seats.push_back(seat); }
+  void joined(Game& game, const std::shared_ptr<Seat>& seat) { find(game.name())->seats.push_back(seat); }
+  bool secure() const { return tls_.has_value(); }
   void refresh(const std::string& name);
   const std::string& file(const std::string& name);
 
@@ -166,20 +181,23 @@ class Server {
   ServerOptions options_;
   asio::io_context io_;
   tcp::acceptor acceptor_;
+  std::optional<asio::ssl::context> tls_;
   std::map<std::string, HostedGame, std::less<>> games_;
   std::map<std::string, std::string> files_;
 };
 
 // --- the seat's WebSocket
 
-SeatSession::~SeatSession() {
+template <class Stream>
+SeatSession<Stream>::~SeatSession() {
   if (watching_) game_.unwatch();
 }
 
-void SeatSession::start(Request request) {
+template <class Stream>
+void SeatSession<Stream>::start(Request request) {
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws_.read_message_max(maxMessageSize);
-  auto self = shared_from_this();
+  auto self = this->shared_from_this();
   ws_.async_accept(request, [self](beast::error_code error) {
     if (error) return;
     self->open_ = true;
@@ -191,8 +209,9 @@ void SeatSession::start(Request request) {
   });
 }
 
-void SeatSession::read() {
-  auto self = shared_from_this();
+template <class Stream>
+void SeatSession<Stream>::read() {
+  auto self = this->shared_from_this();
   ws_.async_read(buffer_, [self](beast::error_code error, std::size_t) {
     if (error) {
       // Too long a message, or the page has gone.
@@ -210,7 +229,8 @@ void SeatSession::read() {
   });
 }
 
-void SeatSession::onMessage(std::string_view message) {
+template <class Stream>
+void SeatSession<Stream>::onMessage(std::string_view message) {
   const std::optional<PageMessage> m = readPageMessage(message);
   // A malformed message or a flood of keys ends this connection alone.
   if (!m || !rate_.take(KeyRate::Clock::now())) {
@@ -225,13 +245,15 @@ void SeatSession::onMessage(std::string_view message) {
   if (code >= 0) game_.give(web::gameKey(code), seat_);
 }
 
-void SeatSession::update() {
+template <class Stream>
+void SeatSession<Stream>::update() {
   if (!open_ || closing_) return;
   dirty_ = true;
   if (!writing_) flush();
 }
 
-void SeatSession::flush() {
+template <class Stream>
+void SeatSession<Stream>::flush() {
   dirty_ = false;
   const GameView view = game_.view();
   std::string out;
@@ -264,7 +286,7 @@ void SeatSession::flush() {
   outgoing_ = std::move(out);
   writing_ = true;
   ws_.text(true);
-  auto self = shared_from_this();
+  auto self = this->shared_from_this();
   ws_.async_write(asio::buffer(outgoing_), [self](beast::error_code error, std::size_t) {
     self->writing_ = false;
     if (error) {
@@ -275,7 +297,8 @@ void SeatSession::flush() {
   });
 }
 
-void SeatSession::close() {
+template <class Stream>
+void SeatSession<Stream>::close() {
   if (closing_) return;
   closing_ = true;
   if (watching_) {
@@ -283,8 +306,8 @@ void SeatSession::close() {
     game_.unwatch();
   }
   beast::error_code ignored;
-  ws_.next_layer().socket().shutdown(tcp::socket::shutdown_both, ignored);
-  ws_.next_layer().socket().close(ignored);
+  beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+  beast::get_lowest_layer(ws_).socket().close(ignored);
 }
 
 // --- the pages
@@ -318,32 +341,48 @@ bool ownOrigin(const Request& request) {
   return origin == "http://" + std::string(host) || origin == "https://" + std::string(host);
 }
 
-void HttpSession::read() {
+template <class Stream>
+void HttpSession<Stream>::start() {
+  if constexpr (std::is_same_v<Stream, TlsStream>) {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+    auto self = this->shared_from_this();
+    stream_.async_handshake(asio::ssl::stream_base::server, [self](beast::error_code error) {
+      if (!error) self->read();
+    });
+  } else {
+    read();
+  }
+}
+
+template <class Stream>
+void HttpSession<Stream>::read() {
   parser_.emplace();
   parser_->body_limit(4096);
   parser_->header_limit(8192);
-  stream_.expires_after(std::chrono::seconds(30));
-  auto self = shared_from_this();
+  beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(30));
+  auto self = this->shared_from_this();
   http::async_read(stream_, buffer_, *parser_, [self](beast::error_code error, std::size_t) {
     if (error) return;
     self->answer();
   });
 }
 
-void HttpSession::send(Response response) {
+template <class Stream>
+void HttpSession<Stream>::send(Response response) {
   auto held = std::make_shared<Response>(std::move(response));
-  auto self = shared_from_this();
+  auto self = this->shared_from_this();
   http::async_write(stream_, *held, [self, held](beast::error_code error, std::size_t) {
     if (error || held->need_eof()) {
       beast::error_code ignored;
-      self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
       return;
     }
     self->read();
   });
 }
 
-void HttpSession::answer() {
+template <class Stream>
+void HttpSession<Stream>::answer() {
   Request request = parser_->release();
   const std::string target(request.target());
   const std::string path = target.substr(0, target.find('?'));
@@ -407,7 +446,7 @@ void HttpSession::answer() {
       return;
     }
     if (rest == "qr.svg") {
-      const bool secure = request["X-Forwarded-Proto"] == "https";
+      const bool secure = server_.secure() || request["X-Forwarded-Proto"] == "https";
       const std::string link = std::string(secure ? "https://" : "http://") + std::string(request[http::field::host]) +
                                "/spiel/" + std::string(parts[1]) + "/" + std::string(parts[2]);
       send(answerWith(request, http::status::ok, qrSvg(link), "image/svg+xml"));
@@ -418,8 +457,9 @@ void HttpSession::answer() {
         send(answerWith(request, http::status::forbidden, "", "text/plain"));
         return;
       }
-      auto seatSession = std::make_shared<SeatSession>(server_, stream_.release_socket(), *hosted->game, *seat,
-                                                       std::string(parts[2]));
+      beast::get_lowest_layer(stream_).expires_never();
+      auto seatSession = std::make_shared<SeatSession<Stream>>(server_, std::move(stream_), *hosted->game, *seat,
+                                                               std::string(parts[2]));
       seatSession->start(std::move(request));
       return;
     }
@@ -466,19 +506,31 @@ void Server::refresh(const std::string& name) {
   HostedGame* hosted = find(name);
   if (!hosted) return;
   auto& seats = hosted->seats;
-  std::erase_if(seats, [](const std::weak_ptr<SeatSession>& s) { return s.expired(); });
+  std::erase_if(seats, [](const std::weak_ptr<Seat>& s) { return s.expired(); });
   for (const auto& s : seats)
     if (auto seat = s.lock()) seat->update();
 }
 
 void Server::accept() {
   acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (!error) std::make_shared<HttpSession>(*this, std::move(socket))->start();
+    if (error) {
+    } else if (tls_) {
+      std::make_shared<HttpSession<TlsStream>>(*this, TlsStream(std::move(socket), *tls_))->start();
+    } else {
+      std::make_shared<HttpSession<PlainStream>>(*this, PlainStream(std::move(socket)))->start();
+    }
     accept();
   });
 }
 
 int Server::run() {
+  if (!options_.cert.empty()) {
+    tls_.emplace(asio::ssl::context::tls_server);
+    tls_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    tls_->use_certificate_chain_file(options_.cert.string());
+    tls_->use_private_key_file(options_.key.string(), asio::ssl::context::pem);
+  }
   std::filesystem::create_directories(options_.folder);
   loadGames();
   const auto address = options_.everyAddress ? asio::ip::address(asio::ip::address_v6::any())
@@ -490,7 +542,7 @@ int Server::run() {
   acceptor_.bind(endpoint);
   acceptor_.listen();
   const unsigned short port = acceptor_.local_endpoint().port();
-  std::cout << "http://127.0.0.1:" << port << "/" << std::endl;
+  std::cout << (tls_ ? "https" : "http") << "://127.0.0.1:" << port << "/" << std::endl;
   if (options_.everyAddress)
     std::cerr << "korven-server: hört auf allen Adressen dieses Rechners (Port " << port << ").\n"
               << "korven-server: listening on every address of this machine (port " << port << ")." << std::endl;

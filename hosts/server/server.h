@@ -17,6 +17,9 @@ struct ServerOptions {
   std::filesystem::path site;    // the pages' files
   unsigned short port = 8080;
   bool everyAddress = false;     // else 127.0.0.1 alone
+  // TLS with this certificate chain and key (PEM); none: plain HTTP, for
+  // one machine, one network or a proxy with TLS in front.
+  std::filesystem::path cert, key;
   std::size_t maxGames = 10000;
   GameOptions game;
 };

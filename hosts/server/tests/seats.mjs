@@ -35,10 +35,10 @@ export function startServer(folder, extra = []) {
 }
 
 // A browser of its own for each player: a fresh profile.
-export async function browser(label) {
+export async function browser(label, extra = []) {
   const profile = mkdtempSync(join(tmpdir(), `korven-seat-${label}-`));
   const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    `--user-data-dir=${profile}`, '--lang=de-DE', '--accept-lang=de-DE,de'];
+    `--user-data-dir=${profile}`, '--lang=de-DE', '--accept-lang=de-DE,de', ...extra];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const b = await puppeteer.launch({ executablePath: chromium(), headless: true, args, userDataDir: profile });
   const page = await b.newPage();
