@@ -195,6 +195,7 @@ bool Game::runOnce() {
   GameView::State end = GameView::State::Parked;
   try {
     auto newRandom = [this]() -> std::unique_ptr<Random> {
+      if (options_.random) return options_.random();
       if (!options_.seed) return std::make_unique<GameRandom>();
       return std::make_unique<GameRandom>(*options_.seed + programs_++);
     };

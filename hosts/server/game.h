@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "common/console.h"
 #include "common/gamestate.h"
+#include "common/random.h"
 #include "hosts/server/seats.h"
 
 namespace korven::server {
@@ -39,6 +41,8 @@ struct GameOptions {
   std::chrono::milliseconds parkAfter = std::chrono::minutes(10);
   // Each program's draws from this seed on (tests); none: from the clock.
   std::optional<std::uint64_t> seed;
+  // Each program's random source, in place of the seed (tests).
+  std::function<std::unique_ptr<Random>()> random;
 };
 
 class Game {

@@ -220,6 +220,38 @@ TEST_F(GameTest, TheHostPlaysTheNewGameAndEachPlayerHisOwnTurn) {
   EXPECT_EQ(game->view().offer.whose, 1);
 }
 
+TEST_F(GameTest, AGameWhoseProgramFailsSaysSoAndRunsAgainAtTheNextConnection) {
+  // The week's first draw finds no value: the stable program fails there.
+  game.reset();
+  options.random = [] { return std::make_unique<ScriptedRandom>(); };
+  game = std::make_unique<Game>("0123456789abcdef", folder.path() / "g", *Game::readSeats(folder.path() / "g"), options,
+                                nullptr);
+  game->watch();
+  waitFor("M A R V E N T A");
+  game->give(enter, 1);
+  waitFor("wieder aufnehmen");
+  game->give(right, 1);
+  game->give(enter, 1);
+  waitFor("Pferderennsport");
+  game->give(enter, 1);
+  waitFor("Ihnen übernommen");
+  game->give(enter, 1);
+  waitFor("Name von Spieler  1");
+  type("ANNA\rBLITZ\r", 1);
+  waitFor("EINGABEN OKAY?");
+  game->give(enter, 1);
+  for (int i = 0; i < 400 && game->view().state != GameView::State::Failed; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(game->view().state, GameView::State::Failed);
+  // The next seat that connects brings it back from its folder: the new
+  // game was saved with its names, so it goes to its week and fails there
+  // again, without a title in between.
+  game->unwatch();
+  game->watch();
+  for (int i = 0; i < 400 && game->view().state == GameView::State::Running; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(game->view().state, GameView::State::Failed);
+  game->stop();
+}
+
 TEST_F(GameTest, AGameNobodyWatchesIsParkedAndComesBackWhenASeatConnects) {
   game->watch();
   waitFor("M A R V E N T A");
