@@ -533,13 +533,25 @@ int Server::run() {
   }
   std::filesystem::create_directories(options_.folder);
   loadGames();
-  const auto address = options_.everyAddress ? asio::ip::address(asio::ip::address_v6::any())
-                                             : asio::ip::address(asio::ip::make_address("127.0.0.1"));
-  tcp::endpoint endpoint(address, options_.port);
-  acceptor_.open(endpoint.protocol());
-  acceptor_.set_option(asio::socket_base::reuse_address(true));
-  if (options_.everyAddress) acceptor_.set_option(asio::ip::v6_only(false));
-  acceptor_.bind(endpoint);
+  // Every address: IPv6 and IPv4 on one socket, or IPv4 alone on a machine
+  // without IPv6.
+  auto listen = [this](const asio::ip::address& address, bool dual) {
+    const tcp::endpoint endpoint(address, options_.port);
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(asio::socket_base::reuse_address(true));
+    if (dual) acceptor_.set_option(asio::ip::v6_only(false));
+    acceptor_.bind(endpoint);
+  };
+  if (!options_.everyAddress) {
+    listen(asio::ip::make_address("127.0.0.1"), false);
+  } else {
+    try {
+      listen(asio::ip::address_v6::any(), true);
+    } catch (const boost::system::system_error&) {
+      if (acceptor_.is_open()) acceptor_.close();
+      listen(asio::ip::address_v4::any(), false);
+    }
+  }
   acceptor_.listen();
   const unsigned short port = acceptor_.local_endpoint().port();
   std::cout << (tls_ ? "https" : "http") << "://127.0.0.1:" << port << "/" << std::endl;
