@@ -540,7 +540,12 @@ int Server::run() {
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
     if (dual) acceptor_.set_option(asio::ip::v6_only(false));
-    acceptor_.bind(endpoint);
+    boost::system::error_code error;
+    acceptor_.bind(endpoint, error);
+    if (error == asio::error::address_in_use)
+      throw std::runtime_error("Port " + std::to_string(options_.port) + " ist belegt, ein anderer mit --port N. / Port " +
+                               std::to_string(options_.port) + " is taken, another one with --port N.");
+    if (error) throw boost::system::system_error(error);
   };
   if (!options_.everyAddress) {
     listen(asio::ip::make_address("127.0.0.1"), false);
