@@ -87,6 +87,9 @@ class Console {
   // Fills the screen with blanks in the current background colour, cursor home.
   virtual void clearScreen() = 0;
   virtual void setCursorVisible(bool visible) = 0;
+  // The whole screen at once, as it stands in the buffer (the screen of a
+  // stop, once the journal has been played again).
+  virtual void showScreen(const ScreenBuffer& screen);
 
   // A key if one is pending, else no key.
   virtual Key pollKey() = 0;
@@ -125,6 +128,7 @@ class BufferedConsole : public Console {
   void print(std::string_view cp437Text, bool endLine = false) override { screen_.print(cp437Text, endLine); }
   void clearScreen() override { screen_.clear(); }
   void setCursorVisible(bool visible) override { screen_.cursorVisible = visible; }
+  void showScreen(const ScreenBuffer& screen) override { screen_ = screen; }
 
   const ScreenBuffer& screen() const { return screen_; }
 

@@ -4,6 +4,7 @@
 #include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "management/context.h"
 
 namespace korven {
@@ -31,7 +32,7 @@ int askRule(ManagementContext& ctx, int boxColumn, int textColumn, const Lines& 
 
 }  // namespace
 
-bool announceRace(ManagementContext& ctx) {
+void announceRace(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   GameState& st = ctx.state;
 
@@ -71,11 +72,12 @@ bool announceRace(ManagementContext& ctx) {
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
   st.continueFlag = ContinueFlag::GoOn;
-  while (!saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.folder)) {
-    if (!askToRetrySave(ctx)) return false;
+  for (;;) {
+    const SaveResult saved = saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.store);
+    if (saved) return;
+    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
     showWarmUpScreen(ctx);
   }
-  return true;
 }
 
 }  // namespace korven

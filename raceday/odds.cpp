@@ -9,9 +9,9 @@
 namespace korven {
 
 void loadRaceDay(RaceDayContext& ctx) {
-  ctx.state = loadGameState(Program::RaceDay, ctx.env.folder);
+  ctx.state = loadGameState(Program::RaceDay, ctx.env.store);
   RaceField field{};
-  readRaceFiles(field, ctx.fieldCount, ctx.env.folder);
+  readRaceFiles(field, ctx.fieldCount, ctx.env.store);
   RaceState& race = ctx.race;
   race = RaceState{};
   race.starterCount = std::clamp(ctx.fieldCount.starterCount(), 0, maxStarters);
@@ -22,10 +22,12 @@ void loadRaceDay(RaceDayContext& ctx) {
   // A race that was run before a stop is never run again: its outcome, or
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.
-  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.folder)) {
+  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.store)) {
     if (auto outcome = outcomeFromLines(*lines, ctx)) ctx.outcome = std::move(*outcome);
     else ctx.endQuestionDue = true;
   }
+  // The day goes on from its last save, at the very key of a stop.
+  ctx.screenTakenUp = takeUpSavedGame(ctx.env);
 }
 
 void computeOdds(RaceDayContext& ctx) {

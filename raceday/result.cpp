@@ -249,7 +249,7 @@ void showRaceResult(RaceDayContext& ctx) {
   const bool raceShown = settleRace(ctx);
   // The end notice stands on the race screen; a race taken up after a stop,
   // or one whose save had to be tried again, begins with the notice box.
-  if (raceShown && !ctx.outcome.resumed) {
+  if (raceShown && (!ctx.outcome.resumed || ctx.screenTakenUp)) {
     kit.printAt(19, 2, "RENNEN BEENDET"_t);
     kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_t);
     kit.waitKey();

@@ -101,6 +101,7 @@ const Allowed allowed[] = {
     {"management/saves.cpp", "WOCHE"},
     {"raceday/context.h", "FRAGE"},
     {"raceday/outcome.cpp", "ERGEBNIS"},
+    {"raceday/outcome.cpp", "GEFRAGT"},
     {"raceday/outcome.cpp", "PLATZ"},
     {"raceday/outcome.cpp", "BESITZER"},
     {"raceday/outcome.cpp", "WETTE"},
@@ -123,9 +124,6 @@ const Allowed allowed[] = {
     // The characters a name field takes.
     {"common/screen.cpp", " ,abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß"},
     // Names of the system and files on disk.
-    {"common/savefolder.cpp", "/proc/self/fd"},
-    {"common/savefolder.cpp", "SPEICHERPROBE"},
-    {"common/savefolder.cpp", "SPEICHERPROBE.NEU"},
     {"common/savecheck.cpp", "X"},  // a computer horse's entry letter in RENNEN.DAT
     {"hosts/terminal/terminal_main.cpp", "/proc/self/exe"},
     {"hosts/terminal/terminal_console.cpp", "UTF-8"},

@@ -370,23 +370,19 @@ TEST(EnglishSaves, ADamagedSaveAndAFailedSaveAreToldInEnglish) {
   Play failed(Language::English);
   ManagementContext ctx{failed.t.env};
   startNewGame(ctx.state, names, 1);
-  failed.add({right, enter});  // NEIN
-  injectWriteError(ENOSPC);
+  failed.add({"N"});
+  failed.t.files.writeError = ENOSPC;
   EXPECT_THROW(saveWeekPoint(ctx, weekStart, false), SaveAbandoned);
-  injectWriteError(0);
-  ASSERT_EQ(failed.seen.size(), 2u);
-  EXPECT_EQ(rowsOf(failed.seen[0], 7, 11, 22, 58),
-            "The game could not be saved.\n"
-            "\n"
-            "Try again?\n"
-            "\n"
-            "             YES       NO\n");
-  EXPECT_EQ(rowOf(failed.seen[0], 16, 11, 18), "Folder:");
-  EXPECT_EQ(rowsOf(failed.seen[0], 17, 20, 11, 69),
+  ASSERT_EQ(failed.seen.size(), 1u);
+  EXPECT_EQ(rowOf(failed.seen[0], 7, 12, 68), "The game could not be saved.");
+  EXPECT_EQ(rowOf(failed.seen[0], 10, 12, 19), "Folder:");
+  EXPECT_EQ(rowsOf(failed.seen[0], 11, 16, 12, 68),
             "Reason: no space left\n"
             "\n"
-            "NO ends the game without this save;\n"
-            "the last complete save stays.\n");
+            "\n"
+            "Try again? (Y)es (N)o\n"
+            "With (N)o the game ends; the last whole save\n"
+            "is kept.\n");
 }
 
 // A saved game that is not under way: the title as it is in German, the

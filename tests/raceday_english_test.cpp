@@ -221,14 +221,14 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     Day day(c.language);
     loadRaceDay(day.ctx);
     day.ctx.outcome.settled = day.ctx.outcome.betsSettled = true;
-    injectWriteError(ENOSPC);
+    day.t.files.writeError = ENOSPC;
     std::vector<std::string> offered;
     std::vector<ScreenBuffer> seen;
     std::string keys = c.keys;
     day.t.console.setKeySource([&]() -> std::string {
       offered.push_back(day.t.console.offer().keys);
       seen.push_back(day.t.console.screen());
-      injectWriteError(0);  // the players have made room
+      day.t.files.writeError = 0;  // the players have made room
       const std::string k = keys.substr(0, 1);
       keys.erase(0, 1);
       return k;
@@ -238,11 +238,11 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     EXPECT_EQ(offered, (std::vector<std::string>{c.offer, c.offer}));
     EXPECT_EQ(day.t.console.offer().kind, KeyOffer::Kind::Choice);
     if (c.language == Language::English) {
-      EXPECT_EQ(rowsOf(seen[0], 7, 7, 12, 57), "The result of the race could not be saved.\n");
-      EXPECT_EQ(rowsOf(seen[0], 9, 9, 12, 8), "Folder:\n");
-      EXPECT_EQ(rowsOf(seen[0], 10, 14, 12, 57),
-                "Reason: no space left\n\nTry again? (Y)es (N)o\nWith (N)o the game ends; at the next start\n"
-                "the race is run again from the last save.\n");
+      EXPECT_EQ(rowsOf(seen[0], 7, 7, 12, 57), "The game could not be saved.\n");
+      EXPECT_EQ(rowsOf(seen[0], 10, 10, 12, 18).substr(0, 8), "Folder: ");
+      EXPECT_EQ(rowsOf(seen[0], 11, 16, 12, 57),
+                "Reason: no space left\n\n\nTry again? (Y)es (N)o\nWith (N)o the game ends; the last whole save\n"
+                "is kept.\n");
     }
   }
 }

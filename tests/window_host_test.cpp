@@ -287,7 +287,6 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
 
   const auto before = testing::filesIn(folder.path());
   ASSERT_EQ(play({
-                {"Das Rennen wurde unterbrochen", typed(" ")},
                 {"Bitte wählen Sie Ihr Pferd", press({SDLK_RETURN})},
                 {"nen nicht fit genug.", {}, [](const Waiting& w) {
                    SDL_Event close{};
@@ -298,7 +297,11 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
                  }},
             }),
             0);
-  EXPECT_EQ(testing::filesIn(folder.path()), before);
+  // The game's files as they were; the keys taken since are in the journal.
+  auto now = testing::filesIn(folder.path());
+  EXPECT_NE(now[journalFileName], before.at(journalFileName));
+  now[journalFileName] = before.at(journalFileName);
+  EXPECT_EQ(now, before);
 }
 
 TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {

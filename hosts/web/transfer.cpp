@@ -108,7 +108,7 @@ std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
 }
 
 std::string wholeSave(const fs::path& folder, Language language) {
-  recoverInterruptedSave(folder);
+  SaveStore(folder).recover();
   // Straight through the folder: the page's module stays smaller without
   // the library's folder walk.
   std::vector<std::string> others;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/cp437.h"
+#include "common/datafiles.h"
 #include "common/inprocess_ring.h"
 #include "common/render.h"
 #include "common/savefolder.h"
@@ -219,7 +220,8 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   // One copy of the game per save folder, and a folder that takes a save,
   // before the window opens, so that a refusal is said where the game was
   // started and no empty window is left behind, in the game's language.
-  if (std::string message; const int status = claimSaveFolder(folder, message, language)) {
+  SaveStore store(folder);
+  if (std::string message; const int status = claimSaveFolder(store, message, language)) {
     std::fputs(message.c_str(), stderr);
     return status;
   }
@@ -253,11 +255,14 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
   Window shown(window.get(), renderer.get(), texture.get(), *font, hooks);
   try {
     runInProcess({runCheckedManagement, runRaceEntry, runRaceDay}, [&shown] { return std::make_unique<WindowConsole>(shown); },
-                 folder, AfterStop::Return, hooks.newRandom);
+                 store, AfterStop::Return, hooks.newRandom);
   } catch (const WindowClosed&) {
   } catch (const SaveAbandoned& e) {
     // The players gave up a save that failed; the last whole save stays.
-    std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
+    std::fputs(saveAbandonedMessage(e.folder, e.result, language).c_str(), stderr);
+    return folderUnusableStatus;
+  } catch (const SaveUnfinished& e) {
+    std::fputs(saveUnfinishedMessage(e.folder, e.result, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const std::exception& e) {
     const std::string message = "Das Spiel wurde wegen eines Fehlers beendet: "_t.utf8(language) + e.what();

@@ -143,6 +143,8 @@ std::string TmuxSession::colouredRow(int row) {
   return "";
 }
 
+std::string TmuxSession::colouredScreen() { return capture("-e"); }
+
 std::string TmuxSession::text(int row, int column, int length) {
   const auto lines = screen();
   if (row < 1 || row > static_cast<int>(lines.size())) return "";

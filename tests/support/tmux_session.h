@@ -62,6 +62,8 @@ class TmuxSession {
   std::string screenText();  // rows joined by "\n"
   // One row with its colours as SGR escape sequences (tmux's own notation).
   std::string colouredRow(int row);
+  // The whole screen so, the rows joined by "\n", in one capture.
+  std::string colouredScreen();
   // The row from column (1-based) on, as far as length characters.
   std::string text(int row, int column, int length);
 

@@ -134,7 +134,7 @@ function present(rgba, drawn, text, colours, row, column, visible) {
 }
 
 // What the game's console calls (hosts/web/web_console.cpp).
-export function consoleSide(storeFolder, fail) {
+export function consoleSide(storeFolder, storeFile, fail) {
   return {
     takeKey: () => (queue.length ? queue.shift() : NO_KEY),
     dropKeys: () => {
@@ -155,6 +155,7 @@ export function consoleSide(storeFolder, fail) {
     pictureScale: () => scale.drawn,
     present,
     storeFolder,
+    storeFile,
     fail,
   };
 }

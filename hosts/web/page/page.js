@@ -4,8 +4,8 @@
 import createKorven from './korven.js';
 import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from './host.js';
 import { placeKeys, setKeyLanguage, startKeys } from './keys.js';
-import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
-import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
+import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored, writeStoredFile } from './storage.js';
+import { download, fileOf, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
 import { LANGUAGES, onLanguage, say, setPageLanguage } from './words.js';
 
 const SAVE_FOLDER = '/save';
@@ -183,6 +183,17 @@ async function storeFolder(folder) {
   return done ? 1 : 0;
 }
 
+// One file of the folder, as the journal of keys adds a key to it.
+async function storeFile(folder, name) {
+  if (stopped) await stopped;
+  const done = await writeStoredFile(name, fileOf(folder, name));
+  if (!done && !storageRefused) {
+    storageRefused = true;
+    note(words('storeRefused'), 'error');
+  }
+  return done ? 1 : 0;
+}
+
 const upload = $('upload');
 $('load').addEventListener('click', () => upload.click());
 upload.addEventListener('change', async () => {
@@ -231,7 +242,7 @@ async function tellTemporaryStorage() {
 
 const settings = {
   korvenHost: {
-    ...consoleSide(storeFolder, fail),
+    ...consoleSide(storeFolder, storeFile, fail),
     // The players stopped after a race, and that was saved.
     stopped: () => note(words('stopped')),
   },

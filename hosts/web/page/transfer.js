@@ -28,6 +28,11 @@ export function folderFiles(folder) {
   return files;
 }
 
+// One file of the folder's, by name.
+export function fileOf(folder, name) {
+  return module.FS.readFile(folder + '/' + name);
+}
+
 function freshFolder(folder) {
   if (module.FS.analyzePath(folder).exists) {
     for (const name of module.FS.readdir(folder)) if (name !== '.' && name !== '..') module.FS.unlink(folder + '/' + name);
