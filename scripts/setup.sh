@@ -26,6 +26,8 @@ korven_missing_packages() {
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/png.h ] || missing+=(libpng-dev)
     command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    # The browser tests listen to the page's text for screen readers.
+    command -v espeak-ng >/dev/null 2>&1 || missing+=(espeak-ng)
     # The Debian package's test: dpkg-shlibdeps reads its dependencies off
     # the programs, lintian judges it.
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
