@@ -16,7 +16,7 @@ const plain = (line) => line.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' 
 
 // "F U T T E R K O S T E N" is read as FUTTERKOSTEN, "H O R S E   A U C T I O N"
 // as HORSE AUCTION: three or more single letters with single blanks between.
-export const asWords = (line) =>
+const asWords = (line) =>
   line.replace(/(?<![\p{L}\p{N}])\p{L}(?: \p{L}){2,}(?![\p{L}\p{N}])/gu, (spaced) => spaced.replace(/ /g, ''));
 
 const readable = (line) => plain(asWords(line));
