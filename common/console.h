@@ -68,6 +68,12 @@ struct KeyOffer {
   Kind kind = Kind::AnyKey;
   std::string keys;       // Choice only: the accepted characters in the order the question names them
   bool enterToo = false;  // Choice only: Enter is accepted as well (the main menu's Enter ends the turn)
+  // Menus only: where the highlighted item stands and how many cells it
+  // takes, so that a host can tell which one it is (the page's reader); the
+  // screen shows it by its colours alone.
+  int itemRow = 0;
+  int itemColumn = 0;
+  int itemWidth = 0;
 
   // The offer of a kind that names no keys.
   static KeyOffer of(Kind kind) {

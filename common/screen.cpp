@@ -54,7 +54,7 @@ int Kit::ask(std::string_view keys) {
 
 int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
   const int count = static_cast<int>(items.size());
-  const KeyOffer offer = KeyOffer::of(layout.across() ? KeyOffer::Kind::MenuAcross : KeyOffer::Kind::MenuDown);
+  KeyOffer offer = KeyOffer::of(layout.across() ? KeyOffer::Kind::MenuAcross : KeyOffer::Kind::MenuDown);
   const int back = layout.across() ? keys::left : keys::up;
   const int on = layout.across() ? keys::right : keys::down;
   auto draw = [&](int i) {
@@ -67,6 +67,9 @@ int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
     con.setColor(colours_.selectedFg, colours_.selectedBg);
     draw(choice);
     con.setColor(colours_.normalFg, colours_.normalBg);
+    offer.itemRow = layout.row(choice);
+    offer.itemColumn = layout.column(choice);
+    offer.itemWidth = choice >= 1 && choice <= count ? static_cast<int>(text(items[static_cast<size_t>(choice - 1)]).size()) : 0;
     for (;;) {
       con.offerKeys(offer);
       const Key k = con.readKey();

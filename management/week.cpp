@@ -83,6 +83,9 @@ void redrawStatusScreen(ManagementContext& ctx) {
 }
 
 void playerTurn(ManagementContext& ctx) {
+  // The labels again, in the language of this turn: it may have been
+  // switched at a key wait of the turn before.
+  drawStatusLabels(ctx);
   showPlayerName(ctx);
   showPlayerValues(ctx);
   showHorseList(ctx);

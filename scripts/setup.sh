@@ -26,6 +26,8 @@ korven_missing_packages() {
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/png.h ] || missing+=(libpng-dev)
     command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    # The browser tests listen to the page's text for screen readers.
+    command -v espeak-ng >/dev/null 2>&1 || missing+=(espeak-ng)
     # The Debian package's test: dpkg-shlibdeps reads its dependencies off
     # the programs, lintian judges it.
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
@@ -93,13 +95,15 @@ korven_install_missing() {
 
 # The page's npm packages (the zip library it ships, the Markdown converter
 # that makes the handbooks' pages, and what drives the browser in the
-# tests), as hosts/web/package-lock.json lists them.
+# tests), as hosts/web/package-lock.json lists them. A start for playing
+# installs them without a word, as it builds; the tests name it.
 korven_web_packages() {
+  local purpose=${1:-test}
   local web="$korven_root/hosts/web"
   if [ -f "$web/node_modules/.package-lock.json" ] && [ ! "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     return 0
   fi
-  echo "Installing the page's npm packages"
+  [ "$purpose" = web ] || echo "Installing the page's npm packages"
   if ! (cd "$web" && korven_quietly npm ci --no-audit --no-fund --loglevel=error); then
     echo "npm ci in hosts/web/ failed." >&2
     return 1
@@ -118,7 +122,7 @@ korven_setup() {
   local purpose=${1:-game}
   korven_install_missing "$purpose" || return 1
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
-    korven_web_packages || return 1
+    korven_web_packages "$purpose" || return 1
   fi
   # A start for playing shows nothing of the build unless it fails.
   if [ "$purpose" = web ]; then

@@ -284,6 +284,49 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
             "     OUTSIDERS     FAVOURITES      ││        VALUE       CHANCE\n");
 }
 
+// English chosen at a key wait in mid-week, as the page's toolbar does:
+// the next status screen is English in every label, not only in the texts
+// drawn each day.
+TEST(EnglishWeek, ChosenInMidWeekTheNextStatusScreenIsEnglishThroughout) {
+  Play run(Language::German);
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
+  startNewGame(s, names, 1);
+  s.player(1).cash = 700000;
+  ASSERT_TRUE(saveProgress(s, Program::Management, ContinueFlag::GoOn, NextProgram::Management, {"WOCHE 1 1 0 000000"},
+                           run.t.folder.path()));
+  ScriptedRandom& r = run.t.random;
+  // Day 1, the feed: no action, the language switched at the main menu.
+  r.add(eventDraw(1));
+  run.add({"0"});
+  r.add({driftStay, driftStay});
+  run.add({space});
+  // Day 2: its status screen is the last wait.
+  r.add(eventDraw(2));
+  run.t.console.setKeySource([&run]() -> std::string {
+    run.seen.push_back(run.t.console.screen());
+    if (run.seen.size() == 1) run.t.console.setLanguage(Language::English);
+    if (run.keys.empty()) throw KeyScriptExhausted("the status screen of day 2");
+    std::string k = run.keys.front();
+    run.keys.pop_front();
+    return k;
+  });
+  RUN_UNTIL_KEYS_RUN_OUT(runManagement(run.t.env));
+  ASSERT_EQ(run.seen.size(), 3u);
+  EXPECT_EQ(rowsOf(run.seen[2], 2, 10),
+            "│   ANNA                    │ │        Only 5 day(s) until the race.           │\n"
+            "└───────────────────────────┘ └────────────────────────────────────────────────┘\n"
+            "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
+            "│ CASH            698,000   │ │HORSE      RUN VA FORM STR CON ST SP ES HEA PAS │\n"
+            "│                           │ │                                                │\n"
+            "│ TRAINING GROUND   0       │ │BLITZ       0I 10I  5 I 50I 25I 0I 0I 0I 99I 0  │\n"
+            "│ STABLES           2       │ │                                                │\n"
+            "│                           │ │                                                │\n"
+            "│ TRAINER     10            │ │                                                │\n");
+  EXPECT_EQ(rowsOf(run.seen[2], 14, 14, 1, 29), "│ JOCKEY 1    10     5      │\n");
+  EXPECT_EQ(rowOf(run.seen[2], 20, 3, 28), "  PLEASE CHOOSE");
+}
+
 // Selling at the auction and a forced sale, on the status screen of a new
 // stable: the lines built of words and amounts.
 TEST(EnglishSales, TheAuctionsBidsAndTheForcedSale) {

@@ -76,6 +76,29 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
   }
 }
 
+// The page's npm packages, missing on a first start: ./play --web installs
+// them without a word (it prints only the address it serves on), ./test
+// names the step. npm here is a stand-in that makes the installed tree.
+TEST_F(SetupScript, ThePagesPackagesInstallSilentlyForPlaying) {
+  const fs::path web = scratch_.path() / "hosts" / "web";
+  fs::create_directories(web);
+  korven::testing::writeFile(web / "package-lock.json", "{}\n");
+  const fs::path bin = scratch_.path() / "bin";
+  fs::create_directories(bin);
+  korven::testing::writeFile(bin / "npm", "#!/bin/sh\nmkdir -p node_modules && echo '{}' > node_modules/.package-lock.json\n");
+  fs::permissions(bin / "npm", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  for (const char* purpose : {"web", "test"}) {
+    SCOPED_TRACE(purpose);
+    fs::remove_all(web / "node_modules");
+    const std::string script = "source " + shellQuote((scratch_.path() / "scripts" / "setup.sh").string()) +
+                               " && korven_web_packages " + purpose;
+    const ShellRun run = runShell("env -i PATH=" + shellQuote(bin.string() + ":" + systemPath) + " bash -c " + shellQuote(script));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, std::string(purpose) == "web" ? "" : "Installing the page's npm packages\n");
+    EXPECT_TRUE(fs::exists(web / "node_modules" / ".package-lock.json"));
+  }
+}
+
 // A start of ./play that builds prints nothing but what the player needs:
 // not the configure step's warnings, not the build's lines, not "no work to
 // do" on the next start; a build that fails shows its whole log. Played on

@@ -111,6 +111,13 @@ EMSCRIPTEN_KEEPALIVE void korven_redraw() {
   if (WebConsole* console = WebConsole::current()) console->show();
 }
 
+// An entry of an upload, told by its name and size before it is read or
+// unpacked: "" or why it is no part of a save.
+EMSCRIPTEN_KEEPALIVE const char* korven_upload_entry(const char* name, double size) {
+  answer = entryRefusal(name, size, pageLanguage());
+  return answer.c_str();
+}
+
 // An upload, one file at a time, then its check: "" and the files under
 // their own names in `folder`, or why it is no save.
 EMSCRIPTEN_KEEPALIVE void korven_upload_clear() { upload.clear(); }

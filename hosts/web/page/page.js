@@ -18,17 +18,20 @@ const canvas = $('screen');
 const words = (name, ...parts) => () => say(name, ...parts);
 const worded = (text) => (typeof text === 'function' ? text() : text || '');
 
-// --- notes of the page, in its language; they fade after a while.
+// --- notes of the page, in its language; they fade after a while, except
+// one that says why the game cannot go on yet, which stays until it can.
 
 let noteTimer = null;
 let noteText = null;
-function note(text, kind) {
+let noteStays = false;
+function note(text, kind, stays = false) {
   const el = $('note');
   clearTimeout(noteTimer);
   noteText = text;
+  noteStays = stays;
   el.textContent = worded(text);
   el.className = kind || '';
-  if (!text) return;
+  if (!text || stays) return;
   noteTimer = setTimeout(() => {
     el.classList.add('fading');
     noteTimer = setTimeout(() => {
@@ -39,8 +42,10 @@ function note(text, kind) {
   }, kind === 'error' ? 15000 : 8000);
 }
 
-// A tap on a note puts it away at once.
-$('note').addEventListener('click', () => note(''));
+// A tap on a note puts it away at once, unless it is all the page shows.
+$('note').addEventListener('click', () => {
+  if (!noteStays) note('');
+});
 
 let failureText = null;
 function fail(text) {
@@ -253,7 +258,7 @@ const settings = {
       const font = fetch('font.psf').then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))));
       enableTools(false);
       const stored = oneTab((other) => {
-        if (other) note(words('otherTab'), 'error');
+        if (other) note(words('otherTab'), 'error', true);
         else note('');
       })
         .then(openDatabase)

@@ -1,7 +1,8 @@
 // The site as a player meets it: nothing missing on a load (the icon, the
 // manifest), 304s on a reload, the game again after a reload while offline
 // once it has been visited, the same from a sub-folder of a server, and a
-// second tab that waits with its tools disabled until the first is closed.
+// second tab that waits with its tools disabled and a note that stays until
+// the first is closed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -53,10 +54,20 @@ test('the server answers a reload with 304s, and a second tab waits with its too
     assert.equal((await fetch(b.url + 'korven.wasm', { headers: { 'If-Modified-Since': head.headers.get('last-modified') } })).status, 304);
     assert.equal((await fetch(b.url + 'korven.wasm', { headers: { 'If-None-Match': '"other"' } })).status, 200);
 
+    // The second tab's clock runs fifty times as fast: its note must still
+    // say why it waits, and what to do, long after other notes fade.
     const second = await b.newPage();
+    await second.evaluateOnNewDocument(() => {
+      const later = window.setTimeout;
+      window.setTimeout = (f, ms, ...rest) => later(f, ms >= 1000 ? ms / 50 : ms, ...rest);
+    });
     await open(second, b.url);
     await second.waitForFunction(() => document.getElementById('note').textContent.includes('anderen Fenster'), { timeout: 10000 });
     assert.deepEqual(await second.$$eval('#download, #load', (e) => e.map((x) => x.disabled)), [true, true]);
+    await new Promise((r) => setTimeout(r, 2000));
+    await second.click('#note').catch(() => {});
+    const standing = await second.$eval('#note', (e) => ({ text: e.textContent, fading: e.classList.contains('fading') }));
+    assert.ok(standing.text.includes('sobald jenes geschlossen ist') && !standing.fading, JSON.stringify(standing));
     await first.close();
     await waitFor(second, 'M A R V E N T A');
     assert.deepEqual(await second.$$eval('#download, #load', (e) => e.map((x) => x.disabled)), [false, false]);
