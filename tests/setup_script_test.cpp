@@ -57,7 +57,7 @@ constexpr const char* systemPath = "/usr/local/bin:/usr/bin:/bin";
 
 TEST_F(SetupScript, EverythingThereMeansSilentSuccessForAnyUser) {
   // This machine has what the tests need (they are running).
-  for (const char* purpose : {"game", "web", "window", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test", "fuzz"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, systemPath);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -77,7 +77,7 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
       fs::create_symlink(entry.path(), bin / name, ec);
     }
   }
-  for (const char* purpose : {"game", "web", "window", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test", "fuzz"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, bin.string());
     EXPECT_EQ(run.status, 1);
