@@ -218,6 +218,12 @@ TEST_F(DebianPackage, DesktopEntriesStartTheGameInATerminalAndInAWindow) {
   }
 }
 
+// The package's release build says nothing but its progress: what it
+// compiles (all of it in a fresh build) draws no warning.
+TEST_F(DebianPackage, ItsReleaseBuildDrawsNoWarning) {
+  for (const std::string& line : lines(buildLog_)) EXPECT_EQ(line.find("warning:"), std::string::npos) << line;
+}
+
 TEST_F(DebianPackage, LintianFindsNoErrorsAndNoWarnings) {
   if (!have("lintian")) GTEST_SKIP() << "lintian is missing";
   const Outcome lintian = run("lintian --fail-on error,warning " + quote(deb_.string()));
