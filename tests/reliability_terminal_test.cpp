@@ -108,7 +108,9 @@ TEST(ReliabilityTerminal, AfterCtrlCTheShellsLineStartsAtTheFirstColumn) {
     s.sendKey("C-c");
     EXPECT_EQ(s.waitForExit(), 128 + SIGINT);
     EXPECT_EQ(s.paneInfo("#{cursor_x}"), "0");
-    if (std::string(term) != "xterm-256color") EXPECT_EQ(s.paneInfo("#{cursor_y}"), "24");
+    if (std::string(term) != "xterm-256color") {
+      EXPECT_EQ(s.paneInfo("#{cursor_y}"), "24");
+    }
     EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
   }
 }
