@@ -60,6 +60,8 @@ std::string numberText(float value) {
 }
 
 std::string numberField(float value, int width) {
+  // As numberText writes it: no number is 0.
+  if (!std::isfinite(value)) value = 0;
   std::string text = numberText(value);
   if (static_cast<int>(text.size()) <= width) return text;
   const double magnitude = std::fabs(static_cast<double>(value));

@@ -5,8 +5,12 @@
 #   korven_setup web     the browser edition: the page in build-web/site
 #   korven_setup window  the desktop window korven-fenster (SDL2)
 #   korven_setup test    everything: the tests, benchmarks and their tools too
+#   korven_setup fuzz    the fuzz targets (clang, libFuzzer) in build-fuzz/
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# The fuzz targets, as fuzz/CMakeLists.txt names them after fuzz_.
+korven_fuzz_targets=(game_files load_game race_files numbers programs race)
 
 # The Debian packages that are missing for a purpose (game, web, window or
 # test), one a line; nothing at all when everything is there.
@@ -38,6 +42,13 @@ korven_missing_packages() {
     # gettext's own check of the catalogue of the English texts.
     command -v msgfmt >/dev/null 2>&1 || missing+=(gettext)
   fi
+  if [ "$purpose" = fuzz ]; then
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    # libFuzzer and the sanitizers' run-time of Debian's clang.
+    if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null; then
+      missing+=(libclang-rt-dev)
+    fi
+  fi
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
     command -v node >/dev/null 2>&1 || missing+=(nodejs)
@@ -49,7 +60,7 @@ korven_missing_packages() {
       missing+=(libsdl2-dev)
     fi
   fi
-  if [ "$purpose" != game ]; then
+  if [ "$purpose" != game ] && [ "$purpose" != fuzz ]; then
     [ -f /usr/share/consolefonts/default8x16.psf.gz ] || missing+=(console-data)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -124,6 +135,17 @@ korven_setup() {
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     korven_web_packages "$purpose" || return 1
   fi
+  if [ "$purpose" = fuzz ]; then
+    # A build of its own: everything instrumented, nothing of the tests.
+    local targets=()
+    for target in "${korven_fuzz_targets[@]}"; do targets+=("fuzz_$target"); done
+    if [ ! -f "$korven_root/build-fuzz/CMakeCache.txt" ]; then
+      CXX=clang++ korven_quietly cmake -S "$korven_root" -B "$korven_root/build-fuzz" -G Ninja \
+        -DKORVEN_FUZZ=ON -DBUILD_TESTING=OFF -DKORVEN_BENCH=OFF || return 1
+    fi
+    korven_quietly cmake --build "$korven_root/build-fuzz" --parallel --target "${targets[@]}" || return 1
+    return 0
+  fi
   # A start for playing shows nothing of the build unless it fails.
   if [ "$purpose" = web ]; then
     (cd "$korven_root" && korven_quietly cmake --preset web && korven_quietly cmake --build --preset web) || return 1
@@ -133,7 +155,7 @@ korven_setup() {
   if [ "$purpose" = test ]; then
     cmake --build "$korven_root/build" --parallel
   elif [ "$purpose" = window ]; then
-    cmake --build "$korven_root/build" --parallel --target korven_fenster
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_fenster
   else
     # Only what the game needs; the launcher is made when configuring.
     korven_quietly cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3

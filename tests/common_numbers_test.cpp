@@ -69,6 +69,18 @@ TEST(NumberField, TooLongGivesUpFractionDigitsThenHoldsAtTheFieldLimit) {
   EXPECT_EQ(numberField(0.0001f, 3), " 0");
 }
 
+// A value that is no number is written as 0, in a field of every width,
+// also one too narrow for " 0" (no digits of it are ever worked out).
+TEST(NumberField, NoNumberIsWrittenAsZeroInEveryWidth) {
+  for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+    for (int width = 1; width <= 10; ++width) {
+      SCOPED_TRACE(::testing::Message() << value << " in " << width);
+      EXPECT_EQ(numberField(value, width), numberField(0.0f, width));
+    }
+  }
+}
+
 TEST(ParseNumber, TakesTheNumberAtTheStartAndNeverNanOrInfinity) {
   struct Case {
     const char* field;

@@ -129,6 +129,10 @@ const Allowed allowed[] = {
     {"hosts/terminal/terminal_console.cpp", "UTF-8"},
     {"hosts/terminal/terminal_console.cpp", "TERM"},
     {"hosts/terminal/terminal_console.cpp", "cup"},
+    {"hosts/terminal/terminal_console.cpp", "LC_ALL"},
+    {"hosts/terminal/terminal_console.cpp", "LC_CTYPE"},
+    {"hosts/terminal/terminal_console.cpp", "LANG"},
+    {"hosts/terminal/terminal_console.cpp", "C.UTF-8"},
     // The window's title, SDL's names and the format of its messages.
     {"hosts/window/window.cpp", "Korven"},
     {"hosts/window/window.cpp", "offscreen"},

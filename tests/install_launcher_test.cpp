@@ -373,15 +373,33 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
     EXPECT_EQ(startedIn(), fs::weakly_canonical(scratch_.path() / c.folder).string());
   }
 
-  // A language it does not have: refused in the language of the
-  // environment, and the game does not start.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--sprache", "fr"}, {"--sprache"}}) {
+  // A language it does not have: refused with the option as it was typed,
+  // in the language chosen beside it or else of the environment, and the
+  // game does not start.
+  const struct {
+    std::vector<std::string> args;
+    const char* lang;
+    const char* answer;
+  } wrong[] = {
+      {{"--sprache", "fr"}, "en_US.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--sprache"}, "en_US.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--language", "fr"}, "en_US.UTF-8", "korven: --language needs en or de.\n"},
+      {{"--language=fr"}, "de_DE.UTF-8", "korven: --language braucht en oder de.\n"},
+      {{"Spiel", "--language"}, "de_DE.UTF-8", "korven: --language braucht en oder de.\n"},
+      {{"--language", "en", "--language", "fr"}, "de_DE.UTF-8", "korven: --language needs en or de.\n"},
+      {{"--sprache", "xx", "--language", "en"}, "de_DE.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--sprache=de", "--language", "fr"}, "en_US.UTF-8", "korven: --language braucht en oder de.\n"},
+  };
+  for (const auto& c : wrong) {
+    std::string trace;
+    for (const auto& a : c.args) trace += " " + a;
+    SCOPED_TRACE("korven" + trace);
     fs::remove(scratch_.path() / "folder");
     auto env = environment();
-    env["LANG"] = "en_US.UTF-8";
-    const LauncherRun run = runOnTerminal(bin, args, env, scratch_.path());
+    env["LANG"] = c.lang;
+    const LauncherRun run = runOnTerminal(bin, c.args, env, scratch_.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(output(run), "korven: --sprache needs en or de.\n");
+    EXPECT_EQ(output(run), c.answer);
     EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
   }
 }
@@ -445,6 +463,62 @@ TEST_F(Install, CtrlCInTheGameLeavesThePlayersTerminalSettingsExactly) {
   EXPECT_EQ(session.modesAfter(), before);
   // stty -g starts with the input flags in hex; IUTF8 is 040000 octal.
   EXPECT_NE(std::stoul(before.substr(0, before.find(':')), nullptr, 16) & 040000u, 0u) << before;
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher beside the built programs, which ./play starts, takes the
+// installed one's options and starts the real ring in the folder given.
+TEST(BuiltLauncher, StartsTheBuiltRingInTheChosenLanguageAndFolder) {
+  if (!korven::testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ScratchFolder scratch;
+  korven::testing::TmuxSession::Options options;
+  options.program = std::string(KORVEN_BIN_DIR) + "/korven";
+  options.arguments = {"--sprache", "en", (scratch.path() / "spiel").string()};
+  options.folder = scratch.path();
+  options.locale = "de_DE.UTF-8";
+  korven::testing::TmuxSession session(options);
+  ASSERT_TRUE(session.waitFor("M A R V E N T A")) << session.screenText();
+  session.sendKey("Enter");
+  EXPECT_TRUE(session.waitFor("Do you want to resume")) << session.screenText();
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "spiel"));
+  session.sendKey("C-c");
+  EXPECT_EQ(session.waitForExit(), 128 + SIGINT);
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+}
+
+}  // namespace
+
+namespace {
+
+// Installing takes whatever was built: after ./play, which builds the three
+// programs alone, a build tree without the window installs them all the
+// same.
+TEST(InstallWhatWasBuilt, TheTerminalsProgramsAloneInstall) {
+  ScratchFolder scratch;
+  const fs::path build = scratch.path() / "build";
+  const fs::path prefix = scratch.path() / "prefix";
+  const std::string cmake = std::string("\"") + KORVEN_CMAKE_COMMAND + "\"";
+  const std::string log = " >>\"" + (scratch.path() / "log").string() + "\" 2>&1";
+  ASSERT_EQ(std::system((cmake + " -S \"" + KORVEN_SOURCE_DIR + "\" -B \"" + build.string() +
+                         "\" -DBUILD_TESTING=OFF -DKORVEN_BENCH=OFF" + log)
+                            .c_str()),
+            0)
+      << readFile(scratch.path() / "log");
+  // What a build of the three programs leaves in the tree: the real ones.
+  fs::create_directories(build / "bin");
+  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"})
+    fs::copy_file(fs::path(KORVEN_BIN_DIR) / name, build / "bin" / name);
+  EXPECT_EQ(std::system((cmake + " --install \"" + build.string() + "\" --prefix \"" + prefix.string() + "\"" + log)
+                            .c_str()),
+            0)
+      << readFile(scratch.path() / "log");
+  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"})
+    EXPECT_TRUE(isExecutable(prefix / KORVEN_PROGRAM_DIR / name)) << name;
+  EXPECT_TRUE(isExecutable(prefix / KORVEN_BIN_INSTALL_DIR / "korven"));
+  EXPECT_FALSE(fs::exists(prefix / KORVEN_PROGRAM_DIR / "korven-fenster"));
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/fixtures.h"
 #include "support/shell.h"
@@ -42,11 +46,18 @@ class SetupScript : public ::testing::Test {
   ScratchFolder scratch_;
 };
 
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 constexpr const char* systemPath = "/usr/local/bin:/usr/bin:/bin";
 
 TEST_F(SetupScript, EverythingThereMeansSilentSuccessForAnyUser) {
   // This machine has what the tests need (they are running).
-  for (const char* purpose : {"game", "web", "window", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test", "fuzz"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, systemPath);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -66,7 +77,7 @@ TEST_F(SetupScript, AMissingPackageIsNamedInTheOneCommandToRun) {
       fs::create_symlink(entry.path(), bin / name, ec);
     }
   }
-  for (const char* purpose : {"game", "web", "window", "test"}) {
+  for (const char* purpose : {"game", "web", "window", "test", "fuzz"}) {
     SCOPED_TRACE(purpose);
     const ShellRun run = missingCheck(purpose, bin.string());
     EXPECT_EQ(run.status, 1);
@@ -135,3 +146,67 @@ TEST_F(SetupScript, ABuildForPlayingIsSilentUnlessItFails) {
 }
 
 }  // namespace
+
+// ./play hands every option of the installed korven to the launcher built
+// beside the programs, with save/ of the project as the folder unless one
+// is given, and builds what the options need: the window for --fenster,
+// nothing for --help and --version. Played on a small project whose
+// launcher notes what it was given.
+TEST_F(SetupScript, PlayTakesTheLaunchersOptionsAndAFolder) {
+  const fs::path project = scratch_.path();
+  fs::copy_file(fs::path(KORVEN_SOURCE_DIR) / "play", project / "play");
+  const std::string log = (project / "log").string();
+  korven::testing::writeFile(
+      project / "CMakeLists.txt",
+      "cmake_minimum_required(VERSION 3.20)\n"
+      "project(spiel NONE)\n"
+      "foreach(t korven1 korven2 korven3 korven_fenster)\n"
+      "  add_custom_target(${t} COMMAND sh ${CMAKE_SOURCE_DIR}/note.sh ${t})\n"
+      "endforeach()\n"
+      "file(WRITE ${CMAKE_BINARY_DIR}/bin/korven \"#!/bin/sh\\nfor a do echo \\\"[$a]\\\"; done >> " + log + "\\n\")\n"
+      "file(CHMOD ${CMAKE_BINARY_DIR}/bin/korven PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)\n");
+  korven::testing::writeFile(project / "note.sh", "echo built \"$1\" >> " + shellQuote(log) + "\n");
+  const std::string game = "built korven1\nbuilt korven2\nbuilt korven3\n";
+  const std::string save = "[" + (project / "save").string() + "]\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string built;
+    std::string handedOn;
+  } cases[] = {
+      {{}, game, "[--]\n" + save},
+      {{"--sprache", "en"}, game, "[--sprache]\n[en]\n[--]\n" + save},
+      {{"--language", "de", "Spiele/zwei"}, game, "[--language]\n[de]\n[Spiele/zwei]\n"},
+      {{"--fenster"}, "built korven_fenster\n", "[--fenster]\n[--]\n" + save},
+      {{"--window", "--sprache", "en", "eins"}, "built korven_fenster\n", "[--window]\n[--sprache]\n[en]\n[eins]\n"},
+      {{"--help"}, "", "[--help]\n"},
+      {{"--sprache", "en", "--version"}, "", "[--sprache]\n[en]\n[--version]\n"},
+      {{"--", "--seltsam"}, game, "[--]\n[--seltsam]\n"},
+      {{"--nope"}, game, "[--nope]\n[--]\n" + save},  // the launcher refuses it
+  };
+  for (const auto& c : cases) {
+    std::string command = "bash " + shellQuote((project / "play").string());
+    std::string trace;
+    for (const auto& a : c.args) {
+      command += " " + shellQuote(a);
+      trace += " " + a;
+    }
+    SCOPED_TRACE("./play" + trace);
+    fs::remove(log);
+    const ShellRun run = runShell(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    std::string got = readFile(log);
+    const std::string built = got.substr(0, got.find('['));
+    // ninja may build the three programs in any order
+    std::string sortedBuilt;
+    {
+      std::vector<std::string> lines;
+      std::stringstream in(built);
+      for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+      std::sort(lines.begin(), lines.end());
+      for (const auto& line : lines) sortedBuilt += line;
+    }
+    EXPECT_EQ(sortedBuilt, c.built);
+    EXPECT_EQ(got.substr(built.size()), c.handedOn);
+  }
+}

@@ -30,7 +30,7 @@ class TmuxSession {
     std::string program;             // path of the executable
     std::vector<std::string> arguments;
     std::filesystem::path folder;    // its current directory
-    std::string term = "xterm-256color";
+    std::string term = "xterm-256color";  // "": TERM not set at all
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
     std::string localePath;          // LOCPATH, for a locale built by the test
     std::string runUnder;            // a command the program runs under (e.g. a charset converter)
