@@ -129,7 +129,7 @@ korven_setup() {
   if [ "$purpose" = test ]; then
     cmake --build "$korven_root/build" --parallel
   elif [ "$purpose" = window ]; then
-    cmake --build "$korven_root/build" --parallel --target korven_fenster
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_fenster
   else
     # Only what the game needs; the launcher is made when configuring.
     korven_quietly cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3
