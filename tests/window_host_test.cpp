@@ -219,6 +219,9 @@ TEST(WindowKeys, KeyPressesInTheGamesKeyModel) {
       {SDLK_KP_ENTER, KMOD_NUM, keys::plain(keys::enter)},
       {SDLK_BACKSPACE, 0, keys::plain(keys::backspace)},
       {SDLK_ESCAPE, 0, keys::plain(keys::escape)},
+      {SDLK_RETURN, KMOD_LALT, keys::extended(keys::other)},  // with Alt: some other key, as in the terminal
+      {SDLK_ESCAPE, KMOD_RALT, keys::extended(keys::other)},
+      {SDLK_RETURN, KMOD_LCTRL, keys::plain(keys::enter)},
       {SDLK_LEFT, KMOD_SHIFT, keys::extended(keys::left)},
       {SDLK_LEFT, KMOD_LCTRL, keys::extended(keys::ctrlLeft)},   // Ctrl and Alt: codes of their own
       {SDLK_RIGHT, KMOD_RCTRL, keys::extended(keys::ctrlRight)},
@@ -288,6 +291,7 @@ TEST_F(WindowHost, AltWithACharacterIsNoActionAndCtrlCEndsTheGameAtOnce) {
          for (const auto& e : withAlt(SDLK_a, KMOD_LALT, "a")) events.push_back(e);
          for (const auto& e : withAlt(SDLK_b, KMOD_RALT, "b")) events.push_back(e);
          for (const auto& e : withAlt(SDLK_q, KMOD_RALT, "ä")) events.push_back(e);
+         for (const auto& e : withAlt(U'ö', KMOD_RALT, "Ö")) events.push_back(e);
          return events;
        }()},
       {"Name von Spieler  1 : <joä ", press({SDLK_RETURN})},

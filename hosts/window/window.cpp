@@ -1,7 +1,6 @@
 #include "hosts/window/window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,8 +95,12 @@ class Window {
     if (altPress_) {
       const AltPress press = *altPress_;
       altPress_.reset();
-      const bool keysOwnCharacter =
-          text.size() == 1 && std::tolower(static_cast<unsigned char>(text[0])) == press.key;
+      // The key's own character in either case (a key's code is its small
+      // letter, also ä ö ü).
+      const cp437::Utf8Char c = cp437::decodeUtf8(text, 0);
+      const bool capital = (c.code >= U'A' && c.code <= U'Z') || (c.code >= 0xC0 && c.code <= 0xDE && c.code != 0xD7);
+      const bool keysOwnCharacter = c.valid && c.length == text.size() &&
+                                    static_cast<SDL_Keycode>(capital ? c.code + 32 : c.code) == press.key;
       if (!press.rightOnly || keysOwnCharacter) {
         keys_.push_back(Key::extended(keys::other));
         return;
@@ -129,7 +132,7 @@ class Window {
           throw WindowClosed{};
         } else if (const Key key = keyFromKeycode(sym, mod); !key.none()) {
           keys_.push_back(key);
-        } else if ((mod & KMOD_ALT) != 0 && sym >= SDLK_SPACE && sym < SDLK_DELETE) {
+        } else if ((mod & KMOD_ALT) != 0 && sym >= SDLK_SPACE && sym != SDLK_DELETE && (sym & SDLK_SCANCODE_MASK) == 0) {
           altPress_ = AltPress{sym, (mod & KMOD_LALT) == 0};
         }
         break;
@@ -320,6 +323,10 @@ Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
     if (key == code)
       return Key::extended(keys::withModifiers(scan, (modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_ALT) != 0));
   if (key >= SDLK_F1 && key <= SDLK_F10) return Key::extended(keys::function(key - SDLK_F1 + 1));
+  // Enter, Backspace, Tab and Escape with Alt are some other key, as the
+  // terminal has them.
+  const bool control = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_ESCAPE;
+  if (control && (modifiers & KMOD_ALT) != 0) return Key::extended(keys::other);
   switch (key) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return Key::control(keys::enter);
     case SDLK_BACKSPACE: return Key::control(keys::backspace);
