@@ -41,6 +41,8 @@ korven_missing_packages() {
     [ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
     # gettext's own check of the catalogue of the English texts.
     command -v msgfmt >/dev/null 2>&1 || missing+=(gettext)
+    # An X server without a window manager, which the window's tests look at.
+    command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
   fi
   if [ "$purpose" = fuzz ]; then
     command -v clang++ >/dev/null 2>&1 || missing+=(clang)

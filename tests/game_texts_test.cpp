@@ -138,6 +138,10 @@ const Allowed allowed[] = {
     {"hosts/window/window.cpp", "offscreen"},
     {"hosts/window/window.cpp", "dummy"},
     {"hosts/window/window.cpp", "SDL_VIDEODRIVER"},
+    {"hosts/window/window.cpp", "wayland"},
+    {"hosts/window/window.cpp", "WAYLAND_SOCKET"},
+    {"hosts/window/window.cpp", "WAYLAND_DISPLAY"},
+    {"hosts/window/window.cpp", "XDG_RUNTIME_DIR"},
     {"hosts/window/window.cpp", "nearest"},
     {"hosts/window/window.cpp", "%s\\n"},
     // The browser's module: its files in the page's memory and the page's

@@ -113,7 +113,8 @@ TEST_F(SetupScript, ThePagesPackagesInstallSilentlyForPlaying) {
 // A start of ./play that builds prints nothing but what the player needs:
 // not the configure step's warnings, not the build's lines, not "no work to
 // do" on the next start; a build that fails shows its whole log. Played on
-// a small project of three programs in a scratch folder.
+// a small project of three programs and the window in a scratch folder, in
+// the terminal and in the window.
 TEST_F(SetupScript, ABuildForPlayingIsSilentUnlessItFails) {
   const fs::path project = scratch_.path();
   const auto write = [&](const std::string& name, const std::string& text) {
@@ -126,23 +127,29 @@ TEST_F(SetupScript, ABuildForPlayingIsSilentUnlessItFails) {
           "message(WARNING \"Die Browsertests fehlen\")\n"
           "add_custom_target(korven1 COMMAND ${CMAKE_COMMAND} -E echo eins)\n"
           "add_custom_target(korven2 COMMAND ${CMAKE_COMMAND} -E echo zwei)\n"
-          "add_custom_target(korven3 COMMAND " + third + ")\n");
+          "add_custom_target(korven3 COMMAND " + third + ")\n"
+          "add_custom_target(korven_fenster COMMAND " + third + ")\n");
   };
-  const std::string play = "source " + shellQuote((project / "scripts" / "setup.sh").string()) + " && korven_setup game";
-  const std::string command = "bash -c " + shellQuote(play);
+  for (const char* purpose : {"game", "window"}) {
+    SCOPED_TRACE(purpose);
+    fs::remove_all(project / "build");
+    const std::string play =
+        "source " + shellQuote((project / "scripts" / "setup.sh").string()) + " && korven_setup " + purpose;
+    const std::string command = "bash -c " + shellQuote(play);
 
-  projectWith("${CMAKE_COMMAND} -E echo drei");
-  for (const char* start : {"first", "again"}) {
-    SCOPED_TRACE(start);
-    const ShellRun run = runShell(command);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "");
+    projectWith("${CMAKE_COMMAND} -E echo drei");
+    for (const char* start : {"first", "again"}) {
+      SCOPED_TRACE(start);
+      const ShellRun run = runShell(command);
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output, "");
+    }
+
+    projectWith("sh -c \"echo 'kaputt beim Bauen' && exit 3\"");
+    const ShellRun broken = runShell(command);
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.output.find("kaputt beim Bauen"), std::string::npos) << broken.output;
   }
-
-  projectWith("sh -c \"echo 'kaputt beim Bauen' && exit 3\"");
-  const ShellRun broken = runShell(command);
-  EXPECT_NE(broken.status, 0);
-  EXPECT_NE(broken.output.find("kaputt beim Bauen"), std::string::npos) << broken.output;
 }
 
 }  // namespace
