@@ -122,7 +122,7 @@ TEST(KitText, IsDrawnInTheLanguageTheConsoleHasWhenItDraws) {
   kit.printAt(2, 1, 14, 1, "WERT   FORM"_t);
   kit.printAt(3, 1, "Bitte wählen Sie den Jockey"_t);
   EXPECT_EQ(console.text(1, 1, 11), "WERT   FORM");
-  EXPECT_EQ(console.text(2, 1, 11), "VALUE  FORM");
+  EXPECT_EQ(console.text(2, 1, 11), "VAL    FORM");
   EXPECT_EQ(console.colours(2, 1), std::pair(14, 1));
   EXPECT_EQ(console.text(3, 1, 28), "Please choose the jockey    ");
   EXPECT_EQ(console.cursorRow(), 4);  // the line ended as in German

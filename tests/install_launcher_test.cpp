@@ -318,11 +318,11 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
       "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
       "       korven --help | --version\n"
-      "Starts the game with the saved game in FOLDER\n"
-      "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
+      "Starts the game saved in FOLDER\n"
+      "(default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
-      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
-      "--fenster (or --window): in a window of its own instead of the terminal.\n";
+      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as gettext reads them.\n"
+      "--fenster (or --window): plays in a window of its own, not in the terminal.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;
