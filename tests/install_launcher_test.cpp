@@ -21,6 +21,7 @@
 
 #include "support/fixtures.h"
 #include "support/locale_cases.h"
+#include "support/shell.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -205,6 +206,20 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
   // Nothing else lands in the programs' folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(programs()), fs::directory_iterator()),
             static_cast<std::ptrdiff_t>(names.size()));
+}
+
+// The manual pages name the files where this install put them, under its
+// own prefix, not the one the build was configured with.
+TEST_F(Install, TheManualPagesNameTheInstalledFiles) {
+  for (const char* page : {"share/man/man6/korven.6.gz", "share/man/de/man6/korven.6.gz"}) {
+    SCOPED_TRACE(page);
+    const korven::testing::ShellRun text = korven::testing::runShell("gzip -dc " + korven::testing::shellQuote((prefix() / page).string()));
+    ASSERT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + launcher().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + programs().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find((prefix() / "share/doc/korven/ANLEITUNG.md").string()), std::string::npos);
+    EXPECT_FALSE(std::regex_search(text.output, std::regex("@[A-Za-z_]+@"))) << "unconfigured placeholder left";
+  }
 }
 
 struct FolderCase {
