@@ -66,7 +66,9 @@ void showResultTable(RaceDayContext& ctx) {
     if (place.dropped) {
       kit.printAt(m + 3, 28, "ausgeschieden"_t);
     } else {
-      kit.printAt(m + 3, 28, formatPattern("######", {place.prize}));
+      // English sets the prize's thousands apart, in the same cells.
+      const bool english = ctx.con.language() == Language::English;
+      kit.printAt(m + 3, 28, formatPattern(english ? "##,###" : "######", {place.prize}));
       kit.printAt(m + 3, 35, "DM  1:"_t);
       // English odds stand the other way round: "11:1".
       if (ctx.con.language() == Language::English) kit.printAt(m + 3, 39, formatPattern("##", {place.odds}) + ":1");

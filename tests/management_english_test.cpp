@@ -245,7 +245,7 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
             "                           │ │    Do you want to buy the horse?\n"
             " H O R S E   F A I R       │ │\n"
             "      YES       NO         │ │    PRICE   VAL  FORM  STR  CON HEA\n"
-            "                           │ │    160000 I   8 I 5 I  60 I 30I 80\n");
+            "                           │ │   160,000 I   8 I 5 I  60 I 30I 80\n");
   const size_t named = firstWait(seen, 20, 33, "The horse's name : <aster", market);
   ASSERT_LT(named + 1, seen.size());
   EXPECT_EQ(rowOf(seen[named + 1], 9, 32, 79), "ASTER       0I  8I  5 I 60I 30I 0I 0I 0I 80I 0");

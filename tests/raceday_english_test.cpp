@@ -130,8 +130,8 @@ TEST(RaceDayInEnglish, EveryScreenReadsInEnglishOnTheGermanCellsAndWritesTheSame
             "    if you have won ...\n");
   EXPECT_EQ(rowsOf(seen[10], 2, 5, 2, 42),
             "Place                      Prize      Odds\n\n"
-            "  1   BLITZ                13500 DM  11:1\n"
-            "  2   RECHNER 2             7500 DM   5:1\n");
+            "  1   BLITZ               13,500 DM  11:1\n"
+            "  2   RECHNER 2            7,500 DM   5:1\n");
   EXPECT_EQ(rowsOf(seen[10], 3, 13, 46, 32),
             "Owner: ANNA\nBLITZ\nwas no. 1 at the finish.\nThat wins a prize\nof 13,500 DM\nValue up: 8\n"
             "Strength lost: 5\nHealth lost: 16\nJockey's value up: 4\nTrainer's value up: 5\n"
