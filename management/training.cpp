@@ -94,15 +94,15 @@ void formTraining(ManagementContext& ctx) {
     refuseHorse(ctx, *why, *why == NotTrainable::OnPasture);
   }
   Horse& h = ctx.horse(k);
-  std::string jockeyLine;
+  ScreenText jockeyLine;
   if (pl.jockeyCount != 0) {
     Jockey& j = ctx.jockey(jockeySlot);
     j.form = j.trueForm;
     h.form = h.trueForm;
-    jockeyLine = ctx.text("Form des Jockeys: "_t) + numberText(j.form);
+    jockeyLine = "Form des Jockeys: "_t + numberText(j.form);
   }
   kit.clearLines(stablePanel);
-  tell(ctx, {jockeyLine, ctx.text("Form des Pferdes: "_t) + numberText(h.form), "", "BITTE TASTE DRÜCKEN ..."_t},
+  tell(ctx, {jockeyLine, "Form des Pferdes: "_t + numberText(h.form), "", "BITTE TASTE DRÜCKEN ..."_t},
        Wait::ForKey);
   // The jockey menu stood on the labels of the property panel.
   drawStatusLabels(ctx);

@@ -267,6 +267,7 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
   // A charge with its amount, the debt warning, and the announcement's
   // prize and questions.
   EXPECT_LT(firstWait(seen, 20, 33, "this week comes to 10,000 DM"), seen.size());
+  EXPECT_LT(firstWait(seen, 20, 33, "The horse's form: 5"), seen.size());
   const size_t warned = firstWait(seen, 20, 3, "  D E B T S");
   ASSERT_LT(warned, seen.size());
   EXPECT_EQ(rowsOf(seen[warned], 19, 22, 33, 79),
