@@ -208,6 +208,15 @@ TEST_F(RaceQuestionsInEnglish, TheLaneQuestionOffersAndTakesTheFreeMovesLetters)
   EXPECT_EQ(keys.left(), 0u);
 }
 
+TEST_F(RaceQuestionsInEnglish, TheLaneQuestionAsksWhetherTheHorseShouldGoForward) {
+  put(1, 5, 1, 2);  // lane 2 with nobody near: every move free
+  keys.add({"V", "F"});  // V is no key
+  EXPECT_EQ(chooseMove(ctx, 1), Move::Forward);
+  EXPECT_EQ(keys.seen().at(0), "Should BLITZ|go (F)orward|move to the (I)nside|move to the (O)utside");
+  EXPECT_EQ(console.offer().keys, "FIO");
+  EXPECT_EQ(keys.left(), 0u);
+}
+
 // A result that could not be saved: the question offers its two letters,
 // which a phone shows as buttons, and takes them in either language.
 TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) {
