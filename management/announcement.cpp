@@ -52,8 +52,8 @@ void announceRace(ManagementContext& ctx) {
   kit.drawBox(14, 19, 37, 7);
   kit.printAt(16, 22, "        Das Rennen um den"_t);
   kit.printAt(18, 22, "    GROSSEN PREIS der ORMINA"_t);
-  ctx.con.printAt(20, 22, ctx.text("   ist mit DM"_t) + numberText(static_cast<float>(st.prizeUnits) * 10000.0f) +
-                              ctx.text(" dotiert."_t));
+  ctx.con.printAt(20, 22, ctx.text("   ist mit DM"_t + money(static_cast<float>(st.prizeUnits) * 10000.0f) +
+                                   " dotiert."_t));
   kit.waitKey();
 
   st.startRule = askRule(ctx, 5, 8, {" Sollen die Außenseiter oder"_t, " die Favoriten die besseren"_t,

@@ -38,6 +38,7 @@ struct ManagementContext {
   double r() { return env.random.next(); }
   // A text of the catalogue in the players' language, to build a line of.
   std::string text(const Text& t) const { return std::string(kit.text(t)); }
+  std::string text(const ScreenText& t) const { return kit.text(t); }
   Player& player() { return state.player(week.currentPlayer); }
   Horse& horse(int slot) { return state.horse(week.currentPlayer, slot); }
   Jockey& jockey(int slot) { return state.jockey(week.currentPlayer, slot); }

@@ -234,9 +234,11 @@ void showHorseList(ManagementContext& ctx) {
 }
 
 void showDaysLeft(ManagementContext& ctx) {
+  // English counts the days first: "6 days to the race", "1 day to the race".
+  const float days = static_cast<float>(7 - ctx.week.day);
   ctx.con.printAt(2, 40, 7, 4,
-                  ctx.text("Noch"_t) + numberText(static_cast<float>(7 - ctx.week.day)) +
-                      ctx.text(" Tag(e) bis zum Rennen."_t));
+                  ctx.text(ScreenText::onlyInGerman("Noch"_t) + numberText(days) +
+                           ScreenText::counted(" Tag(e) bis zum Rennen."_t, days)));
 }
 
 void showPlayerName(ManagementContext& ctx) {

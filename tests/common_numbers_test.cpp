@@ -26,6 +26,19 @@ TEST(NumberText, LeadingBlankWholeNumbersAndShortestFractions) {
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
+// English amounts set the thousands apart; the sign, the leading blank and
+// a fraction stay as in the German text.
+TEST(NumberText, GroupedForEnglishAmounts) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},        {999, " 999"},         {1000, " 1,000"},           {-2500, "-2,500"},
+      {175000, " 175,000"}, {1234567, " 1,234,567"}, {25000.25f, " 25,000.25"}, {0.5f, " .5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(groupedNumberText(c.value), c.text) << c.value;
+}
+
 TEST(NumberText, FractionsReadBackAsTheSameValue) {
   // 0x1.5c87fap-84 (about 7.0385307e-26): read through a double and then
   // rounded to a float once more, its shortest text came back one step off.

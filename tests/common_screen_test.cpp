@@ -298,7 +298,7 @@ TEST(KitChoose, DrawsItsTextsInTheLanguageOfTheMomentAndStartsWhereAsked) {
             "         DRITTES");
   EXPECT_EQ(seen[1],
             "         DONE\n"
-            "         VALUE  FORM 1\n"
+            "         VAL    FORM 1\n"
             "         DRITTES");
   EXPECT_EQ(con.text(5, 10, 10), "DONE      ");
   EXPECT_EQ(con.colours(5, 10), std::make_pair(4, 7));

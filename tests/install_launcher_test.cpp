@@ -21,6 +21,7 @@
 
 #include "support/fixtures.h"
 #include "support/locale_cases.h"
+#include "support/shell.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,20 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
             static_cast<std::ptrdiff_t>(names.size()));
 }
 
+// The manual pages name the files where this install put them, under its
+// own prefix, not the one the build was configured with.
+TEST_F(Install, TheManualPagesNameTheInstalledFiles) {
+  for (const char* page : {"share/man/man6/korven.6.gz", "share/man/de/man6/korven.6.gz"}) {
+    SCOPED_TRACE(page);
+    const korven::testing::ShellRun text = korven::testing::runShell("gzip -dc " + korven::testing::shellQuote((prefix() / page).string()));
+    ASSERT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + launcher().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + programs().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find((prefix() / "share/doc/korven/ANLEITUNG.md").string()), std::string::npos);
+    EXPECT_FALSE(std::regex_search(text.output, std::regex("@[A-Za-z_]+@"))) << "unconfigured placeholder left";
+  }
+}
+
 struct FolderCase {
   const char* name;
   std::vector<std::string> args;
@@ -318,11 +333,11 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
       "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
       "       korven --help | --version\n"
-      "Starts the game with the saved game in FOLDER\n"
-      "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
+      "Starts the game saved in FOLDER\n"
+      "(default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
-      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
-      "--fenster (or --window): in a window of its own instead of the terminal.\n";
+      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as gettext reads them.\n"
+      "--fenster (or --window): plays in a window of its own, not in the terminal.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;

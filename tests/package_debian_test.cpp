@@ -93,6 +93,14 @@ TEST_F(DebianPackage, IsNamedByVersionAndArchitectureAndDescribesAGame) {
   const Outcome fields = run("dpkg-deb --field " + quote(deb_.string()) + " Package Version Architecture Section Priority");
   EXPECT_EQ(fields.output, std::string("Package: korven\nVersion: ") + KORVEN_VERSION + "\nArchitecture: " + arch_ +
                                "\nSection: games\nPriority: optional\n");
+  // The description tells both languages, and the manual page names the
+  // files where the package puts them.
+  const Outcome description = run("dpkg-deb --field " + quote(deb_.string()) + " Description");
+  EXPECT_NE(description.output.find("speaks English and German"), std::string::npos) << description.output;
+  const Outcome page = run("dpkg-deb --fsys-tarfile " + quote(deb_.string()) +
+                           " | tar -xOf - ./usr/share/man/man6/korven.6.gz | gzip -dc");
+  EXPECT_NE(page.output.find("\n.I /usr/games/korven\n"), std::string::npos) << page.output;
+  EXPECT_NE(page.output.find("\n.I /usr/lib/games/korven\n"), std::string::npos) << page.output;
 }
 
 // Everything where Debian puts a game's files, and nothing else; the
