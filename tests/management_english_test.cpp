@@ -315,10 +315,10 @@ TEST(EnglishWeek, ChosenInMidWeekTheNextStatusScreenIsEnglishThroughout) {
   RUN_UNTIL_KEYS_RUN_OUT(runManagement(run.t.env));
   ASSERT_EQ(run.seen.size(), 3u);
   EXPECT_EQ(rowsOf(run.seen[2], 2, 10),
-            "│   ANNA                    │ │        Only 5 day(s) until the race.           │\n"
+            "│   ANNA                    │ │         5 days to the race.                    │\n"
             "└───────────────────────────┘ └────────────────────────────────────────────────┘\n"
             "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
-            "│ CASH            698,000   │ │HORSE      RUN VA FORM STR CON ST SP ES HEA PAS │\n"
+            "│ CASH            698,000   │ │HORSE    RUNS VAL FORM STR CON ST SP ES HEA PAS │\n"
             "│                           │ │                                                │\n"
             "│ TRAINING GROUND   0       │ │BLITZ       0I 10I  5 I 50I 25I 0I 0I 0I 99I 0  │\n"
             "│ STABLES           2       │ │                                                │\n"
