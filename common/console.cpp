@@ -97,3 +97,28 @@ void ScreenBuffer::clear() {
 }
 
 }  // namespace korven
+
+namespace korven {
+
+void Console::showScreen(const ScreenBuffer& screen) {
+  // Row by row, a print for each run of one colour; the last cell of the
+  // screen alone, so that nothing runs on past it.
+  for (int r = 1; r <= screenRows; ++r) {
+    for (int c = 1; c <= screenColumns;) {
+      const Cell& first = screen.at(r, c);
+      std::string run;
+      int end = c;
+      while (end <= screenColumns && screen.at(r, end).fg == first.fg && screen.at(r, end).bg == first.bg)
+        run += static_cast<char>(screen.at(r, end++).ch);
+      setColor(first.fg, first.bg);
+      locate(r, c);
+      print(run, false);
+      c = end;
+    }
+  }
+  setColor(screen.fg, screen.bg);
+  locate(screen.row, screen.column);
+  setCursorVisible(screen.cursorVisible);
+}
+
+}  // namespace korven

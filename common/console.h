@@ -68,6 +68,12 @@ struct KeyOffer {
   Kind kind = Kind::AnyKey;
   std::string keys;       // Choice only: the accepted characters in the order the question names them
   bool enterToo = false;  // Choice only: Enter is accepted as well (the main menu's Enter ends the turn)
+  // Menus only: where the highlighted item stands and how many cells it
+  // takes, so that a host can tell which one it is (the page's reader); the
+  // screen shows it by its colours alone.
+  int itemRow = 0;
+  int itemColumn = 0;
+  int itemWidth = 0;
   // Whose question it is, for a host where each player has keys of his
   // own: a player 1..4, the host of the game (the new game's screens and
   // the end question), or anyone (a wait that concerns no player).
@@ -93,6 +99,9 @@ class Console {
   // Fills the screen with blanks in the current background colour, cursor home.
   virtual void clearScreen() = 0;
   virtual void setCursorVisible(bool visible) = 0;
+  // The whole screen at once, as it stands in the buffer (the screen of a
+  // stop, once the journal has been played again).
+  virtual void showScreen(const ScreenBuffer& screen);
 
   // A key if one is pending, else no key.
   virtual Key pollKey() = 0;
@@ -136,6 +145,7 @@ class BufferedConsole : public Console {
   void print(std::string_view cp437Text, bool endLine = false) override { screen_.print(cp437Text, endLine); }
   void clearScreen() override { screen_.clear(); }
   void setCursorVisible(bool visible) override { screen_.cursorVisible = visible; }
+  void showScreen(const ScreenBuffer& screen) override { screen_ = screen; }
 
   const ScreenBuffer& screen() const { return screen_; }
 

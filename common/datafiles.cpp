@@ -38,50 +38,6 @@ std::string_view record(std::string_view file, int number, int length) {
   return at(file, offset, static_cast<size_t>(length));
 }
 
-bool (*saveStepHook)(int) = nullptr;
-int saveStep = 0;
-
-bool stepAllowed() {
-  ++saveStep;
-  return saveStepHook == nullptr || saveStepHook(saveStep);
-}
-
-constexpr const char* markerName = "SPEICHER.MRK";
-constexpr const char* tempSuffix = ".NEU";
-
-// Why the last save failed: the errno of the step that failed.
-int saveError = 0;
-
-// Records the cause of a failed step; false, so that a step can end with it.
-bool failed(int error) {
-  saveError = error;
-  return false;
-}
-
-// A fault injected by a test where no full disk can be mounted: every
-// write of a save then fails with this errno.
-int injectedWriteError = 0;
-
-bool writeAndSync(const fs::path& path, const std::string& bytes) {
-  const int error = writeFileDurably(path, bytes);
-  return error == 0 || failed(error);
-}
-
-bool (*folderSyncHook)(const fs::path&) = nullptr;
-
-bool syncFolder(const fs::path& folder) {
-  if (const int error = syncFolderDurably(folder)) return failed(error);
-  // A store that refuses has no errno of its own.
-  return folderSyncHook == nullptr || folderSyncHook(folder) || failed(0);
-}
-
-bool renameFile(const fs::path& from, const fs::path& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 || failed(errno);
-}
-
-const char* const knownFiles[] = {"SPIELER.DAT", "PFERDE.DAT", "JOCKEY.DAT", "RENNEN.DAT",
-                                  "WETTE.DAT", dueRecordFileName, markerName};
-
 }  // namespace
 
 int writeFileDurably(const fs::path& path, std::string_view bytes) {
@@ -89,8 +45,7 @@ int writeFileDurably(const fs::path& path, std::string_view bytes) {
   if (fd < 0) return errno;
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = injectedWriteError != 0 ? (errno = injectedWriteError, -1)
-                                              : ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -134,17 +89,6 @@ std::string readWholeFile(const fs::path& path) {
   ::close(fd);
   return out;
 }
-
-void setSaveStepHook(bool (*hook)(int)) {
-  saveStepHook = hook;
-  saveStep = 0;
-}
-
-void setFolderSyncHook(bool (*hook)(const fs::path&)) { folderSyncHook = hook; }
-
-void injectWriteError(int error) { injectedWriteError = error; }
-
-int lastSaveError() { return saveError; }
 
 namespace {
 
@@ -319,123 +263,31 @@ GameState decodeGameFiles(const GameFiles& f, Program reader) {
   return s;
 }
 
-bool commitFiles(const fs::path& folder, const std::vector<FileToWrite>& files) {
-  // A save that failed after its marker is finished first: otherwise this
-  // save would overwrite the temporaries the old marker still points to,
-  // and its own marker would drop the old one's files half-renamed.
-  recoverInterruptedSave(folder);
-  saveStep = 0;
-  saveError = 0;
-  const fs::path marker = folder / markerName;
-  const fs::path markerTemp = folder / (std::string(markerName) + tempSuffix);
-  // A failure before the commit point takes away what this save wrote, so
-  // that the folder holds the old game alone; its cause stays.
-  auto giveUp = [&] {
-    const int error = saveError;
-    std::error_code ec;
-    fs::remove(marker, ec);
-    fs::remove(markerTemp, ec);
-    for (const auto& f : files) fs::remove(folder / (f.name + tempSuffix), ec);
-    syncFolder(folder);
-    saveError = error;
-    return false;
-  };
-  std::string markerText;
-  for (const auto& f : files) {
-    if (!stepAllowed()) return false;
-    if (!writeAndSync(folder / (f.name + tempSuffix), f.bytes)) return giveUp();
-    markerText += f.name + "\n";
-  }
-  if (!stepAllowed()) return false;
-  if (!writeAndSync(markerTemp, markerText)) return giveUp();
-  if (!stepAllowed()) return false;
-  if (!renameFile(markerTemp, marker)) return giveUp();
-  if (!stepAllowed()) return false;
-  // The marker never became durable: it goes again, so that neither this
-  // process nor a later start finishes a save that was reported failed.
-  if (!syncFolder(folder)) return giveUp();
-  // The commit point: from here on the new game is saved, as a later start
-  // finishes whatever is left of it, so nothing after this fails the save.
-  for (const auto& f : files) {
-    if (!stepAllowed()) return false;
-    if (!renameFile(folder / (f.name + tempSuffix), folder / f.name)) return true;
-  }
-  // The files must be in place for good before the marker goes.
-  if (!stepAllowed()) return false;
-  if (!syncFolder(folder)) return true;
-  if (!stepAllowed()) return false;
-  // A marker that outlives a crash finds nothing left to do, so its removal
-  // needs no flush; a host that keeps the folder in memory still stores it.
-  std::error_code ec;
-  fs::remove(marker, ec);
-  if (folderSyncHook != nullptr) folderSyncHook(folder);
-  return true;
-}
+SaveUnfinished::SaveUnfinished(const fs::path& f, SaveResult r)
+    : std::runtime_error("the save in " + f.string() + " could not be finished: " + r.file), folder(f), result(std::move(r)) {}
 
-namespace {
-
-// Whether the folder holds a save marker or any temporary of a known file:
-// one look at the folder instead of one question per name, since every start
-// and every save asks it and the answer is almost always no. Unknown (the
-// folder cannot be listed) counts as yes.
-bool anySaveLeftovers(const fs::path& folder) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return true;
-  bool found = false;
-  const std::string_view suffix = tempSuffix;
-  while (!found) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      found = errno != 0;
-      break;
-    }
-    const std::string_view name = entry->d_name;
-    if (name == markerName) found = true;
-    if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
-      for (const char* known : knownFiles)
-        if (name.substr(0, name.size() - suffix.size()) == known) found = true;
-  }
-  ::closedir(dir);
-  return found;
-}
-
-}  // namespace
-
-void recoverInterruptedSave(const fs::path& folder) {
-  if (!anySaveLeftovers(folder)) return;
-  std::error_code ec;
-  bool changed = false;
-  const fs::path marker = folder / markerName;
-  if (fs::exists(marker, ec)) {
-    // Every save first clears what an earlier one left, so the temporaries
-    // lying here are all of the committed save: each goes into place.
-    for (const char* name : knownFiles) {
-      const fs::path temp = folder / (std::string(name) + tempSuffix);
-      if (name != std::string_view(markerName) && fs::exists(temp, ec)) renameFile(temp, folder / name);
-    }
-    syncFolder(folder);
-    fs::remove(marker, ec);
-    changed = true;
-  }
-  for (const char* name : knownFiles) changed = fs::remove(folder / (std::string(name) + tempSuffix), ec) || changed;
-  // The folder is flushed only when something was put right: a clean start
-  // costs no more than reading the files.
-  if (changed) syncFolder(folder);
-}
-
-bool saveGameState(const GameState& state, Program writer, const fs::path& folder) {
+SaveResult saveGameState(const GameState& state, Program writer, SaveStore& store) {
   const GameFiles f = encodeGameFiles(state, writer);
-  return commitFiles(folder, {{playerFileName, f.players}, {horseFileName, f.horses}, {jockeyFileName, f.jockeys}});
+  return store.commit({{playerFileName, f.players}, {horseFileName, f.horses}, {jockeyFileName, f.jockeys}});
+}
+
+GameState loadGameState(Program reader, SaveStore& store) {
+  if (SaveResult recovered = store.recover(); !recovered) throw SaveUnfinished(store.folder(), std::move(recovered));
+  GameFiles f;
+  f.players = store.read(playerFileName);
+  f.horses = store.read(horseFileName);
+  f.jockeys = store.read(jockeyFileName);
+  return decodeGameFiles(f, reader);
+}
+
+SaveResult saveGameState(const GameState& state, Program writer, const fs::path& folder) {
+  SaveStore store(folder);
+  return saveGameState(state, writer, store);
 }
 
 GameState loadGameState(Program reader, const fs::path& folder) {
-  recoverInterruptedSave(folder);
-  GameFiles f;
-  f.players = readWholeFile(folder / playerFileName);
-  f.horses = readWholeFile(folder / horseFileName);
-  f.jockeys = readWholeFile(folder / jockeyFileName);
-  return decodeGameFiles(f, reader);
+  SaveStore store(folder);
+  return loadGameState(reader, store);
 }
 
 }  // namespace korven

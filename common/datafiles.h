@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/gamestate.h"
+#include "common/savestore.h"
 
 namespace korven {
 
@@ -64,22 +66,23 @@ GameFiles encodeGameFiles(const GameState& state, Program writer, std::optional<
 // counts are held to their ranges.
 GameState decodeGameFiles(const GameFiles& files, Program reader);
 
-// Saves the three files so that they change together or not at all: all
-// three are written to temporary files and flushed, a commit marker is
-// written and made durable (the commit point), the three are renamed into
-// place, then the marker goes. Returns false, and leaves the old saved game,
-// when anything before the commit point fails; what fails after it is
-// finished by the next load, so the save counts as done.
-bool saveGameState(const GameState& state, Program writer, const std::filesystem::path& folder);
-
-// Finishes a save that was interrupted after its commit marker, or throws
-// away the remains of one that was interrupted before it. Every program
-// calls this before it loads.
-void recoverInterruptedSave(const std::filesystem::path& folder);
-
-// Recovers, then reads the three files; missing files or records read as
-// empty (numbers 0, no names, flag not "N").
+// Saves the three files so that they change together or not at all
+// (SaveStore::commit).
+SaveResult saveGameState(const GameState& state, Program writer, SaveStore& store);
+// Recovers an interrupted save, then reads the three files; missing files
+// or records read as empty (numbers 0, no names, flag not "N"). A save that
+// cannot be finished throws SaveUnfinished: its files are not played.
+GameState loadGameState(Program reader, SaveStore& store);
+// The same on a folder of the disk, for tools and tests.
+SaveResult saveGameState(const GameState& state, Program writer, const std::filesystem::path& folder);
 GameState loadGameState(Program reader, const std::filesystem::path& folder);
+
+// A committed save whose files could not all be put in place, met by a load.
+struct SaveUnfinished : std::runtime_error {
+  SaveUnfinished(const std::filesystem::path& folder, SaveResult result);
+  std::filesystem::path folder;
+  SaveResult result;
+};
 
 // Writes a whole file and flushes it to the disk: 0, or the errno of the
 // step that failed.
@@ -90,32 +93,5 @@ int syncFolderDurably(const std::filesystem::path& folder);
 
 // Reads a whole file, "" when it is missing.
 std::string readWholeFile(const std::filesystem::path& path);
-
-// Writes files to temporaries, flushes them, commits them with a marker and
-// renames them into place in the given order, with the same commit point as
-// saveGameState. The hook lets tests stop a save at each step.
-struct FileToWrite {
-  std::string name;
-  std::string bytes;
-};
-bool commitFiles(const std::filesystem::path& folder, const std::vector<FileToWrite>& files);
-
-// For tests of interrupted saves: called before each step of commitFiles
-// with the step's number; returning false stops the save right there, as if
-// the program had been killed.
-void setSaveStepHook(bool (*hook)(int step));
-
-// For hosts whose folder lives in memory: called after each sync of a
-// save's folder, when the files must be made durable; returning false
-// makes that sync fail, and so the save when it is the sync of the commit.
-void setFolderSyncHook(bool (*hook)(const std::filesystem::path& folder));
-
-// Why the last failed save of this process failed: the errno of its step
-// (ENOSPC, EACCES, ...), 0 when a folder sync hook refused it.
-int lastSaveError();
-
-// For tests where no full disk can be had: every write of a save (and of
-// writeFileDurably) fails with this errno from now on (0 ends it).
-void injectWriteError(int error);
 
 }  // namespace korven

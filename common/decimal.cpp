@@ -44,7 +44,8 @@ struct Decimal {
 };
 
 Decimal exactDecimal(double v) {
-  if (v == 0) return {"0", ""};
+  // No number has no digits; its mantissa would not fit a whole number.
+  if (v == 0 || !std::isfinite(v)) return {"0", ""};
   int exponent = 0;
   const double mantissa = std::frexp(v, &exponent);
   auto m = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));

@@ -19,16 +19,14 @@ ProgramLogic logicOf(const RingPrograms& programs, NextProgram program) {
 }  // namespace
 
 void runInProcess(const RingPrograms& programs, const std::function<std::unique_ptr<Console>()>& newConsole,
-                  const std::filesystem::path& folder, AfterStop afterStop,
-                  const std::function<std::unique_ptr<Random>()>& newRandom) {
+                  SaveStore& store, AfterStop afterStop, const std::function<std::unique_ptr<Random>()>& newRandom) {
   NextProgram next = NextProgram::Management;
   for (;;) {
     {
       const std::unique_ptr<Console> console = newConsole();
       const std::unique_ptr<Random> random = newRandom ? newRandom() : std::make_unique<GameRandom>();
-      ProgramEnv env{*console, *random, folder};
       try {
-        next = logicOf(programs, next)(env);
+        next = runProgram(logicOf(programs, next), *console, *random, store);
       } catch (const SaveAbandoned&) {
         // The players ended the game at a save that failed, with the last
         // whole save: a host that ends with the game tells them so itself;

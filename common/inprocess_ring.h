@@ -30,8 +30,9 @@ enum class AfterStop {
 // its console; the previous one is gone before the next is made. newRandom
 // gives each its random source (a test's scripted draws); without it each
 // program gets a fresh one from the clock.
+// Every program reaches the folder through the game's store, which holds
+// the folder's lock for the whole ring.
 void runInProcess(const RingPrograms& programs, const std::function<std::unique_ptr<Console>()>& newConsole,
-                  const std::filesystem::path& folder, AfterStop afterStop,
-                  const std::function<std::unique_ptr<Random>()>& newRandom = {});
+                  SaveStore& store, AfterStop afterStop, const std::function<std::unique_ptr<Random>()>& newRandom = {});
 
 }  // namespace korven

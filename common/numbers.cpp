@@ -59,7 +59,19 @@ std::string numberText(float value) {
   return withSign(value, shortestDigits(magnitude));
 }
 
+std::string groupedNumberText(float value) {
+  std::string text = numberText(value);
+  const size_t digits = text.find_first_of("0123456789");
+  if (digits == std::string::npos || text.find_first_of("Ee") != std::string::npos) return text;
+  size_t end = text.find_first_not_of("0123456789", digits);
+  if (end == std::string::npos) end = text.size();
+  for (size_t at = end; at > digits + 3; at -= 3) text.insert(at - 3, ",");
+  return text;
+}
+
 std::string numberField(float value, int width) {
+  // As numberText writes it: no number is 0.
+  if (!std::isfinite(value)) value = 0;
   std::string text = numberText(value);
   if (static_cast<int>(text.size()) <= width) return text;
   const double magnitude = std::fabs(static_cast<double>(value));

@@ -15,6 +15,9 @@ namespace korven {
 // no point; fractions are the shortest text that reads back as the same
 // single-precision value.
 std::string numberText(float value);
+// The same with the thousands set apart by commas, as English writes an
+// amount: 175000 -> " 175,000", -2500.5 -> "-2,500.5".
+std::string groupedNumberText(float value);
 
 // The text of a number for a file field of the given width. When the exact
 // text is too long, fraction digits are given up first (the value is rounded

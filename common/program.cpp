@@ -1,5 +1,7 @@
 #include "common/program.h"
 
+#include "common/journal.h"
+
 namespace korven {
 
 std::string programFileName(NextProgram program) {
@@ -10,6 +12,18 @@ std::string programFileName(NextProgram program) {
     case NextProgram::End: break;
   }
   return "";
+}
+
+NextProgram runProgram(ProgramLogic logic, Console& host, Random& random, SaveStore& store) {
+  JournalConsole journal(host, store);
+  // The store knows the program under way only as long as it runs.
+  struct Attached {
+    SaveStore& store;
+    ~Attached() { store.attach(nullptr, nullptr); }
+  } attached{store};
+  store.attach(&journal, nullptr);
+  ProgramEnv env(journal, random, store);
+  return logic(env);
 }
 
 }  // namespace korven

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common/console.h"
 #include "common/random.h"
+#include "common/savestore.h"
 
 namespace korven {
 
@@ -18,11 +20,37 @@ enum class NextProgram { End, Management, RaceEntry, RaceDay };
 std::string programFileName(NextProgram program);
 
 struct ProgramEnv {
+ private:
+  // The store of a folder given by its path alone.
+  std::shared_ptr<SaveStore> own_;
+
+ public:
+  // The store's saves take their seeds from the random source, which goes
+  // on from them.
+  ProgramEnv(Console& c, Random& r, SaveStore& s) : console(c), random(r), store(s), folder(s.folder()) {
+    store.attach(store.journal(), &random);
+  }
+  // A folder of the disk with a store of its own (tools and tests).
+  ProgramEnv(Console& c, Random& r, const std::filesystem::path& f)
+      : own_(std::make_shared<SaveStore>(f)), console(c), random(r), store(*own_), folder(f) {
+    store.attach(nullptr, &random);
+  }
+  ~ProgramEnv() {
+    if (store.random() == &random) store.attach(store.journal(), nullptr);
+  }
+  ProgramEnv(const ProgramEnv&) = delete;
+  ProgramEnv& operator=(const ProgramEnv&) = delete;
+
   Console& console;
   Random& random;
-  std::filesystem::path folder;  // where the data files live (the current directory)
+  SaveStore& store;
+  std::filesystem::path folder;  // where the data files live, for what the players are told
 };
 
 using ProgramLogic = NextProgram (*)(ProgramEnv&);
+
+// Runs one program of the ring on the host's console with the journal of
+// keys between the two (common/journal.h).
+NextProgram runProgram(ProgramLogic logic, Console& host, Random& random, SaveStore& store);
 
 }  // namespace korven

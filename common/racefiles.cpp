@@ -76,18 +76,28 @@ std::string encodeRaceField(const RaceField& f) {
   return race;
 }
 
-bool writeRaceFiles(const RaceField& f, const FieldCount& count, const std::filesystem::path& folder) {
-  return commitFiles(folder, {{raceFileName, encodeRaceField(f)}, {fieldCountFileName, encodeFieldCount(count)}});
+SaveResult writeRaceFiles(const RaceField& f, const FieldCount& count, SaveStore& store) {
+  return store.commit({{raceFileName, encodeRaceField(f)}, {fieldCountFileName, encodeFieldCount(count)}});
 }
 
-void readRaceFiles(RaceField& f, FieldCount& count, const std::filesystem::path& folder) {
-  const std::string race = readWholeFile(folder / raceFileName);
+SaveResult writeRaceFiles(const RaceField& f, const FieldCount& count, const std::filesystem::path& folder) {
+  SaveStore store(folder);
+  return writeRaceFiles(f, count, store);
+}
+
+void readRaceFiles(RaceField& f, FieldCount& count, SaveStore& store) {
+  const std::string race = store.read(raceFileName);
   for (int k = 1; k <= raceEntrySlots; ++k) {
     const size_t offset = static_cast<size_t>((k - 1) * raceEntryRecordLength);
     f[static_cast<size_t>(k)] = decodeRaceEntry(at(race, offset, raceEntryRecordLength));
   }
   f[0] = RaceEntry{};
-  count = decodeFieldCount(readWholeFile(folder / fieldCountFileName));
+  count = decodeFieldCount(store.read(fieldCountFileName));
+}
+
+void readRaceFiles(RaceField& f, FieldCount& count, const std::filesystem::path& folder) {
+  SaveStore store(folder);
+  readRaceFiles(f, count, store);
 }
 
 }  // namespace korven

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/savestore.h"
+
 namespace korven {
 
 constexpr int raceEntrySlots = 10;
@@ -53,11 +55,12 @@ FieldCount decodeFieldCount(std::string_view record);
 // All ten records of RENNEN.DAT as the race entry writes them.
 std::string encodeRaceField(const RaceField& field);
 
-// Writes all ten records of RENNEN.DAT, then WETTE.DAT; false when the
-// files could not be written completely.
-bool writeRaceFiles(const RaceField& field, const FieldCount& count, const std::filesystem::path& folder);
+// Writes all ten records of RENNEN.DAT, then WETTE.DAT, in one commit.
+SaveResult writeRaceFiles(const RaceField& field, const FieldCount& count, SaveStore& store);
+SaveResult writeRaceFiles(const RaceField& field, const FieldCount& count, const std::filesystem::path& folder);
 
 // Missing or short files read as empty entries and counts of 0.
+void readRaceFiles(RaceField& field, FieldCount& count, SaveStore& store);
 void readRaceFiles(RaceField& field, FieldCount& count, const std::filesystem::path& folder);
 
 }  // namespace korven

@@ -1,13 +1,32 @@
 #include "common/random.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <sys/random.h>
+#endif
+
 #include <chrono>
+#include <random>
 #include <string>
 
 namespace korven {
 
-GameRandom::GameRandom()
-    : engine_(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+namespace {
+
+std::uint64_t systemSeed() {
+#if !defined(__EMSCRIPTEN__)
+  std::uint64_t seed = 0;
+  if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+#endif
+  // The browser's crypto.getRandomValues, through the library; the clock
+  // besides, should the device give nothing.
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32 ^ device()) ^
+         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+GameRandom::GameRandom() : engine_(systemSeed()) {}
 
 double GameRandom::next() {
   // 53 random bits scaled into [0, 1): can never round up to 1.

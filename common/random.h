@@ -23,14 +23,23 @@ class Random {
   virtual ~Random() = default;
   // A fresh r with 0 <= r < 1; never 1.
   virtual double next() = 0;
+  // A seed for a save to keep, and to go on from (common/ring.h): taken
+  // from the generator, so that a run from a seed saves the same seeds. A
+  // test's scripted draws go on as scripted: they give no seed and take
+  // none, and so never lose a draw to one.
+  virtual std::uint64_t freshSeed() { return 0; }
+  virtual void reseed(std::uint64_t) {}
 };
 
-// The game's generator, seeded from the clock unless a seed is given.
+// The game's generator, seeded from the system's random source unless a
+// seed is given.
 class GameRandom : public Random {
  public:
   GameRandom();
   explicit GameRandom(std::uint64_t seed) : engine_(seed) {}
   double next() override;
+  std::uint64_t freshSeed() override { return engine_(); }
+  void reseed(std::uint64_t seed) override { engine_.seed(seed); }
 
  private:
   std::mt19937_64 engine_;

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/journal.h"
+#include "common/random.h"
+
 namespace korven {
 
 namespace fs = std::filesystem;
@@ -70,7 +73,7 @@ class Fingerprint {
 
 // Exactly the form the saves write: the program and the fingerprint on the
 // first line, then lines of plain text; anything else is damaged.
-std::optional<DueRecord> parseRecord(std::string_view text, std::string& fingerprint) {
+std::optional<DueRecord> parseRecord(std::string_view text) {
   if (text.size() > recordLimit) return std::nullopt;
   const size_t blank = text.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
@@ -79,7 +82,7 @@ std::optional<DueRecord> parseRecord(std::string_view text, std::string& fingerp
   if (!program || rest.size() < fingerprintDigits + 1 || rest[fingerprintDigits] != '\n') return std::nullopt;
   const std::string_view digits = rest.substr(0, fingerprintDigits);
   if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) return std::nullopt;
-  DueRecord record{*program, {}};
+  DueRecord record{*program, {}, std::nullopt, std::string(digits)};
   std::string_view lines = rest.substr(fingerprintDigits + 1);
   while (!lines.empty()) {
     const size_t end = lines.find('\n');
@@ -90,21 +93,52 @@ std::optional<DueRecord> parseRecord(std::string_view text, std::string& fingerp
     record.lines.emplace_back(line);
     lines.remove_prefix(end + 1);
   }
-  fingerprint = std::string(digits);
   return record;
 }
 
+// The seed's line, the record's last: "ZUFALL" and 16 hexadecimal digits.
+constexpr std::string_view seedWord = "ZUFALL ";
+
+std::string seedLine(std::uint64_t seed) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (size_t i = 16; i-- > 0; seed >>= 4) hex[i] = digits[seed & 0xF];
+  return std::string(seedWord) + hex;
+}
+
+std::optional<std::uint64_t> seedOf(const std::string& line) {
+  if (line.size() != seedWord.size() + 16 || line.compare(0, seedWord.size(), seedWord) != 0) return std::nullopt;
+  std::uint64_t seed = 0;
+  for (size_t i = seedWord.size(); i < line.size(); ++i) {
+    const char c = line[i];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    seed = seed << 4 | static_cast<std::uint64_t>(d);
+  }
+  return seed;
+}
+
+// The record as it stands, with the lines its fingerprint covers (the seed's
+// among them).
 struct ReadRecord {
   DueRecord record;
-  std::string fingerprint;
+  RecordLines covered;
 };
 
-std::optional<ReadRecord> readRecord(const fs::path& folder) {
-  recoverInterruptedSave(folder);
-  std::string fingerprint;
-  auto record = parseRecord(readWholeFile(folder / dueRecordFileName), fingerprint);
+std::optional<ReadRecord> readRecord(SaveStore& store) {
+  // Every load recovers first; a save that cannot be finished leaves no
+  // record to follow.
+  if (!store.recover()) return std::nullopt;
+  auto record = parseRecord(store.read(dueRecordFileName));
   if (!record) return std::nullopt;
-  return ReadRecord{std::move(*record), fingerprint};
+  RecordLines covered = record->lines;
+  if (!record->lines.empty()) {
+    if (auto seed = seedOf(record->lines.back())) {
+      record->seed = seed;
+      record->lines.pop_back();
+    }
+  }
+  return ReadRecord{std::move(*record), std::move(covered)};
 }
 
 // What the record's fingerprint covers: the files the program reads, then
@@ -120,25 +154,44 @@ std::string fingerprintOf(NextProgram program, const RecordLines& lines,
   return f.text();
 }
 
-bool fitsFiles(const ReadRecord& read, const fs::path& folder) {
-  return fingerprintOf(read.record.program, read.record.lines,
-                       [&](const char* name) { return readWholeFile(folder / name); }) == read.fingerprint;
+bool fitsFiles(const ReadRecord& read, SaveStore& store) {
+  return fingerprintOf(read.record.program, read.covered, [&](const char* name) { return store.read(name); }) ==
+         read.record.fingerprint;
 }
 
-// Adds the record of the program that comes next to the files of a save and
-// commits them together. Its fingerprint covers what that program will read:
-// the files of this save, and any it does not write as they are now.
-bool commitWithRecord(std::vector<FileToWrite> files, NextProgram next, const fs::path& folder,
-                      const RecordLines& lines = {}) {
+// Adds the record of the program that comes next, with a fresh seed, and an
+// empty journal to the files of a save and commits them together. Its
+// fingerprint covers what that program will read: the files of this save,
+// and any it does not write as they are now. Once the save is done the
+// program's random source goes on from the seed, and its keys go into the
+// new journal.
+// A save in the middle of a program's run keeps the screen in the journal:
+// the program goes on on it, and so does a new start that takes it up.
+enum class SaveKind { HandOver, Progress };
+
+SaveResult commitWithRecord(std::vector<FileToWrite> files, NextProgram next, SaveStore& store, SaveKind kind,
+                            RecordLines lines = {}) {
+  Random* random = store.random();
+  const std::uint64_t seed = random != nullptr ? random->freshSeed() : 0;
+  lines.push_back(seedLine(seed));
   const std::string fingerprint = fingerprintOf(next, lines, [&](const char* name) {
     for (const FileToWrite& w : files)
       if (w.name == name) return w.bytes;
-    return readWholeFile(folder / name);
+    return store.read(name);
   });
   std::string record = recordName(next) + " " + fingerprint + "\n";
   for (const std::string& line : lines) record += line + "\n";
+  JournalConsole* journal = store.journal();
+  const Language language = journal != nullptr ? journal->language() : Language::German;
   files.push_back({dueRecordFileName, std::move(record)});
-  return commitFiles(folder, files);
+  const ScreenBuffer* screen = journal != nullptr && kind == SaveKind::Progress ? &journal->screen() : nullptr;
+  files.push_back({journalFileName, journalHeader(fingerprint, language, screen)});
+  SaveResult result = store.commit(files);
+  if (result) {
+    if (random != nullptr) random->reseed(seed);
+    if (journal != nullptr) journal->startJournal(language);
+  }
+  return result;
 }
 
 std::vector<FileToWrite> gameFiles(const GameState& state, Program writer,
@@ -160,51 +213,129 @@ std::vector<std::string> wordsOf(const std::string& line) {
   return words;
 }
 
-bool saveForHandOver(const GameState& state, Program writer, NextProgram next, const fs::path& folder) {
-  return commitWithRecord(gameFiles(state, writer), next, folder);
+SaveResult saveForHandOver(const GameState& state, Program writer, NextProgram next, SaveStore& store) {
+  return commitWithRecord(gameFiles(state, writer), next, store, SaveKind::HandOver);
 }
 
-bool saveForHandOver(const GameState& state, const RaceField& field, const FieldCount& count, const fs::path& folder) {
+SaveResult saveForHandOver(const GameState& state, const RaceField& field, const FieldCount& count, SaveStore& store) {
   std::vector<FileToWrite> files = gameFiles(state, Program::RaceEntry);
   files.push_back({raceFileName, encodeRaceField(field)});
   files.push_back({fieldCountFileName, encodeFieldCount(count)});
-  return commitWithRecord(std::move(files), NextProgram::RaceDay, folder);
+  return commitWithRecord(std::move(files), NextProgram::RaceDay, store, SaveKind::HandOver);
 }
 
-bool saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
-                  const RecordLines& lines, const fs::path& folder) {
-  return commitWithRecord(gameFiles(state, writer, flag), due, folder, lines);
+SaveResult saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                        const RecordLines& lines, SaveStore& store) {
+  return commitWithRecord(gameFiles(state, writer, flag), due, store, SaveKind::Progress, lines);
 }
 
-bool saveRecord(NextProgram due, const RecordLines& lines, const fs::path& folder) {
-  return commitWithRecord({}, due, folder, lines);
+SaveResult saveRecord(NextProgram due, const RecordLines& lines, SaveStore& store) {
+  return commitWithRecord({}, due, store, SaveKind::Progress, lines);
 }
 
-std::optional<DueRecord> dueRecord(const fs::path& folder) {
-  auto read = readRecord(folder);
-  if (!read || !fitsFiles(*read, folder)) return std::nullopt;
+std::optional<DueRecord> dueRecord(SaveStore& store) {
+  auto read = readRecord(store);
+  if (!read || !fitsFiles(*read, store)) return std::nullopt;
   return std::move(read->record);
 }
 
-std::optional<RecordLines> dueLines(NextProgram program, const fs::path& folder) {
-  auto read = readRecord(folder);
-  if (!read || read->record.program != program || read->record.lines.empty() || !fitsFiles(*read, folder))
-    return std::nullopt;
-  return std::move(read->record.lines);
+std::optional<RecordLines> dueLines(NextProgram program, SaveStore& store) {
+  auto record = dueRecord(store);
+  if (!record || record->program != program || record->lines.empty()) return std::nullopt;
+  return std::move(record->lines);
 }
 
-std::optional<NextProgram> dueProgram(const fs::path& folder) {
-  const auto record = dueRecord(folder);
+std::optional<NextProgram> dueProgram(SaveStore& store) {
+  const auto record = dueRecord(store);
   if (!record) return std::nullopt;
   return record->program;
 }
 
-std::optional<NextProgram> interruptedRaceProgram(const fs::path& folder) {
-  const auto read = readRecord(folder);
+std::optional<NextProgram> interruptedRaceProgram(SaveStore& store) {
+  const auto read = readRecord(store);
   if (!read || (read->record.program != NextProgram::RaceEntry && read->record.program != NextProgram::RaceDay))
     return std::nullopt;
-  if (!fitsFiles(*read, folder)) return std::nullopt;
+  if (!fitsFiles(*read, store)) return std::nullopt;
   return read->record.program;
+}
+
+bool takeUpSavedGame(ProgramEnv& env) {
+  SaveStore& store = env.store;
+  const auto record = dueRecord(store);
+  // A save of an older version of the game has no seed: it starts as it
+  // always did, without a journal, until the first save of this run.
+  if (!record || !record->seed) return false;
+  env.random.reseed(*record->seed);
+  JournalConsole* journal = store.journal();
+  if (journal == nullptr) return false;
+  Language language = journal->language();
+  std::deque<JournalEntry> keys;
+  std::optional<ScreenBuffer> screen;
+  if (const auto bytes = store.files().read(journalFileName)) {
+    auto parsed = parseJournal(*bytes);
+    if (parsed && parsed->fingerprint == record->fingerprint) {
+      language = parsed->language;
+      keys = std::move(parsed->entries);
+      screen = std::move(parsed->screen);
+    } else {
+      // Keys taken on other files are never played onto these; they are
+      // kept aside for whoever wants to know what happened.
+      store.files().remove(journalAsideName);
+      store.files().rename(journalFileName, journalAsideName);
+    }
+  }
+  if (!keys.empty() || screen) {
+    journal->startJournal(language, std::move(keys), screen);
+    return screen.has_value();
+  }
+  // A new journal for the keys from here on, on the screen as it stands.
+  if (store.files().write(journalFileName, journalHeader(record->fingerprint, language)) != 0) return false;
+  journal->startJournal(language);
+  return false;
+}
+
+// --- on a folder of the disk
+
+SaveResult saveForHandOver(const GameState& state, Program writer, NextProgram next, const fs::path& folder) {
+  SaveStore store(folder);
+  return saveForHandOver(state, writer, next, store);
+}
+
+SaveResult saveForHandOver(const GameState& state, const RaceField& field, const FieldCount& count,
+                           const fs::path& folder) {
+  SaveStore store(folder);
+  return saveForHandOver(state, field, count, store);
+}
+
+SaveResult saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                        const RecordLines& lines, const fs::path& folder) {
+  SaveStore store(folder);
+  return saveProgress(state, writer, flag, due, lines, store);
+}
+
+SaveResult saveRecord(NextProgram due, const RecordLines& lines, const fs::path& folder) {
+  SaveStore store(folder);
+  return saveRecord(due, lines, store);
+}
+
+std::optional<DueRecord> dueRecord(const fs::path& folder) {
+  SaveStore store(folder);
+  return dueRecord(store);
+}
+
+std::optional<RecordLines> dueLines(NextProgram program, const fs::path& folder) {
+  SaveStore store(folder);
+  return dueLines(program, store);
+}
+
+std::optional<NextProgram> dueProgram(const fs::path& folder) {
+  SaveStore store(folder);
+  return dueProgram(store);
+}
+
+std::optional<NextProgram> interruptedRaceProgram(const fs::path& folder) {
+  SaveStore store(folder);
+  return interruptedRaceProgram(store);
 }
 
 }  // namespace korven

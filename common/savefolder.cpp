@@ -13,6 +13,8 @@
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
+#include "common/journal.h"
+#include "common/screen.h"
 #include "common/text.h"
 
 namespace korven {
@@ -21,78 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameFolder(const struct stat& a, const struct stat& b) {
-  return S_ISDIR(a.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A descriptor of the folder that this process was handed by the program
-// before it, and the lock taken through it: -1 when there is none.
-int inheritedLock(const struct stat& folder) {
-  DIR* fds = ::opendir("/proc/self/fd");
-  if (fds == nullptr) return -1;
-  int found = -1;
-  while (const dirent* e = ::readdir(fds)) {
-    char* end = nullptr;
-    const long fd = std::strtol(e->d_name, &end, 10);
-    if (end == e->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
-    struct stat info {};
-    if (::fstat(static_cast<int>(fd), &info) != 0 || !sameFolder(info, folder)) continue;
-    // Locking again through the description that holds the lock succeeds;
-    // through another one it fails while the holder lives.
-    if (::flock(static_cast<int>(fd), LOCK_EX | LOCK_NB) == 0) {
-      found = static_cast<int>(fd);
-      break;
-    }
-  }
-  ::closedir(fds);
-  return found;
-}
-
-constexpr const char* probeName = "SPEICHERPROBE";
-constexpr const char* probeTemp = "SPEICHERPROBE.NEU";
-
 // A text of the catalogue in the players' language (code page 437).
 std::string in(const Text& text, Language language) { return std::string(text.in(language)); }
 
 }  // namespace
 
-FolderLock lockSaveFolder(const fs::path& folder) {
-  struct stat info {};
-  // A folder that is not there cannot be locked; the probe tells why.
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return FolderLock::Unlocked;
-  if (inheritedLock(info) >= 0) return FolderLock::Inherited;
-  // Without O_CLOEXEC: the next program of the ring inherits it.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return FolderLock::Unlocked;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FolderLock::Taken;
-  const int error = errno;
-  ::close(fd);
-  return error == EWOULDBLOCK ? FolderLock::InUse : FolderLock::Unlocked;
-}
-
-int probeSaveFolder(const fs::path& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return errno;
-  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-  const fs::path temp = folder / probeTemp;
-  const fs::path done = folder / probeName;
-  // What a probe that was stopped left behind.
-  ::unlink(temp.c_str());
-  ::unlink(done.c_str());
-  // As much as a save of the game writes, so that a disk with room for
-  // less is found out here.
-  int error = writeFileDurably(temp, std::string(8192, ' '));
-  if (error == 0 && ::rename(temp.c_str(), done.c_str()) != 0) error = errno;
-  if (error == 0) error = syncFolderDurably(folder);
-  if (error == 0 && ::unlink(done.c_str()) != 0) error = errno;
-  ::unlink(temp.c_str());
-  ::unlink(done.c_str());
-  return error;
-}
-
 std::string saveErrorCause(int error, Language language) {
   switch (error) {
-    case 0: return in("der Speicher hat das Spiel nicht angenommen"_t, language);
+    case 0:
+    case storageRefused: return in("der Speicher hat das Spiel nicht angenommen"_t, language);
     case EACCES:
     case EPERM: return in("keine Schreibrechte"_t, language);
     case EROFS: return in("der Ordner ist schreibgeschützt"_t, language);
@@ -106,9 +45,40 @@ std::string saveErrorCause(int error, Language language) {
   return in("Systemfehler "_t, language) + std::to_string(error) + " (" + std::strerror(error) + ")";
 }
 
-void printFolderAndCause(Console& con, int row, int column, const fs::path& folder, size_t folderWidth, int error) {
+void printFolderAndCause(Console& con, int row, int column, const fs::path& folder, size_t folderWidth,
+                         const SaveResult& result) {
   con.printAt(row, column, std::string("Ordner: "_t.in(con.language())) + folderText(folder, folderWidth));
-  con.printAt(row + 1, column, std::string("Grund:  "_t.in(con.language())) + saveErrorCause(error, con.language()));
+  con.printAt(row + 1, column, std::string("Grund:  "_t.in(con.language())) + saveErrorCause(result.error, con.language()));
+  if (!result.file.empty()) con.printAt(row + 2, column, std::string("Datei:  "_t.in(con.language())) + result.file);
+}
+
+void askAfterFailedSave(Console& con, const fs::path& folder, const SaveResult& result) {
+  const JournalConsole::Pause notTheGames(con);
+  Kit kit(con);
+  kit.setColor(0, 3);
+  con.clearScreen();
+  kit.setColor(7, 4);
+  kit.drawBox(5, 9, 61, 11);
+  // A file of a committed save that is not in place: the save is kept and
+  // finished by the next start, once the cause is gone.
+  if (result.file.empty()) {
+    kit.printAt(7, 12, "Das Spiel konnte nicht gespeichert werden."_t);
+  } else {
+    kit.printAt(7, 12, "Die Speicherung konnte nicht abgeschlossen werden:"_t);
+    kit.printAt(8, 12, "eine Datei ließ sich nicht an ihren Platz bringen."_t);
+  }
+  printFolderAndCause(con, 10, 12, folder, 50, result);
+  const Text& retry = "Noch einmal versuchen? (J)a (N)ein"_t;
+  kit.printAt(14, 12, retry);
+  if (result.file.empty()) {
+    kit.printAt(15, 12, "Bei (N)ein endet das Spiel; der zuletzt ganz"_t);
+    kit.printAt(16, 12, "gespeicherte Spielstand bleibt erhalten."_t);
+  } else {
+    kit.printAt(15, 12, "Bei (N)ein endet das Spiel; der nächste Start"_t);
+    kit.printAt(16, 12, "bringt diese Speicherung zu Ende."_t);
+  }
+  if (kit.ask(retry) != 1) throw SaveAbandoned(folder, result);
+  kit.setColor(7, 0);
 }
 
 std::string folderText(const fs::path& folder, size_t width) {
@@ -158,17 +128,32 @@ std::string folderInUseMessage(const fs::path& folder, Language language) {
          line(in("Spielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER"_t, language));
 }
 
-std::string saveAbandonedMessage(const fs::path& folder, int error, Language language) {
-  return line(in("Das Spiel wurde beendet, ohne zu speichern: "_t, language) + saveErrorCause(error, language) + ".") +
+std::string saveAbandonedMessage(const fs::path& folder, const SaveResult& result, Language language) {
+  if (!result.file.empty())
+    return line(in("Das Spiel wurde beendet; die Speicherung ist nicht abgeschlossen: "_t, language) + result.file +
+                ": " + saveErrorCause(result.error, language) + ".") +
+           line(in("Der nächste Start bringt sie zu Ende, sobald der Grund behoben ist."_t, language)) +
+           folderLine(folder, language);
+  return line(in("Das Spiel wurde beendet, ohne zu speichern: "_t, language) + saveErrorCause(result.error, language) +
+              ".") +
          line(in("Der zuletzt ganz gespeicherte Spielstand bleibt erhalten."_t, language)) +
          folderAndWayOn(folder, language);
 }
 
-SaveAbandoned::SaveAbandoned(const fs::path& f, int e)
-    : std::runtime_error(saveAbandonedMessage(f, e)), folder(f), error(e) {}
+std::string saveUnfinishedMessage(const fs::path& folder, const SaveResult& result, Language language) {
+  const std::string file = result.file.empty() ? std::string() : result.file + ": ";
+  return line(in("Die letzte Speicherung kann nicht abgeschlossen werden: "_t, language) + file +
+              saveErrorCause(result.error, language) + ".") +
+         line(in("Es wird nichts gespielt, bis der Grund behoben ist; dann bringt der Start sie zu Ende."_t, language)) +
+         folderLine(folder, language);
+}
 
-int claimSaveFolder(const std::filesystem::path& folder, std::string& message, Language language) {
-  const FolderLock lock = lockSaveFolder(folder);
+SaveAbandoned::SaveAbandoned(const fs::path& f, SaveResult r)
+    : std::runtime_error(saveAbandonedMessage(f, r)), folder(f), result(std::move(r)) {}
+
+int claimSaveFolder(SaveStore& store, std::string& message, Language language) {
+  const fs::path& folder = store.folder();
+  const FolderLock lock = store.lock();
   if (lock == FolderLock::InUse) {
     message = folderInUseMessage(folder, language);
     return folderInUseStatus;
@@ -176,8 +161,14 @@ int claimSaveFolder(const std::filesystem::path& folder, std::string& message, L
   // The program before this one in the ring hands on its lock, and has just
   // saved here.
   if (lock == FolderLock::Inherited) return 0;
-  if (const int error = probeSaveFolder(folder); error != 0) {
+  if (const int error = store.probe(); error != 0) {
     message = folderUnusableMessage(folder, error, language);
+    return folderUnusableStatus;
+  }
+  // A committed save that could not be put in place: nothing is played on
+  // files of two saves; the start after the cause is gone finishes it.
+  if (const SaveResult recovered = store.recover(); !recovered) {
+    message = saveUnfinishedMessage(folder, recovered, language);
     return folderUnusableStatus;
   }
   return 0;

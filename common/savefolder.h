@@ -10,37 +10,15 @@
 
 #include "common/console.h"
 #include "common/language.h"
+#include "common/savestore.h"
 
 namespace korven {
-
-// --- one copy per folder
-
-enum class FolderLock {
-  Taken,      // this process holds the lock now, first of its ring
-  Inherited,  // the program before it in the ring holds it and handed it on
-  InUse,      // another copy of the game plays in this folder
-  Unlocked,   // the folder cannot be locked here (a network file system): play on without
-};
-
-// An exclusive advisory lock on the folder itself (flock on a descriptor of
-// the folder, so no file is left in it). The descriptor stays open and is
-// handed on when the program replaces itself with the next of the ring; the
-// kernel releases the lock when the last program of the ring ends, also
-// when it is killed. Touches no file.
-FolderLock lockSaveFolder(const std::filesystem::path& folder);
-
-// --- the folder tried before play
-
-// Creates, writes, syncs, renames and removes a file in the folder, as a
-// save does; the errno of the step that failed, 0 when all went through.
-// Leaves nothing behind.
-int probeSaveFolder(const std::filesystem::path& folder);
 
 // --- what went wrong, in German or English
 
 // The cause of a failed step of a save (code page 437): "keine
 // Schreibrechte", "kein Platz mehr frei", "den Ordner gibt es nicht" and so
-// on; 0 is a store that refused the save.
+// on; storageRefused is a store that refused the save.
 std::string saveErrorCause(int error, Language language = Language::German);
 
 // The folder's whole path, cut at the front to at most width characters.
@@ -48,37 +26,49 @@ std::string folderText(const std::filesystem::path& folder, size_t width);
 
 // A failed save's screen names its folder ("Ordner: ", the path cut to
 // folderWidth) and the cause ("Grund:  ") on two lines from (row, column),
-// in the colours set and the console's language.
+// in the colours set and the console's language; a file of a committed save
+// that could not be put in place adds it on a third line ("Datei:  ").
 void printFolderAndCause(Console& con, int row, int column, const std::filesystem::path& folder,
-                         size_t folderWidth, int error);
+                         size_t folderWidth, const SaveResult& result);
+
+// Every save that fails, in every program, asks the same: the folder and the
+// cause, and whether to try again (J, Y in English) or to end the game (N)
+// with the last whole save. Returns for another try; throws SaveAbandoned
+// for the end. The keys of this question are not the game's: they are not
+// journalled. The screen is the question's afterwards.
+void askAfterFailedSave(Console& con, const std::filesystem::path& folder, const SaveResult& result);
 
 // The messages a host gives before or after the game (UTF-8), one line
 // each, the last one saying how to go on.
 std::string folderUnusableMessage(const std::filesystem::path& folder, int error,
                                   Language language = Language::German);
 std::string folderInUseMessage(const std::filesystem::path& folder, Language language = Language::German);
-std::string saveAbandonedMessage(const std::filesystem::path& folder, int error,
+std::string saveAbandonedMessage(const std::filesystem::path& folder, const SaveResult& result,
                                  Language language = Language::German);
+// A committed save that a start cannot finish: which file and why, and that
+// nothing is played until the cause is gone.
+std::string saveUnfinishedMessage(const std::filesystem::path& folder, const SaveResult& result,
+                                  Language language = Language::German);
 
 // The players gave up a save that failed: the program ends without it. The
 // host tells them that the last whole save stays (saveAbandonedMessage in
 // their language; what() says it in German) and ends with a status that
 // says so; an in-process ring goes on as after the end of the game.
 struct SaveAbandoned : std::runtime_error {
-  SaveAbandoned(const std::filesystem::path& folder, int error);
+  SaveAbandoned(const std::filesystem::path& folder, SaveResult result);
   std::filesystem::path folder;
-  int error;
+  SaveResult result;
 };
 
 // What every host does before anything is shown or touched: takes the
-// folder's lock and, as the first program of its ring, tries the folder.
-// 0, or the exit status to end with, with the message for the player
-// (UTF-8, in the language given) in message.
-int claimSaveFolder(const std::filesystem::path& folder, std::string& message,
-                    Language language = Language::German);
+// folder's lock and, as the first program of its ring, tries the folder and
+// finishes a save that was interrupted after its commit. 0, or the exit
+// status to end with, with the message for the player (UTF-8, in the
+// language given) in message.
+int claimSaveFolder(SaveStore& store, std::string& message, Language language = Language::German);
 
 // Exit statuses of a program that ends for its folder.
-constexpr int folderUnusableStatus = 4;  // the folder takes no save, or a failed save was given up
+constexpr int folderUnusableStatus = 4;  // the folder takes no save, a failed save was given up or cannot be finished
 constexpr int folderInUseStatus = 5;     // another copy plays in the folder
 
 }  // namespace korven

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/cp437.h"
+#include "common/numbers.h"
 
 namespace korven {
 
@@ -18,15 +19,42 @@ void Kit::drawBox(int row, int column, int width, int height) {
   con.printAt(row + height + 1, column, "└"_cp437 + horizontal + "┘"_cp437);
 }
 
-void ScreenText::Part::appendIn(Language language, std::string& out) const {
-  out += text != nullptr ? text->in(language) : std::string_view(bytes);
+ScreenText ScreenText::counted(const Text& text, double count) {
+  ScreenText t(text);
+  t.first_.count = count;
+  return t;
+}
+
+ScreenText ScreenText::perLanguage(std::string german, std::string english) {
+  ScreenText t(std::move(german));
+  t.first_.english = std::move(english);
+  return t;
+}
+
+void ScreenText::Part::appendIn(Language language, bool joined, std::string& out) const {
+  if (text != nullptr) {
+    const double n = count.value_or(0);
+    out += joined ? text->joined(language, n) : text->in(language, n);
+  } else {
+    out += english && language == Language::English ? std::string_view(*english) : std::string_view(bytes);
+  }
 }
 
 std::string ScreenText::in(Language language) const {
+  const bool joined = !more_.empty();
   std::string out;
-  first_.appendIn(language, out);
-  for (const Part& part : more_) part.appendIn(language, out);
+  first_.appendIn(language, joined, out);
+  for (const Part& part : more_) part.appendIn(language, joined, out);
+  if (joined && language != Language::German) {
+    const size_t german = in(Language::German).size();
+    if (out.size() < german) out.resize(german, ' ');
+  }
   return out;
+}
+
+ScreenText money(double value) {
+  const auto amount = static_cast<float>(value);
+  return ScreenText::perLanguage(numberText(amount), groupedNumberText(amount) + std::string(" DM"_t.in(Language::English)));
 }
 
 ScreenText operator+(ScreenText first, const ScreenText& second) {
@@ -54,7 +82,7 @@ int Kit::ask(std::string_view keys) {
 
 int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
   const int count = static_cast<int>(items.size());
-  const KeyOffer offer = KeyOffer::of(layout.across() ? KeyOffer::Kind::MenuAcross : KeyOffer::Kind::MenuDown);
+  KeyOffer offer = KeyOffer::of(layout.across() ? KeyOffer::Kind::MenuAcross : KeyOffer::Kind::MenuDown);
   const int back = layout.across() ? keys::left : keys::up;
   const int on = layout.across() ? keys::right : keys::down;
   auto draw = [&](int i) {
@@ -67,6 +95,9 @@ int Kit::choose(const MenuItems& items, MenuLayout layout, int start) {
     con.setColor(colours_.selectedFg, colours_.selectedBg);
     draw(choice);
     con.setColor(colours_.normalFg, colours_.normalBg);
+    offer.itemRow = layout.row(choice);
+    offer.itemColumn = layout.column(choice);
+    offer.itemWidth = choice >= 1 && choice <= count ? static_cast<int>(text(items[static_cast<size_t>(choice - 1)]).size()) : 0;
     for (;;) {
       offerKeys(offer);
       const Key k = con.readKey();

@@ -55,24 +55,41 @@ inline constexpr MenuColours raceMenuColours{3, 0, 4, 7};
 class ScreenText {
  public:
   ScreenText() = default;
-  ScreenText(const Text& text) : first_{&text, {}} {}
-  ScreenText(std::string cp437) : first_{nullptr, std::move(cp437)} {}
+  ScreenText(const Text& text) : first_{&text, {}, {}, {}} {}
+  ScreenText(std::string cp437) : first_{nullptr, std::move(cp437), {}, {}} {}
   ScreenText(const char* cp437) : ScreenText(std::string(cp437)) {}
   ScreenText(std::string_view cp437) : ScreenText(std::string(cp437)) {}
 
+  // A catalogue entry for a count: "1 day" but "6 days" in English.
+  static ScreenText counted(const Text& text, double count);
+  // Bytes of each language, where English puts a line's words in another
+  // order: "DM 8000" is "8,000 DM", and a word German puts first may stand
+  // nowhere in English.
+  static ScreenText perLanguage(std::string german, std::string english);
+  static ScreenText onlyInGerman(const Text& text) { return perLanguage(std::string(text.in(Language::German)), ""); }
+
+  // A line of several parts has its English words without their padding,
+  // so that no gap opens between a text and the number after it, and as a
+  // whole it covers at least the German line's cells.
   std::string in(Language language) const;
   friend ScreenText operator+(ScreenText first, const ScreenText& second);
 
  private:
   struct Part {
     const Text* text = nullptr;  // a catalogue entry, or
-    std::string bytes;           // plain bytes
-    void appendIn(Language language, std::string& out) const;
+    std::string bytes;           // plain bytes, or with english, German bytes
+    std::optional<std::string> english;
+    std::optional<double> count;  // of a counted entry
+    void appendIn(Language language, bool joined, std::string& out) const;
   };
   Part first_;
   std::vector<Part> more_;  // the parts joined to it
 };
 ScreenText operator+(ScreenText first, const ScreenText& second);
+
+// An amount of money in a message: " 8000" in German, where the text around
+// it names the DM, " 8,000 DM" in English.
+ScreenText money(double value);
 
 using MenuItems = std::vector<ScreenText>;  // item 1 first
 using Lines = std::vector<ScreenText>;      // line 1 first

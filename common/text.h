@@ -32,6 +32,9 @@ struct Entry {
   std::size_t width;
   int line;
   bool ownLength = false;
+  // The English text for a count of one where English counts ("1 day",
+  // "6 days") and German says both alike ("Tag(e)"); empty otherwise.
+  std::string_view englishOne{};
 };
 
 }  // namespace korven::catalogue
@@ -77,14 +80,36 @@ constexpr Keys keysOf(std::string_view text) {
 class Text {
  public:
   constexpr Text(const char* german, const char* english, std::size_t size)
-      : texts_{german, english}, sizes_{size, size} {}
+      : texts_{german, english}, sizes_{size, size}, englishOwn_{size} {}
   // A text of its own length in each language.
   constexpr Text(const char* german, const char* english, std::size_t germanSize, std::size_t englishSize)
-      : texts_{german, english}, sizes_{germanSize, englishSize} {}
+      : texts_{german, english}, sizes_{germanSize, englishSize}, englishOwn_{englishSize} {}
+  // A catalogue entry: the English padded to englishSize, its words
+  // englishOwn long; for a count of one another English text, if any.
+  constexpr Text(const char* german, const char* english, std::size_t germanSize, std::size_t englishSize,
+                 std::size_t englishOwn, const char* englishOne, std::size_t englishOneOwn)
+      : texts_{german, english},
+        sizes_{germanSize, englishSize},
+        englishOwn_{englishOwn},
+        one_{englishOne},
+        oneOwn_{englishOneOwn} {}
 
   constexpr std::string_view in(Language language) const {
     const auto l = static_cast<std::size_t>(language);
     return {texts_[l], sizes_[l]};
+  }
+  // The text for a count: English says "1 day" but "6 days".
+  constexpr std::string_view in(Language language, double count) const {
+    if (language == Language::English && count == 1 && one_ != nullptr) return {one_, sizes_[1]};
+    return in(language);
+  }
+  // The text as a piece of a line joined with numbers or names: English
+  // without the blanks that pad it to the German length, so no gap opens
+  // before what follows (the line as a whole is padded instead).
+  constexpr std::string_view joined(Language language, double count = 0) const {
+    const std::string_view whole = in(language, count);
+    if (language != Language::English) return whole;
+    return whole.substr(0, count == 1 && one_ != nullptr ? oneOwn_ : englishOwn_);
   }
   // The text as a message outside the screen shows it (UTF-8).
   std::string utf8(Language language) const { return cp437ToUtf8(in(language)); }
@@ -98,6 +123,9 @@ class Text {
  private:
   const char* texts_[2];
   std::size_t sizes_[2];
+  std::size_t englishOwn_;
+  const char* one_ = nullptr;
+  std::size_t oneOwn_ = 0;
 };
 
 namespace catalogue {
@@ -129,12 +157,23 @@ template <std::size_t I>
 constexpr std::string_view englishBytes() {
   return {cp437::converted<englishSource<I>>.text, sizeof(cp437::converted<englishSource<I>>.text) - 1};
 }
+template <std::size_t I>
+inline constexpr cp437::Utf8Literal<entries[I].englishOne.size() + 1> englishOneSource{entries[I].englishOne};
+template <std::size_t I>
+constexpr std::string_view englishOneBytes() {
+  return {cp437::converted<englishOneSource<I>>.text, sizeof(cp437::converted<englishOneSource<I>>.text) - 1};
+}
+template <std::size_t I>
+constexpr bool hasOne() {
+  return !entries[I].englishOne.empty();
+}
 
 // The English text takes no more cells than the German one, unless it keeps
 // its own length.
 template <std::size_t I>
 consteval bool fits() {
-  return entries[I].ownLength || englishBytes<I>().size() <= germanBytes<I>().size();
+  return entries[I].ownLength || (englishBytes<I>().size() <= germanBytes<I>().size() &&
+                                  englishOneBytes<I>().size() <= germanBytes<I>().size());
 }
 
 // The English text as drawn: as long as the German one, or its own length.
@@ -152,10 +191,9 @@ consteval bool holdsItsWidth() {
 // The English text names as many keys as the German one, the digits the
 // same, and no letter twice, so that a question finds its choices by their
 // place among the keys.
-template <std::size_t I>
-consteval bool keysMatch() {
-  const keyletters::Keys germanKeys = keyletters::keysOf(germanBytes<I>());
-  const keyletters::Keys englishKeys = keyletters::keysOf(englishBytes<I>());
+consteval bool keysMatch(std::string_view germanText, std::string_view englishText) {
+  const keyletters::Keys germanKeys = keyletters::keysOf(germanText);
+  const keyletters::Keys englishKeys = keyletters::keysOf(englishText);
   const std::string_view german = germanKeys.view();
   const std::string_view english = englishKeys.view();
   if (german.size() != english.size()) return false;
@@ -170,21 +208,32 @@ consteval bool keysMatch() {
 }
 
 template <std::size_t I>
-consteval auto paddedEnglish() {
+consteval bool keysMatch() {
+  return keysMatch(germanBytes<I>(), englishBytes<I>()) && (!hasOne<I>() || keysMatch(germanBytes<I>(), englishOneBytes<I>()));
+}
+
+template <std::size_t I>
+consteval auto padded(std::string_view english) {
   if (!fits<I>()) englishTextLongerThanGerman();
   if (!keysMatch<I>()) englishTextNamesOtherKeys();
   cp437::Bytes<englishLength<I>() + 1> out;
-  const std::string_view english = englishBytes<I>();
   for (std::size_t i = 0; i < englishLength<I>(); ++i) out.text[i] = i < english.size() ? english[i] : ' ';
   return out;
 }
 
 template <std::size_t I>
-inline constexpr auto english = paddedEnglish<I>();
+inline constexpr auto english = padded<I>(englishBytes<I>());
+template <std::size_t I>
+inline constexpr auto englishOne = padded<I>(englishOneBytes<I>());
 
 template <std::size_t I>
-inline constexpr Text entryText{germanBytes<I>().data(), english<I>.text, germanBytes<I>().size(),
-                                englishLength<I>()};
+inline constexpr Text entryText{germanBytes<I>().data(),
+                                english<I>.text,
+                                germanBytes<I>().size(),
+                                englishLength<I>(),
+                                englishBytes<I>().size(),
+                                hasOne<I>() ? englishOne<I>.text : nullptr,
+                                englishOneBytes<I>().size()};
 
 }  // namespace catalogue
 

@@ -4,6 +4,7 @@
 #include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/ring.h"
+#include "common/savefolder.h"
 #include "management/context.h"
 
 namespace korven {
@@ -31,7 +32,7 @@ int askRule(ManagementContext& ctx, int boxColumn, int textColumn, const Lines& 
 
 }  // namespace
 
-bool announceRace(ManagementContext& ctx) {
+void announceRace(ManagementContext& ctx) {
   Kit& kit = ctx.kit;
   ctx.con.setAsker(KeyOffer::anyone);
   GameState& st = ctx.state;
@@ -52,8 +53,8 @@ bool announceRace(ManagementContext& ctx) {
   kit.drawBox(14, 19, 37, 7);
   kit.printAt(16, 22, "        Das Rennen um den"_t);
   kit.printAt(18, 22, "    GROSSEN PREIS der ORMINA"_t);
-  ctx.con.printAt(20, 22, ctx.text("   ist mit DM"_t) + numberText(static_cast<float>(st.prizeUnits) * 10000.0f) +
-                              ctx.text(" dotiert."_t));
+  ctx.con.printAt(20, 22, ctx.text("   ist mit DM"_t + money(static_cast<float>(st.prizeUnits) * 10000.0f) +
+                                   " dotiert."_t));
   kit.waitKey();
 
   st.startRule = askRule(ctx, 5, 8, {" Sollen die Außenseiter oder"_t, " die Favoriten die besseren"_t,
@@ -72,11 +73,12 @@ bool announceRace(ManagementContext& ctx) {
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
   st.continueFlag = ContinueFlag::GoOn;
-  while (!saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.folder)) {
-    if (!askToRetrySave(ctx)) return false;
+  for (;;) {
+    const SaveResult saved = saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.store);
+    if (saved) return;
+    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
     showWarmUpScreen(ctx);
   }
-  return true;
 }
 
 }  // namespace korven

@@ -50,8 +50,7 @@ void sellAtAuction(ManagementContext& ctx) {
   float bid = minimumBid;
   for (;;) {
     repaintPanels(ctx);
-    ctx.con.printAt(19, 33, 0, 3,
-                    ctx.text("Das Angebot steht bei DM"_t) + numberText(bid) + ctx.text(" - Annehmen?"_t));
+    ctx.con.printAt(19, 33, 0, 3, ctx.text("Das Angebot steht bei DM"_t + money(bid) + " - Annehmen?"_t));
     if (kit.confirm(stablePanel)) break;
     // The raise is drawn only when the player declines. Far from the
     // ceiling the bidders raise in big steps, close to it in small ones; a
@@ -74,7 +73,7 @@ void sellAtAuction(ManagementContext& ctx) {
   }
 
   kit.printAt(20, 33, 0, 3, "Gratuliere, Sie haben das Pferd zu einem    "_t);
-  ctx.con.printAt(21, 33, ctx.text("Preis von DM "_t) + numberText(bid) + ctx.text(" versteigert.         "_t));
+  ctx.con.printAt(21, 33, ctx.text("Preis von DM "_t + money(bid) + " versteigert.         "_t));
   kit.waitKey();
   pl.cash += bid;
   showPropertyPanel(ctx);
@@ -98,14 +97,15 @@ void buyAtAuction(ManagementContext& ctx) {
     ctx.con.printAt(19, 33, 0, 3, blanks(47));
     bid += static_cast<float>((floorInt(ctx.r() * 5) + 1) * 3000);
     const int farm = floorInt(ctx.r() * 5) + 1;
-    ctx.con.printAt(19, 33, ctx.text("Gestüt "_t) + studFarms[static_cast<size_t>(farm)] + ctx.text(" bietet DM"_t) +
-                                numberText(bid));
+    // English names the farm alone: "PUMPERNICKEL bids 8,000 DM".
+    ctx.con.printAt(19, 33, ctx.text(ScreenText::onlyInGerman("Gestüt "_t) + studFarms[static_cast<size_t>(farm)] +
+                                     " bietet DM"_t + money(bid)));
     kit.printAt(21, 33, " WERT  FORM  KRA   KON   GES"_t);
     ctx.con.printAt(22, 33, formatPattern("#### I  5 I ### I ### I ###",
                                           {offered.value, offered.strength, offered.condition, offered.health}));
     const int y = floorInt(ctx.r() * 5) + 1;
     // A raise of four digits after one of five leaves no "?" behind.
-    std::string raise = ctx.text("Um"_t) + numberText(static_cast<float>(y * 3000)) + ctx.text(" DM erhöhen?"_t);
+    std::string raise = ctx.text("Um"_t + money(static_cast<float>(y * 3000)) + " DM erhöhen?"_t);
     raise.resize(std::max<size_t>(raise.size(), 20), ' ');
     ctx.con.printAt(20, 33, raise);
     if (!kit.confirm(stablePanel)) return;
@@ -123,7 +123,7 @@ void buyAtAuction(ManagementContext& ctx) {
     if (bid < ceiling) continue;
 
     ctx.con.printAt(19, 33, 0, 3,
-                    ctx.text("Sie haben das Pferd für"_t) + numberText(bid) + ctx.text(" DM ersteigert."_t));
+                    ctx.text("Sie haben das Pferd für"_t + money(bid) + " DM ersteigert."_t));
     kit.printAt(20, 33, "Bitte Taste drücken ...           "_t);
     kit.waitKey();
     pl.cash -= bid;

@@ -38,6 +38,7 @@ struct ManagementContext {
   double r() { return env.random.next(); }
   // A text of the catalogue in the players' language, to build a line of.
   std::string text(const Text& t) const { return std::string(kit.text(t)); }
+  std::string text(const ScreenText& t) const { return kit.text(t); }
   Player& player() { return state.player(week.currentPlayer); }
   Horse& horse(int slot) { return state.horse(week.currentPlayer, slot); }
   Jockey& jockey(int slot) { return state.jockey(week.currentPlayer, slot); }
@@ -45,8 +46,10 @@ struct ManagementContext {
 
 // --- start-up, title and new game (startup.cpp)
 // Reads the game and leads through title, resume question or new game;
-// returns when a complete game is in memory.
-void startUp(ManagementContext& ctx);
+// returns when a complete game is in memory, taken up where its last save
+// left it, or with the race program that a stop interrupted (the players
+// chose to go on with it where the title asks).
+std::optional<NextProgram> startUp(ManagementContext& ctx);
 
 // The new game's dialog at once, on an empty game: introduction, number of
 // players, names, and the new game's save.
@@ -180,17 +183,9 @@ SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx);
 void saveWeekPoint(ManagementContext& ctx, const WeekState& next, bool statusShown);
 // The point of the week the last save recorded, when it fits the files.
 std::optional<WeekState> savedWeekPoint(ManagementContext& ctx);
-// The question after a failed save, with its folder and cause: true to try
-// again.
-bool askToRetrySave(ManagementContext& ctx);
 
-// --- an interrupted race (resume.cpp): the race entry or race day that the
-// last save handed over to, after the players have been told; nothing when
-// no race was interrupted.
-std::optional<NextProgram> resumeInterruptedRace(ManagementContext& ctx);
-
-// --- race announcement (announcement.cpp): rules, prize, save. Returns
-// false when the save failed.
-bool announceRace(ManagementContext& ctx);
+// --- race announcement (announcement.cpp): rules, prize, save. A save the
+// players give up ends the game (SaveAbandoned).
+void announceRace(ManagementContext& ctx);
 
 }  // namespace korven

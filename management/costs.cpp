@@ -19,26 +19,26 @@ void payWeeklyCost(ManagementContext& ctx) {
       title = &"F U T T E R K O S T E N"_t;
       amount = 2000.0f * static_cast<float>(pl.horseCount);
       lines = {"Die Kosten für Futter und Pflege der"_t, "Pferde betragen in dieser Woche"_t,
-               numberText(amount) + ctx.text(" DM."_t), pressKeyPrompt};
+               money(amount) + " DM."_t, pressKeyPrompt};
       break;
     case 2:
       if (pl.groundUnits == 0) return;
       title = &"   TRAININGSGELÄNDE"_t;
       amount = 2500.0f * static_cast<float>(pl.groundUnits);
       lines = {"Die Instandhaltungskosten für das Trainings-"_t, "gelände betragen in dieser Woche"_t,
-               ctx.text("DM"_t) + numberText(amount), pressKeyPrompt};
+               ScreenText::onlyInGerman("DM"_t) + money(amount), pressKeyPrompt};
       break;
     case 3:
       if (pl.stableUnits == 0) return;
       title = &"  S T A L L U N G E N"_t;
       amount = 2500.0f * static_cast<float>(pl.stableUnits);
       lines = {"Die Instandhaltungskosten für die Stallungen"_t,
-               ctx.text("betragen in dieser Woche DM"_t) + numberText(amount), pressKeyPrompt};
+               "betragen in dieser Woche DM"_t + money(amount), pressKeyPrompt};
       break;
     case 4:
       title = &"T R A I N E R G E H A L T"_t;
       amount = 500.0f * pl.trainerValue;
-      lines = {"Die Kosten für Trainergehalt betragen in"_t, ctx.text("dieser Woche DM "_t) + numberText(amount),
+      lines = {"Die Kosten für Trainergehalt betragen in"_t, "dieser Woche DM "_t + money(amount),
                pressKeyPrompt};
       break;
     case 5: {
@@ -46,7 +46,7 @@ void payWeeklyCost(ManagementContext& ctx) {
       float sum = 0;
       for (int slot = 1; slot <= 3; ++slot) sum += ctx.jockey(slot).value;
       amount = 250.0f * sum;
-      lines = {"Die Kosten für Jockeygehalt betragen in"_t, ctx.text("dieser Woche DM "_t) + numberText(amount),
+      lines = {"Die Kosten für Jockeygehalt betragen in"_t, "dieser Woche DM "_t + money(amount),
                pressKeyPrompt};
       break;
     }
@@ -70,7 +70,7 @@ void payTaxesIfDue(ManagementContext& ctx) {
     // A quarter of the cash, fraction and all.
     const float tax = pl.cash * 25.0f / 100.0f;
     lines = {"Die Steuern sind fällig."_t,
-             ctx.text("Zahlen Sie"_t) + numberText(tax) + ctx.text(" DM an das Finanzamt."_t)};
+             "Zahlen Sie"_t + money(tax) + " DM an das Finanzamt."_t};
     pl.cash -= tax;
     showPlayerValues(ctx);
   }

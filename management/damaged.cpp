@@ -37,11 +37,14 @@ void moveAside(const fs::path& folder, const std::string& name) {
   const fs::path aside = folder / name;
   std::error_code ec;
   fs::create_directory(aside, ec);
-  if (ec) throw SaveAbandoned(folder, ec.value());
-  for (const char* file : saveFileNames) {
+  if (ec) throw SaveAbandoned(folder, SaveResult::failed(ec.value()));
+  std::vector<std::string> files(saveFileNames.begin(), saveFileNames.end());
+  // The keys taken on those files go with them.
+  files.push_back(journalFileName);
+  for (const std::string& file : files) {
     if (!fs::exists(folder / file, ec)) continue;
     fs::rename(folder / file, aside / file, ec);
-    if (ec) throw SaveAbandoned(folder, ec.value());
+    if (ec) throw SaveAbandoned(folder, SaveResult::failed(ec.value()));
   }
 }
 
@@ -68,10 +71,17 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
   return kit.choose({" NEUES SPIEL "_t, " BEENDEN "_t}, Across{.row = 12 + rows, .firstColumn = 20, .step = 20});
 }
 
+// A committed save whose files are not all in place is finished before
+// anything is read; until it can be, nothing is played.
+void finishLastSave(ManagementContext& ctx) {
+  for (SaveResult recovered = ctx.env.store.recover(); !recovered; recovered = ctx.env.store.recover())
+    askAfterFailedSave(ctx.con, ctx.env.folder, recovered);
+}
+
 }  // namespace
 
 SavedGameCheck checkSavedGameAtStart(ManagementContext& ctx) {
-  recoverInterruptedSave(ctx.env.folder);
+  finishLastSave(ctx);
   const std::vector<SaveProblem> problems = checkSavedGame(readSaveFiles(ctx.env.folder), ctx.con.language());
   if (problems.empty()) return SavedGameCheck::Whole;
   const std::string aside = asideName(ctx.env.folder);

@@ -31,7 +31,7 @@ void tellAfresh(ManagementContext& ctx, const Lines& lines, Wait wait = Wait::No
 }
 
 void showSaleProceeds(ManagementContext& ctx, float proceeds) {
-  tellAfresh(ctx, {ctx.text("Der Verkauf bringt Ihnen DM "_t) + numberText(proceeds)});
+  tellAfresh(ctx, {"Der Verkauf bringt Ihnen DM "_t + money(proceeds)});
   ctx.player().cash += proceeds;
   showPlayerValues(ctx);
   ctx.kit.waitKey();

@@ -129,7 +129,7 @@ void callVet(ManagementContext& ctx) {
   }
   const float price = 5000.0f * static_cast<float>(pl.horseCount);
   pl.cash -= price;
-  tellStable(kit, title, {ctx.text("Die Behandlung der Tiere kostet Sie DM "_t) + numberText(price), pressKeyPrompt});
+  tellStable(kit, title, {"Die Behandlung der Tiere kostet Sie DM "_t + money(price), pressKeyPrompt});
   showPlayerValues(ctx);
   // The horse list shows the health as the vet left it.
   showHorseList(ctx);

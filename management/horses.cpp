@@ -92,7 +92,7 @@ HorseSale sellForOffer(ManagementContext& ctx, const Text& title, int promptLine
   // The offer's draw comes after the choice of the horse.
   const float offer = saleOffer(ctx, k);
   kit.clearLines(stablePanel);
-  const std::string offerLine = ctx.text("Man bietet Ihnen DM "_t) + numberText(offer) + ctx.text(" für das Pferd."_t);
+  const ScreenText offerLine = "Man bietet Ihnen DM "_t + money(offer) + " für das Pferd."_t;
   tellStable(kit, title, {offerLine, "Nehmen Sie an?"_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);

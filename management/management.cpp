@@ -13,12 +13,11 @@ namespace {
 NextProgram runFrom(ManagementContext& ctx, bool newGame) {
   if (newGame) {
     beginNewGame(ctx);
-  } else {
-    if (const auto race = resumeInterruptedRace(ctx)) return *race;
-    startUp(ctx);
+  } else if (const auto race = startUp(ctx)) {
+    return *race;
   }
   runWeek(ctx);
-  if (!announceRace(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
+  announceRace(ctx);
   return NextProgram::RaceEntry;
 }
 

@@ -46,7 +46,9 @@ void horseMarket(ManagementContext& ctx) {
     const float price = purchasePrice(ctx, offered);
     tellStable(kit, title, {"   Möchten Sie das Pferd kaufen?"_t});
     kit.printAt(21, 33, "   PREIS   WERT FORM  KRA  KON GES"_t);
-    ctx.con.printAt(22, 33, formatPattern("######### I ### I 5 I ### I###I ##",
+    // English sets the price's thousands apart, in the same cells.
+    const bool english = ctx.con.language() == Language::English;
+    ctx.con.printAt(22, 33, formatPattern(english ? "#,###,### I ### I 5 I ### I###I ##" : "######### I ### I 5 I ### I###I ##",
                                           {price, offered.value, offered.strength, offered.condition, offered.health}));
     if (!kit.confirm(stablePanel)) {
       kit.clear(stablePanel);

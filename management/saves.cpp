@@ -65,38 +65,21 @@ std::optional<WeekState> parseWeekLine(const std::string& line, int playerCount)
 
 }  // namespace
 
-// A save that failed leaves the old saved game in place; the players may
-// try again (a full disk freed, say) or end here. Below the question: the
-// folder, the cause and what NEIN means.
-bool askToRetrySave(ManagementContext& ctx) {
-  const int error = lastSaveError();
-  ctx.con.setColor(0, 3);
-  ctx.con.clearScreen();
-  ctx.con.setColor(7, 4);
-  ctx.kit.drawBox(5, 19, 40, 7);
-  ctx.kit.printAt(7, 22, "Das Spiel konnte nicht gespeichert"_t);
-  ctx.kit.printAt(9, 22, "werden. Noch einmal versuchen?"_t);
-  ctx.con.setColor(0, 7);
-  ctx.kit.drawBox(15, 9, 61, 5);
-  printFolderAndCause(ctx.con, 16, 11, ctx.env.folder, 51, error);
-  ctx.kit.printAt(19, 11, "NEIN beendet das Spiel ohne diese Speicherung;"_t);
-  ctx.kit.printAt(20, 11, "der zuletzt ganz gespeicherte Spielstand bleibt."_t);
-  return yesNoAcross(ctx, 11) == 1;
-}
-
 void saveWeekPoint(ManagementContext& ctx, const WeekState& next, bool statusShown) {
   // A week begun without the title keeps going without it; after the title
   // (and for a new game) the next start shows it again.
   const ContinueFlag flag = ctx.state.continueFlag == ContinueFlag::GoOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
-  while (!saveProgress(ctx.state, Program::Management, flag, NextProgram::Management, {weekLine(next)},
-                       ctx.env.folder)) {
-    if (!askToRetrySave(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
+  for (;;) {
+    const SaveResult saved =
+        saveProgress(ctx.state, Program::Management, flag, NextProgram::Management, {weekLine(next)}, ctx.env.store);
+    if (saved) return;
+    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
     if (statusShown) redrawStatusScreen(ctx);
   }
 }
 
 std::optional<WeekState> savedWeekPoint(ManagementContext& ctx) {
-  const auto lines = dueLines(NextProgram::Management, ctx.env.folder);
+  const auto lines = dueLines(NextProgram::Management, ctx.env.store);
   if (!lines || lines->size() != 1) return std::nullopt;
   return parseWeekLine(lines->front(), ctx.state.playerCount);
 }

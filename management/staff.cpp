@@ -46,7 +46,7 @@ void hireJockey(ManagementContext& ctx) {
   if (!candidateValue) return;
   const float value = *candidateValue;
   tellStable(kit, jockeyTitle,
-             {ctx.text("Der Jockey hat einen Wert von "_t) + numberText(value), "Wollen Sie ihn verpflichten?"_t});
+             {"Der Jockey hat einen Wert von "_t + numberText(value), "Wollen Sie ihn verpflichten?"_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);
     return;
@@ -78,7 +78,7 @@ void dismissJockey(ManagementContext& ctx) {
   const float severance = ctx.jockey(j).value * 1000;
   kit.clear(stablePanel);
   tellStable(kit, jockeyTitle,
-             {ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance), "Trotzdem entlassen?"_t});
+             {"Eine Entlassung kostet Sie DM "_t + money(severance), "Trotzdem entlassen?"_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);
     return;
@@ -132,14 +132,14 @@ void trainerAction(ManagementContext& ctx) {
   const float value = *candidateValue;
   const float severance = pl.trainerValue * 2000;
   kit.clearLines(stablePanel);
-  const std::string costLine = ctx.text("Eine Entlassung kostet Sie DM "_t) + numberText(severance);
+  const ScreenText costLine = "Eine Entlassung kostet Sie DM "_t + money(severance);
   if (pl.cash < severance) {
     tellStable(kit, trainerTitle, {costLine, "Ihre Barschaft reicht leider nicht aus."_t}, Wait::ForKey);
     kit.clear(stablePanel);
     return;
   }
   tellStable(kit, trainerTitle,
-             {costLine, ctx.text("Der neue Trainer hat einen Wert von "_t) + numberText(value),
+             {costLine, "Der neue Trainer hat einen Wert von "_t + numberText(value),
               "Wollen Sie ihn verpflichten?"_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);

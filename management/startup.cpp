@@ -4,6 +4,7 @@
 #include "common/cp437.h"
 #include "common/datafiles.h"
 #include "common/numbers.h"
+#include "common/ring.h"
 #include "management/context.h"
 
 namespace korven {
@@ -123,24 +124,33 @@ void beginNewGame(ManagementContext& ctx) {
   newGame(ctx);
 }
 
-void startUp(ManagementContext& ctx) {
+namespace {
+
+// The saved game goes on where its last save left it: in the middle of the
+// week, or with the race entry or race day that a stop interrupted, which
+// take it up themselves at the very question of the stop.
+std::optional<NextProgram> takeUp(ManagementContext& ctx) {
+  if (const auto race = interruptedRaceProgram(ctx.env.store)) return race;
+  ctx.resumeAt = savedWeekPoint(ctx);
+  takeUpSavedGame(ctx.env);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NextProgram> startUp(ManagementContext& ctx) {
   ctx.con.clearScreen();
-  ctx.state = loadGameState(Program::Management, ctx.env.folder);
-  // A week that was stopped goes on where its last turn left it.
-  if (ctx.state.continueFlag == ContinueFlag::GoOn) {
-    ctx.resumeAt = savedWeekPoint(ctx);
-    return;
-  }
+  ctx.state = loadGameState(Program::Management, ctx.env.store);
+  // A game that was not stopped at the end question goes straight on.
+  if (ctx.state.continueFlag == ContinueFlag::GoOn) return takeUp(ctx);
   titleScreen(ctx);
   if (resumeQuestion(ctx) == 1) {
-    ctx.state = loadGameState(Program::Management, ctx.env.folder);
-    if (ctx.state.playerCount > 0) {
-      ctx.resumeAt = savedWeekPoint(ctx);
-      return;
-    }
+    ctx.state = loadGameState(Program::Management, ctx.env.store);
+    if (ctx.state.playerCount > 0) return takeUp(ctx);
     noSavedGame(ctx);
   }
   newGame(ctx);
+  return std::nullopt;
 }
 
 }  // namespace korven

@@ -14,8 +14,10 @@ namespace {
 
 const Text& trainingTitle = "    T R A I N I N G"_t;
 
-std::string maxHorsesLine(const ManagementContext& ctx, int n) {
-  return ctx.text("Sie können maximal "_t) + numberText(static_cast<float>(n)) + ctx.text(" Pferd(e) trainieren."_t);
+// English counts the horses: "1 horse", "3 horses".
+ScreenText maxHorsesLine(int n) {
+  const auto horses = static_cast<float>(n);
+  return "Sie können maximal "_t + numberText(horses) + ScreenText::counted(" Pferd(e) trainieren."_t, horses);
 }
 
 const Text& refusalLine(NotTrainable why) {
@@ -40,13 +42,13 @@ int openTraining(ManagementContext& ctx) {
     return -1;
   }
   const float rent = static_cast<float>((floorInt(ctx.r() * 20) + 1) * 1000 * g);
-  const std::string rentLine = ctx.text("betragen DM "_t) + numberText(rent);
+  const ScreenText rentLine = "betragen DM "_t + money(rent);
   if (pl.cash < rent) {
     endWithMessage(ctx, trainingTitle, {"Die Mietkosten für das Trainingsgelände"_t, rentLine,
                          "Leider haben Sie nicht genug Bargeld."_t});
     return -1;
   }
-  tell(ctx, {"Die Mietkosten für das Trainingsgelände"_t, rentLine, maxHorsesLine(ctx, g),
+  tell(ctx, {"Die Mietkosten für das Trainingsgelände"_t, rentLine, maxHorsesLine(g),
              "Möchten Sie mieten?    "_t});
   if (!kit.confirm(stablePanel)) {
     kit.clear(stablePanel);
@@ -72,7 +74,7 @@ void formTraining(ManagementContext& ctx) {
   Player& pl = ctx.player();
   // With no horse able to train the horse choice could never be left.
   if (countTrainableHorses(ctx.state, ctx.week.currentPlayer) == 0) {
-    tell(ctx, {maxHorsesLine(ctx, 0)}, Wait::ForKey);
+    tell(ctx, {maxHorsesLine(0)}, Wait::ForKey);
     return;
   }
   int jockeySlot = 0;
@@ -92,15 +94,15 @@ void formTraining(ManagementContext& ctx) {
     refuseHorse(ctx, *why, *why == NotTrainable::OnPasture);
   }
   Horse& h = ctx.horse(k);
-  std::string jockeyLine;
+  ScreenText jockeyLine;
   if (pl.jockeyCount != 0) {
     Jockey& j = ctx.jockey(jockeySlot);
     j.form = j.trueForm;
     h.form = h.trueForm;
-    jockeyLine = ctx.text("Form des Jockeys: "_t) + numberText(j.form);
+    jockeyLine = "Form des Jockeys: "_t + numberText(j.form);
   }
   kit.clearLines(stablePanel);
-  tell(ctx, {jockeyLine, ctx.text("Form des Pferdes: "_t) + numberText(h.form), "", "BITTE TASTE DRÜCKEN ..."_t},
+  tell(ctx, {jockeyLine, "Form des Pferdes: "_t + numberText(h.form), "", "BITTE TASTE DRÜCKEN ..."_t},
        Wait::ForKey);
   // The jockey menu stood on the labels of the property panel.
   drawStatusLabels(ctx);
@@ -119,7 +121,7 @@ void skillTraining(ManagementContext& ctx, int kind, int capacity) {
 
   static const std::array<const Text*, 6> firstLines{nullptr, nullptr, &"KONDITIONSTRAINING"_t, &"STARTTRAINING"_t,
                                                      &"SPRINTTRAINING"_t, &"ENDSPURTTRAINING"_t};
-  const Lines maximum{*firstLines[static_cast<size_t>(kind)], maxHorsesLine(ctx, n)};
+  const Lines maximum{*firstLines[static_cast<size_t>(kind)], maxHorsesLine(n)};
   if (kind != 5) {
     if (n == 0) {
       tell(ctx, maximum, Wait::ForKey);

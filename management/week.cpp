@@ -85,6 +85,9 @@ void redrawStatusScreen(ManagementContext& ctx) {
 void playerTurn(ManagementContext& ctx) {
   // Every screen of the turn is the player's, up to the next one's.
   ctx.con.setAsker(ctx.week.currentPlayer);
+  // The labels again, in the language of this turn: it may have been
+  // switched at a key wait of the turn before.
+  drawStatusLabels(ctx);
   showPlayerName(ctx);
   showPlayerValues(ctx);
   showHorseList(ctx);
@@ -233,9 +236,11 @@ void showHorseList(ManagementContext& ctx) {
 }
 
 void showDaysLeft(ManagementContext& ctx) {
+  // English counts the days first: "6 days to the race", "1 day to the race".
+  const float days = static_cast<float>(7 - ctx.week.day);
   ctx.con.printAt(2, 40, 7, 4,
-                  ctx.text("Noch"_t) + numberText(static_cast<float>(7 - ctx.week.day)) +
-                      ctx.text(" Tag(e) bis zum Rennen."_t));
+                  ctx.text(ScreenText::onlyInGerman("Noch"_t) + numberText(days) +
+                           ScreenText::counted(" Tag(e) bis zum Rennen."_t, days)));
 }
 
 void showPlayerName(ManagementContext& ctx) {

@@ -127,6 +127,8 @@ struct RaceOutcome {
   bool betsSettled = false;  // the bets too
   bool saved = false;        // committed with the record, in this run or the last
   bool resumed = false;      // taken from the record at the start
+  // Saved while the race screen stood (not after a failed save's question).
+  bool onRaceScreen = true;
   std::vector<PlaceResult> places;  // places 1..starterCount at 0..starterCount - 1
   std::vector<OwnerResult> owners;
   std::array<BetOutcome, maxPlayers + 1> bets{};  // players 1..4
@@ -148,6 +150,9 @@ struct RaceDayContext {
   // Found at the start: the race was settled and all its screens were
   // shown; only the end question is left.
   bool endQuestionDue = false;
+  // The screen of the last save stands again, as the run before a stop went
+  // on from it.
+  bool screenTakenUp = false;
   // Called with the starter's number after each step of the race, so that
   // checks and soak runs can watch the track; empty in the real game.
   std::function<void(int)> afterRaceStep;

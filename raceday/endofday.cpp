@@ -20,50 +20,36 @@ void askToStop(RaceDayContext& ctx) {
   kit.printAt(9, 22, stopQuestion);
 }
 
-// A save that did not happen is never passed over: the players are told and
-// asked again, so they can free the disk and answer once more.
-void reportFailedSave(RaceDayContext& ctx) {
-  Kit& kit = ctx.kit;
-  const int error = lastSaveError();
-  kit.setColor(7, 4);
-  kit.drawBox(14, 19, 37, 3);
-  kit.printAt(15, 22, "Das Spiel konnte nicht gespeichert"_t);
-  kit.printAt(16, 22, "werden. Bitte Taste drücken und"_t);
-  kit.printAt(17, 22, "noch einmal versuchen."_t);
-  kit.setColor(7, 0);
-  printFolderAndCause(ctx.con, 20, 22, ctx.env.folder, 50, error);
-  kit.waitKey();
-}
-
 }  // namespace
 
 NextProgram endRaceDay(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
-  // Every screen of the settled race has been shown: a stop from here on
-  // comes back to this question. Should this small save fail, a new start
-  // only shows those screens once more.
-  if (ctx.outcome.saved && !ctx.endQuestionDue) saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.folder);
+  // The end question is the host's, and so is a save of it that failed.
   ctx.con.setAsker(KeyOffer::host);
-  for (;;) {
-    askToStop(ctx);
-    // The second key, (N)ein: the players do not stop here, the game goes on.
-    const bool goOn = kit.ask(stopQuestion) == 2;
-    ctx.state.continueFlag = goOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
-    // From this save on the record says that the stable week (or the end)
-    // comes next: the race that has just been run is never run again.
-    const NextProgram next = goOn ? NextProgram::Management : NextProgram::End;
-    if (!saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.folder)) {
-      reportFailedSave(ctx);
-      continue;
-    }
-    kit.setColor(7, 0);
-    ctx.con.clearScreen();
-    kit.printAt(10, 10, "Bitte einen Moment warten ..."_t);
-    if (goOn) return NextProgram::Management;
-    kit.setColor(7, 0);
-    ctx.con.clearScreen();
-    return NextProgram::End;
+  // Every screen of the settled race has been shown: a stop from here on
+  // comes back to this question.
+  if (ctx.outcome.saved && !ctx.endQuestionDue) {
+    for (SaveResult saved = saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.store); !saved;
+         saved = saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.store))
+      askAfterFailedSave(ctx.con, ctx.env.folder, saved);
   }
+  askToStop(ctx);
+  // The second key, (N)ein: the players do not stop here, the game goes on.
+  const bool goOn = kit.ask(stopQuestion) == 2;
+  ctx.state.continueFlag = goOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
+  // From this save on the record says that the stable week (or the end)
+  // comes next: the race that has just been run is never run again.
+  const NextProgram next = goOn ? NextProgram::Management : NextProgram::End;
+  for (SaveResult saved = saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.store); !saved;
+       saved = saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.store))
+    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
+  kit.setColor(7, 0);
+  ctx.con.clearScreen();
+  kit.printAt(10, 10, "Bitte einen Moment warten ..."_t);
+  if (goOn) return NextProgram::Management;
+  kit.setColor(7, 0);
+  ctx.con.clearScreen();
+  return NextProgram::End;
 }
 
 }  // namespace korven

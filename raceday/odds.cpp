@@ -9,9 +9,9 @@
 namespace korven {
 
 void loadRaceDay(RaceDayContext& ctx) {
-  ctx.state = loadGameState(Program::RaceDay, ctx.env.folder);
+  ctx.state = loadGameState(Program::RaceDay, ctx.env.store);
   RaceField field{};
-  readRaceFiles(field, ctx.fieldCount, ctx.env.folder);
+  readRaceFiles(field, ctx.fieldCount, ctx.env.store);
   RaceState& race = ctx.race;
   race = RaceState{};
   race.starterCount = std::clamp(ctx.fieldCount.starterCount(), 0, maxStarters);
@@ -22,10 +22,12 @@ void loadRaceDay(RaceDayContext& ctx) {
   // A race that was run before a stop is never run again: its outcome, or
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.
-  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.folder)) {
+  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.store)) {
     if (auto outcome = outcomeFromLines(*lines, ctx)) ctx.outcome = std::move(*outcome);
     else ctx.endQuestionDue = true;
   }
+  // The day goes on from its last save, at the very key of a stop.
+  ctx.screenTakenUp = takeUpSavedGame(ctx.env);
 }
 
 void computeOdds(RaceDayContext& ctx) {
@@ -48,15 +50,17 @@ void computeOdds(RaceDayContext& ctx) {
 
 namespace {
 
-// One starter's line from column 22 on. Odds of 100 and more take the
-// blank after their column instead of pushing the rest of the line aside.
-std::string oddsLine(const RaceEntry& e) {
-  const std::string odds = formatPattern("##", {e.odds});
+// One starter's line from column 20 on: "1:11" in German, "11:1" as
+// English betting writes it. Odds of 100 and more take the blank after
+// their column instead of pushing the rest of the line aside.
+std::string oddsLine(const RaceEntry& e, Language language) {
+  const std::string odds = language == Language::English ? formatPattern("##", {e.odds}) + ":1"
+                                                          : "1:" + formatPattern("##", {e.odds});
   const std::string rest =
       formatPattern("   ###        ###   ###   ##   ##   ##       ###   ##",
                     {e.value, e.strength, e.condition, e.startSkill, e.sprintSkill, e.endSpurtSkill, e.jockeyValue,
                      e.jockeyTrueForm});
-  const size_t over = std::min<size_t>(odds.size() - 2, 2);
+  const size_t over = std::min<size_t>(odds.size() - 4, 2);
   return odds + rest.substr(over);
 }
 
@@ -78,8 +82,7 @@ void showOddsTable(RaceDayContext& ctx) {
     if (e.present == 0) continue;
     ++n;
     kit.printAt(6 + n, 3, e.name);
-    kit.printAt(6 + n, 20, "1:");
-    kit.printAt(6 + n, 22, oddsLine(e));
+    kit.printAt(6 + n, 20, oddsLine(e, ctx.con.language()));
     kit.printAt(6 + n, 34, "?");
   }
 }

@@ -25,6 +25,9 @@ namespace korven {
 namespace {
 
 constexpr const char* outcomeWord = "ERGEBNIS";
+// After the word, when the race's save had to be tried again: the result
+// screens then begin with the notice box.
+constexpr const char* askedWord = "GEFRAGT";
 
 std::string num(double value) {
   const std::string text = numberText(static_cast<float>(value));
@@ -65,27 +68,10 @@ std::string nameOf(const RaceDayContext& ctx, int field) {
   return ctx.race.starter(field).entry.name;
 }
 
-bool askToRetryResultSave(RaceDayContext& ctx) {
-  const int error = lastSaveError();
-  Kit& kit = ctx.kit;
-  kit.setColor(0, 3);
-  ctx.con.clearScreen();
-  kit.setColor(7, 4);
-  kit.drawBox(5, 9, 61, 9);
-  kit.printAt(7, 12, "Das Ergebnis des Rennens konnte nicht gespeichert werden."_t);
-  printFolderAndCause(ctx.con, 9, 12, ctx.env.folder, 50, error);
-  const Text& retry = "Noch einmal versuchen? (J)a (N)ein"_t;
-  kit.printAt(12, 12, retry);
-  kit.printAt(13, 12, "Bei (N)ein endet das Spiel; beim nächsten Start wird"_t);
-  kit.printAt(14, 12, "das Rennen vom letzten Spielstand an neu gelaufen."_t);
-  // A question of two letters, which it offers (a phone shows them).
-  return kit.ask(retry) == 1;
-}
-
 }  // namespace
 
 RecordLines outcomeLines(const RaceOutcome& outcome) {
-  RecordLines lines{outcomeWord};
+  RecordLines lines{outcome.onRaceScreen ? std::string(outcomeWord) : std::string(outcomeWord) + " " + askedWord};
   for (const PlaceResult& p : outcome.places) lines.push_back(Line("PLATZ").add(p.taken, p.field, p.dropped, p.prize, p.odds).text());
   for (const OwnerResult& o : outcome.owners)
     lines.push_back(Line("BESITZER")
@@ -104,8 +90,10 @@ RecordLines outcomeLines(const RaceOutcome& outcome) {
 }
 
 std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const RaceDayContext& ctx) {
-  if (lines.empty() || lines[0] != outcomeWord) return std::nullopt;
+  if (lines.empty() || (lines[0] != outcomeWord && lines[0] != std::string(outcomeWord) + " " + askedWord))
+    return std::nullopt;
   RaceOutcome out;
+  out.onRaceScreen = lines[0] == outcomeWord;
   const int starters = ctx.race.starterCount;
   for (size_t i = 1; i < lines.size(); ++i) {
     const Words w(lines[i]);
@@ -148,14 +136,15 @@ std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const Race
 }
 
 bool saveSettledRace(RaceDayContext& ctx) {
-  bool asked = false;
-  while (!saveProgress(ctx.state, Program::RaceDay, ctx.state.continueFlag, NextProgram::RaceDay,
-                       outcomeLines(ctx.outcome), ctx.env.folder)) {
-    asked = true;
-    if (!askToRetryResultSave(ctx)) throw SaveAbandoned(ctx.env.folder, lastSaveError());
+  for (;;) {
+    const SaveResult saved = saveProgress(ctx.state, Program::RaceDay, ctx.state.continueFlag, NextProgram::RaceDay,
+                                          outcomeLines(ctx.outcome), ctx.env.store);
+    if (saved) break;
+    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
+    ctx.outcome.onRaceScreen = false;
   }
   ctx.outcome.saved = true;
-  return !asked;
+  return ctx.outcome.onRaceScreen;
 }
 
 }  // namespace korven

@@ -66,9 +66,13 @@ void showResultTable(RaceDayContext& ctx) {
     if (place.dropped) {
       kit.printAt(m + 3, 28, "ausgeschieden"_t);
     } else {
-      kit.printAt(m + 3, 28, formatPattern("######", {place.prize}));
+      // English sets the prize's thousands apart, in the same cells.
+      const bool english = ctx.con.language() == Language::English;
+      kit.printAt(m + 3, 28, formatPattern(english ? "##,###" : "######", {place.prize}));
       kit.printAt(m + 3, 35, "DM  1:"_t);
-      kit.printAt(m + 3, 41, formatPattern("##", {place.odds}));
+      // English odds stand the other way round: "11:1".
+      if (ctx.con.language() == Language::English) kit.printAt(m + 3, 39, formatPattern("##", {place.odds}) + ":1");
+      else kit.printAt(m + 3, 41, formatPattern("##", {place.odds}));
     }
   }
 }
@@ -177,7 +181,7 @@ void showOwnerBlock(RaceDayContext& ctx, const OwnerResult& o) {
   } else {
     line(5, 46, "hat als"_t + numberText(static_cast<float>(o.place)) + ". das Ziel erreicht."_t);
     kit.printAt(6, 46, "Dies ergibt eine Gewinnsumme"_t);
-    line(7, 46, "von DM"_t + numberText(o.prize));
+    line(7, 46, "von DM"_t + money(o.prize));
   }
   kit.printAt(19, 14, name);
   line(8, 46, changeText(Whose::Horse, o.valueChange));
@@ -249,7 +253,7 @@ void showRaceResult(RaceDayContext& ctx) {
   const bool raceShown = settleRace(ctx);
   // The end notice stands on the race screen; a race taken up after a stop,
   // or one whose save had to be tried again, begins with the notice box.
-  if (raceShown && !ctx.outcome.resumed) {
+  if (raceShown && (!ctx.outcome.resumed || ctx.screenTakenUp)) {
     kit.printAt(19, 2, "RENNEN BEENDET"_t);
     kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_t);
     kit.waitKey();

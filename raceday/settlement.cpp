@@ -8,6 +8,12 @@ namespace {
 
 std::string num(double value) { return numberText(static_cast<float>(value)); }
 
+// English writes odds the other way round, as its betting does: 11:1 where
+// German says 1:11, and 11:2 for a place bet's half.
+ScreenText odds(double value, int stake) {
+  return ScreenText::perLanguage(num(value), num(value) + ":" + std::to_string(stake));
+}
+
 // The starter that took the place, or none.
 const Starter* starterAt(const RaceState& race, int place) {
   if (place > race.starterCount) return nullptr;
@@ -112,27 +118,27 @@ bool showBet(Kit& kit, const BetOutcome& bet) {
     for (int i = 1; i <= 3; ++i) kit.printAt(8 + i, 46, bet.horses.at(static_cast<size_t>(i)));
   switch (bet.result) {
     case BetResult::Win:
-      lines(kit, {won, "Bei einem Wetteinsatz von DM "_t + num(bet.stake), "und einer Quote von 1:"_t + num(bet.odds),
-                  paid + num(bet.payout) + " ausgezahlt."_t});
+      lines(kit, {won, "Bei einem Wetteinsatz von DM "_t + money(bet.stake), "und einer Quote von 1:"_t + odds(bet.odds, 1),
+                  paid + money(bet.payout) + " ausgezahlt."_t});
       return true;
     case BetResult::Place:
-      lines(kit, {won, "Bei einem Wetteinsatz von DM"_t + num(bet.stake), "und einer Quote von 2:"_t + num(bet.odds),
-                  paid + num(bet.payout) + " ausgezahlt."_t});
+      lines(kit, {won, "Bei einem Wetteinsatz von DM"_t + money(bet.stake), "und einer Quote von 2:"_t + odds(bet.odds, 2),
+                  paid + money(bet.payout) + " ausgezahlt."_t});
       return true;
     case BetResult::ExactOrder:
-      lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres"_t, stakeAndPayout + num(bet.payout)});
+      lines(kit, {right, "vorhergesagt. Sie erhalten das 20-fache Ihres"_t, stakeAndPayout + money(bet.payout)});
       return true;
     case BetResult::TwoInPlace:
       lines(kit, {right, "von zwei Pferden vorhergesagt. Sie erhalten das"_t,
-                  "10-fache Ihres Wetteinsatzes: DM "_t + num(bet.payout)});
+                  "10-fache Ihres Wetteinsatzes: DM "_t + money(bet.payout)});
       return true;
     case BetResult::AllThree:
       lines(kit, {"Gratuliere, Sie haben alle drei Pferde richtig"_t, "vorhergesagt. Sie erhalten das 5-fache Ihres"_t,
-                  stakeAndPayout + num(bet.payout)});
+                  stakeAndPayout + money(bet.payout)});
       return true;
     case BetResult::TwoOfThree:
       lines(kit, {"Gratuliere, Sie haben zwei von drei Pferden richtig"_t,
-                  "vorhergesagt. Sie erhalten das 3-fache Ihres"_t, stakeAndPayout + num(bet.payout)});
+                  "vorhergesagt. Sie erhalten das 3-fache Ihres"_t, stakeAndPayout + money(bet.payout)});
       return true;
     default:
       return false;
@@ -169,7 +175,7 @@ void settleBets(RaceDayContext& ctx) {
       kit.printAt(5, 46, pressKeyPromptShort);
       kit.waitKey();
     } else {
-      kit.printAt(5, 46, kit.text("Wetteinsatz: "_t + num(bet.stake) + " DM"_t));
+      kit.printAt(5, 46, kit.text("Wetteinsatz: "_t + money(bet.stake) + ScreenText::onlyInGerman(" DM"_t)));
       if (!showBet(kit, bet)) {
         kit.printAt(16, 14, "Leider haben Sie nicht gewonnen."_t);
         kit.printAt(17, 14, "Vielleicht haben Sie das nächste Mal mehr Glück."_t);

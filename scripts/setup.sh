@@ -6,8 +6,12 @@
 #   korven_setup window  the desktop window korven-fenster (SDL2)
 #   korven_setup server  the game server korven-server and its pages
 #   korven_setup test    everything: the tests, benchmarks and their tools too
+#   korven_setup fuzz    the fuzz targets (clang, libFuzzer) in build-fuzz/
 
 korven_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# The fuzz targets, as fuzz/CMakeLists.txt names them after fuzz_.
+korven_fuzz_targets=(game_files load_game race_files numbers programs race)
 
 # The Debian packages that are missing for a purpose (game, web, window or
 # test), one a line; nothing at all when everything is there.
@@ -27,6 +31,8 @@ korven_missing_packages() {
     [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
     [ -f /usr/include/png.h ] || missing+=(libpng-dev)
     command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    # The browser tests listen to the page's text for screen readers.
+    command -v espeak-ng >/dev/null 2>&1 || missing+=(espeak-ng)
     # The Debian package's test: dpkg-shlibdeps reads its dependencies off
     # the programs, lintian judges it.
     command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
@@ -36,6 +42,15 @@ korven_missing_packages() {
     [ -f /usr/share/i18n/locales/de_DE ] || missing+=(locales)
     # gettext's own check of the catalogue of the English texts.
     command -v msgfmt >/dev/null 2>&1 || missing+=(gettext)
+    # An X server without a window manager, which the window's tests look at.
+    command -v Xvfb >/dev/null 2>&1 || missing+=(xvfb)
+  fi
+  if [ "$purpose" = fuzz ]; then
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    # libFuzzer and the sanitizers' run-time of Debian's clang.
+    if ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null; then
+      missing+=(libclang-rt-dev)
+    fi
   fi
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
     command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
@@ -58,7 +73,7 @@ korven_missing_packages() {
       missing+=(libsdl2-dev)
     fi
   fi
-  if [ "$purpose" != game ]; then
+  if [ "$purpose" != game ] && [ "$purpose" != fuzz ]; then
     [ -f /usr/share/consolefonts/default8x16.psf.gz ] || missing+=(console-data)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -104,13 +119,15 @@ korven_install_missing() {
 
 # The page's npm packages (the zip library it ships, the Markdown converter
 # that makes the handbooks' pages, and what drives the browser in the
-# tests), as hosts/web/package-lock.json lists them.
+# tests), as hosts/web/package-lock.json lists them. A start for playing
+# installs them without a word, as it builds; the tests name it.
 korven_web_packages() {
+  local purpose=${1:-test}
   local web="$korven_root/hosts/web"
   if [ -f "$web/node_modules/.package-lock.json" ] && [ ! "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     return 0
   fi
-  echo "Installing the page's npm packages"
+  [ "$purpose" = web ] || echo "Installing the page's npm packages"
   if ! (cd "$web" && korven_quietly npm ci --no-audit --no-fund --loglevel=error); then
     echo "npm ci in hosts/web/ failed." >&2
     return 1
@@ -129,7 +146,18 @@ korven_setup() {
   local purpose=${1:-game}
   korven_install_missing "$purpose" || return 1
   if [ "$purpose" = web ] || [ "$purpose" = test ]; then
-    korven_web_packages || return 1
+    korven_web_packages "$purpose" || return 1
+  fi
+  if [ "$purpose" = fuzz ]; then
+    # A build of its own: everything instrumented, nothing of the tests.
+    local targets=()
+    for target in "${korven_fuzz_targets[@]}"; do targets+=("fuzz_$target"); done
+    if [ ! -f "$korven_root/build-fuzz/CMakeCache.txt" ]; then
+      CXX=clang++ korven_quietly cmake -S "$korven_root" -B "$korven_root/build-fuzz" -G Ninja \
+        -DKORVEN_FUZZ=ON -DBUILD_TESTING=OFF -DKORVEN_BENCH=OFF || return 1
+    fi
+    korven_quietly cmake --build "$korven_root/build-fuzz" --parallel --target "${targets[@]}" || return 1
+    return 0
   fi
   # A start for playing shows nothing of the build unless it fails.
   if [ "$purpose" = web ]; then
@@ -140,9 +168,9 @@ korven_setup() {
   if [ "$purpose" = test ]; then
     cmake --build "$korven_root/build" --parallel
   elif [ "$purpose" = window ]; then
-    cmake --build "$korven_root/build" --parallel --target korven_fenster
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_fenster
   elif [ "$purpose" = server ]; then
-    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_server
+    korven_quietly cmake --build "$korven_root/build" --parallel --target korven_server korven_mitspielen
   else
     # Only what the game needs; the launcher is made when configuring.
     korven_quietly cmake --build "$korven_root/build" --parallel --target korven1 korven2 korven3

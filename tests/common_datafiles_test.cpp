@@ -9,12 +9,14 @@
 #include "common/datafiles.h"
 #include "common/fields.h"
 #include "common/screen.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace korven {
 namespace {
 
 using testing::ScratchFolder;
+using testing::FaultyFiles;
 using testing::writeFile;
 
 GameState twoPlayerGame() {
@@ -238,25 +240,25 @@ TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {
   newGame.player(1).cash = 1;
   newGame.horse(2, 1).value = 77;
   newGame.jockey(1, 1).value = 55;
-  static int stopAt = 0;
-  for (stopAt = 1; stopAt <= 12; ++stopAt) {
+  const auto roundTrip = [](const GameState& g) {
+    ScratchFolder f;
+    saveGameState(g, Program::RaceDay, f.path());
+    return loadGameState(Program::RaceDay, f.path());
+  };
+  const GameState oldBack = roundTrip(oldGame), newBack = roundTrip(newGame);
+  for (int stopAt = 1; stopAt <= 12; ++stopAt) {
     ScratchFolder folder;
     ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
-    setSaveStepHook([](int step) { return step < stopAt; });
-    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
-    setSaveStepHook(nullptr);
+    bool done = false;
+    {
+      // The program is killed at this step: nothing after it happens.
+      FaultyFiles files(folder.path());
+      files.stepAllowed = [stopAt](int step) { return step < stopAt; };
+      SaveStore store(folder.path(), files);
+      done = static_cast<bool>(saveGameState(newGame, Program::RaceDay, store));
+    }
     const GameState back = loadGameState(Program::RaceDay, folder.path());
-    const GameState oldBack = [&] {
-      ScratchFolder f2;
-      saveGameState(oldGame, Program::RaceDay, f2.path());
-      return loadGameState(Program::RaceDay, f2.path());
-    }();
-    const GameState newBack = [&] {
-      ScratchFolder f2;
-      saveGameState(newGame, Program::RaceDay, f2.path());
-      return loadGameState(Program::RaceDay, f2.path());
-    }();
-    EXPECT_TRUE(back == oldBack || back == newBack) << "stopped before step " << stopAt;
+    EXPECT_TRUE(back == oldBack || back == newBack) << "stopped at step " << stopAt;
     if (done) {
       EXPECT_EQ(back, newBack);
     }
@@ -269,68 +271,45 @@ TEST(DataFiles, SaveStoppedAtAnyStepLeavesTheOldOrTheNewGame) {
 // A host that keeps the folder in memory copies it to durable storage at each
 // folder sync. Whichever sync that storage refuses, it holds a whole game,
 // the new one whenever the save said it was done.
-TEST(DataFiles, FolderSyncHookSeesEverySyncAndItsRefusalFailsTheSave) {
+TEST(DataFiles, EverySyncIsStoredAndARefusalBeforeTheCommitFailsTheSave) {
   const GameState oldGame = twoPlayerGame();
   GameState newGame = oldGame;
   newGame.player(1).cash = 1;
-  static std::filesystem::path durable;
-  static int refuseAt = 0;
-  static int calls = 0;
-  auto copyFolder = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+  const auto copyFolder = [](const std::filesystem::path& from, const std::filesystem::path& to) {
     for (const auto& e : std::filesystem::directory_iterator(to)) std::filesystem::remove(e.path());
     for (const auto& e : std::filesystem::directory_iterator(from)) std::filesystem::copy(e.path(), to / e.path().filename());
   };
-  static void (*const copyTo)(const std::filesystem::path&, const std::filesystem::path&) = copyFolder;
-  for (refuseAt = 1; refuseAt <= 4; ++refuseAt) {
+  for (int refuseAt = 1; refuseAt <= 4; ++refuseAt) {
     ScratchFolder folder;
     ScratchFolder copy;
     ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
     copyFolder(folder.path(), copy.path());
-    durable = copy.path();
-    calls = 0;
-    setFolderSyncHook([](const std::filesystem::path& f) {
+    FaultyFiles files(folder.path());
+    int calls = 0;
+    files.syncAllowed = [&] {
       if (++calls == refuseAt) return false;
-      copyTo(f, durable);
+      copyFolder(folder.path(), copy.path());
       return true;
-    });
-    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
-    setFolderSyncHook(nullptr);
+    };
+    SaveStore store(folder.path(), files);
+    const SaveResult done = saveGameState(newGame, Program::RaceDay, store);
     const float cash = loadGameState(Program::RaceDay, copy.path()).player(1).cash;
-    EXPECT_TRUE(cash == 1.0f || cash == oldGame.player(1).cash) << "refused at sync " << refuseAt;
-    if (done) {
-      EXPECT_EQ(cash, 1.0f) << "refused at sync " << refuseAt;
-    }
-    EXPECT_EQ(done, refuseAt > 1) << "a save is done once its marker is durable";
-  }
-}
-
-// A save reported as failed has not taken effect, for this process as for
-// a later start; one that is past its commit point (the marker durable) is
-// done, whatever fails after it.
-TEST(DataFiles, ASaveFailsOnlyBeforeItsCommitPoint) {
-  const GameState oldGame = twoPlayerGame();
-  GameState newGame = oldGame;
-  newGame.player(1).cash = 1;
-  static int refuseAt = 0;
-  static int calls = 0;
-  for (refuseAt = 1; refuseAt <= 3; ++refuseAt) {
-    ScratchFolder folder;
-    ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
-    calls = 0;
-    setFolderSyncHook([](const std::filesystem::path&) { return ++calls != refuseAt; });
-    const bool done = saveGameState(newGame, Program::RaceDay, folder.path());
-    setFolderSyncHook(nullptr);
     SCOPED_TRACE(::testing::Message() << "refused at sync " << refuseAt);
-    EXPECT_EQ(done, refuseAt > 1);
-    EXPECT_EQ(loadGameState(Program::RaceDay, folder.path()).player(1).cash, done ? 1.0f : oldGame.player(1).cash);
-    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-      EXPECT_EQ(e.path().extension(), ".DAT") << e.path();
+    EXPECT_TRUE(cash == 1.0f || cash == oldGame.player(1).cash);
+    if (done) {
+      EXPECT_EQ(cash, 1.0f);
+    } else {
+      EXPECT_EQ(done.error, storageRefused);
+      EXPECT_EQ(done.file, "");
+    }
+    EXPECT_EQ(static_cast<bool>(done), refuseAt > 1) << "a save is done once its marker is durable";
   }
 }
 
 TEST(DataFiles, SaveIntoAMissingFolderFailsAndSaysSo) {
-  EXPECT_FALSE(saveGameState(twoPlayerGame(), Program::Management, "/nonexistent-folder-for-korven/x"));
-  EXPECT_EQ(lastSaveError(), ENOENT);
+  const SaveResult done = saveGameState(twoPlayerGame(), Program::Management, "/nonexistent-folder-for-korven/x");
+  EXPECT_FALSE(done);
+  EXPECT_EQ(done.error, ENOENT);
 }
 
 TEST(DataFiles, AFailedWriteNamesItsCauseAndLeavesTheOldGame) {
@@ -339,13 +318,67 @@ TEST(DataFiles, AFailedWriteNamesItsCauseAndLeavesTheOldGame) {
   GameState newGame = oldGame;
   newGame.player(1).cash = 1;
   ASSERT_TRUE(saveGameState(oldGame, Program::Management, folder.path()));
-  injectWriteError(ENOSPC);
-  EXPECT_FALSE(saveGameState(newGame, Program::Management, folder.path()));
-  injectWriteError(0);
-  EXPECT_EQ(lastSaveError(), ENOSPC);
-  EXPECT_EQ(loadGameState(Program::Management, folder.path()).player(1).cash, oldGame.player(1).cash);
-  EXPECT_TRUE(saveGameState(newGame, Program::Management, folder.path()));
-  EXPECT_EQ(lastSaveError(), 0);
+  FaultyFiles files(folder.path());
+  SaveStore store(folder.path(), files);
+  files.writeError = ENOSPC;
+  const SaveResult failed = saveGameState(newGame, Program::Management, store);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.error, ENOSPC);
+  EXPECT_EQ(loadGameState(Program::Management, store).player(1).cash, oldGame.player(1).cash);
+  files.writeError = 0;
+  EXPECT_TRUE(saveGameState(newGame, Program::Management, store));
+  // Another game's store in the same process knows nothing of this one's
+  // failure.
+  ScratchFolder other;
+  EXPECT_TRUE(saveGameState(oldGame, Program::Management, other.path()));
+}
+
+// A file of a committed save that cannot be put in place (a folder stands
+// where SPIELER.DAT belongs): the save says which and why, its marker stays,
+// nothing is read until the cause is gone, and then the save is finished.
+TEST(DataFiles, ACommittedSaveWhoseFileCannotBePutInPlaceIsFinishedOnceTheCauseIsGone) {
+  ScratchFolder folder;
+  const GameState oldGame = twoPlayerGame();
+  GameState newGame = oldGame;
+  newGame.player(1).cash = 1;
+  newGame.horse(1, 1).value = 77;
+  ASSERT_TRUE(saveGameState(oldGame, Program::RaceDay, folder.path()));
+  std::filesystem::remove(folder.path() / playerFileName);
+  std::filesystem::create_directory(folder.path() / playerFileName);
+  const SaveResult failed = saveGameState(newGame, Program::RaceDay, folder.path());
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(failed.file, playerFileName);
+  EXPECT_TRUE(failed.error == EISDIR || failed.error == EEXIST || failed.error == ENOTEMPTY) << failed.error;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / commitMarkerName));
+  // A start meets the same cause and plays nothing; the save stays whole.
+  EXPECT_THROW(loadGameState(Program::RaceDay, folder.path()), SaveUnfinished);
+  EXPECT_FALSE(SaveStore(folder.path()).recover());
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / (std::string(horseFileName) + tempSuffix)));
+  std::filesystem::remove(folder.path() / playerFileName);
+  const GameState back = loadGameState(Program::RaceDay, folder.path());
+  EXPECT_EQ(back.player(1).cash, 1.0f);
+  EXPECT_EQ(back.horse(1, 1).value, 77.0f);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / commitMarkerName));
+}
+
+// The same with a failure injected into the store: the next save finishes
+// the committed one before it writes anything of its own.
+TEST(DataFiles, ANewSaveFinishesTheCommittedOneFirst) {
+  ScratchFolder folder;
+  GameState first = twoPlayerGame(), second = first;
+  first.player(1).cash = 1;
+  second.player(1).cash = 2;
+  FaultyFiles files(folder.path());
+  SaveStore store(folder.path(), files);
+  files.renameRefusedTo = jockeyFileName;
+  files.renameError = EIO;
+  const SaveResult failed = saveGameState(first, Program::RaceDay, store);
+  EXPECT_EQ(failed.file, jockeyFileName);
+  EXPECT_EQ(failed.error, EIO);
+  EXPECT_FALSE(saveGameState(second, Program::RaceDay, store)) << "nothing newer goes in while one is unfinished";
+  files.renameRefusedTo.clear();
+  EXPECT_TRUE(saveGameState(second, Program::RaceDay, store));
+  EXPECT_EQ(loadGameState(Program::RaceDay, store).player(1).cash, 2.0f);
 }
 
 }  // namespace

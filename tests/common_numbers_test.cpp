@@ -26,6 +26,19 @@ TEST(NumberText, LeadingBlankWholeNumbersAndShortestFractions) {
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
+// English amounts set the thousands apart; the sign, the leading blank and
+// a fraction stay as in the German text.
+TEST(NumberText, GroupedForEnglishAmounts) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},        {999, " 999"},         {1000, " 1,000"},           {-2500, "-2,500"},
+      {175000, " 175,000"}, {1234567, " 1,234,567"}, {25000.25f, " 25,000.25"}, {0.5f, " .5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(groupedNumberText(c.value), c.text) << c.value;
+}
+
 TEST(NumberText, FractionsReadBackAsTheSameValue) {
   // 0x1.5c87fap-84 (about 7.0385307e-26): read through a double and then
   // rounded to a float once more, its shortest text came back one step off.
@@ -67,6 +80,18 @@ TEST(NumberField, TooLongGivesUpFractionDigitsThenHoldsAtTheFieldLimit) {
   EXPECT_EQ(numberField(12345, 3), " 99");
   // A tiny fraction that rounds away is written as 0.
   EXPECT_EQ(numberField(0.0001f, 3), " 0");
+}
+
+// A value that is no number is written as 0, in a field of every width,
+// also one too narrow for " 0" (no digits of it are ever worked out).
+TEST(NumberField, NoNumberIsWrittenAsZeroInEveryWidth) {
+  for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+    for (int width = 1; width <= 10; ++width) {
+      SCOPED_TRACE(::testing::Message() << value << " in " << width);
+      EXPECT_EQ(numberField(value, width), numberField(0.0f, width));
+    }
+  }
 }
 
 TEST(ParseNumber, TakesTheNumberAtTheStartAndNeverNanOrInfinity) {

@@ -3,6 +3,8 @@
 // fits the files it was saved with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -76,13 +78,20 @@ TEST_P(EverySave, RecordsTheNextProgramBesideTheUnchangedFiles) {
 
   std::map<std::string, std::string> files = testing::filesIn(withRecord.path());
   const std::string record = files[dueRecordFileName];
+  const std::string journal = files[journalFileName];
   files.erase(dueRecordFileName);
+  files.erase(journalFileName);
   EXPECT_EQ(files, testing::filesIn(plain.path()));
-  // One line: the program's file name, a blank, sixteen hexadecimal digits.
-  ASSERT_EQ(record.size(), std::string(c.recordName).size() + 18) << record;
-  EXPECT_EQ(record.substr(0, record.find(' ')), c.recordName);
-  EXPECT_EQ(record.substr(record.size() - 17).find_first_not_of("0123456789abcdef"), 16u) << record;
-  EXPECT_EQ(record.back(), '\n');
+  // The program's file name, a blank, sixteen hexadecimal digits; then the
+  // seed the next program goes on from.
+  const std::string first = record.substr(0, record.find('\n') + 1);
+  ASSERT_EQ(first.size(), std::string(c.recordName).size() + 18) << record;
+  EXPECT_EQ(first.substr(0, first.find(' ')), c.recordName);
+  EXPECT_EQ(first.substr(first.size() - 17).find_first_not_of("0123456789abcdef"), 16u) << record;
+  EXPECT_EQ(record.substr(first.size(), 7), "ZUFALL ");
+  EXPECT_EQ(record.size(), first.size() + 24) << record;
+  // An empty journal that belongs to this save.
+  EXPECT_EQ(journal, "TASTEN " + first.substr(first.find(' ') + 1, 16) + " de\n");
 
   EXPECT_EQ(dueProgram(withRecord.path()), c.next);
   const bool race = c.next == NextProgram::RaceEntry || c.next == NextProgram::RaceDay;
@@ -234,6 +243,12 @@ TEST(Ring, TheNextSaveReplacesTheRecord) {
 // A save in the middle of a program's run: its lines come back with the
 // record, the game files are those of its writer with its flag, and the
 // lines are covered by the fingerprint like the files.
+std::string seedText(std::uint64_t seed) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(seed));
+  return text;
+}
+
 TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
   ScratchFolder folder, plain;
   const RecordLines lines = {"WOCHE 3 2 4 101100", "", "~ !"};
@@ -244,7 +259,9 @@ TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
   EXPECT_EQ(record->program, NextProgram::Management);
   EXPECT_EQ(record->lines, lines);
   const std::string text = read(folder.path(), dueRecordFileName);
-  EXPECT_EQ(text.substr(text.find('\n') + 1), "WOCHE 3 2 4 101100\n\n~ !\n");
+  // The lines, then the seed the random source goes on from.
+  EXPECT_EQ(text.substr(text.find('\n') + 1, 24), "WOCHE 3 2 4 101100\n\n~ !\n");
+  EXPECT_EQ(text.substr(text.find('\n') + 25), "ZUFALL " + seedText(*record->seed) + "\n");
 
   ASSERT_TRUE(saveGameState(game(5000), Program::Management, plain.path()));
   std::string players = read(plain.path(), playerFileName);
@@ -258,7 +275,9 @@ TEST(Ring, ASaveInMidRunCarriesItsLinesAndItsFlag) {
   ASSERT_TRUE(saveRecord(NextProgram::RaceDay, {"FRAGE"}, folder.path()));
   auto after = testing::filesIn(folder.path());
   EXPECT_NE(after[dueRecordFileName], before.at(dueRecordFileName));
+  EXPECT_NE(after[journalFileName], before.at(journalFileName)) << "the journal begins anew";
   after[dueRecordFileName] = before.at(dueRecordFileName);
+  after[journalFileName] = before.at(journalFileName);
   EXPECT_EQ(after, before);
   EXPECT_EQ(dueRecord(folder.path())->lines, RecordLines{"FRAGE"});
   EXPECT_EQ(interruptedRaceProgram(folder.path()), NextProgram::RaceDay);

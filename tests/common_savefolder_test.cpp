@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/datafiles.h"
@@ -22,24 +24,59 @@ using testing::ScratchFolder;
 
 bool empty(const fs::path& folder) { return fs::directory_iterator(folder) == fs::directory_iterator(); }
 
+int probe(const fs::path& folder) { return SaveStore(folder).probe(); }
+FolderLock lockSaveFolder(const fs::path& folder) {
+  // The lock outlives the store in these children, which end at once.
+  static std::vector<std::unique_ptr<SaveStore>> kept;
+  kept.push_back(std::make_unique<SaveStore>(folder));
+  return kept.back()->lock();
+}
+
 TEST(SaveFolder, TheProbeTakesASavesStepsAndLeavesNothing) {
   ScratchFolder folder;
-  EXPECT_EQ(probeSaveFolder(folder.path()), 0);
+  EXPECT_EQ(probe(folder.path()), 0);
   EXPECT_TRUE(empty(folder.path()));
   // What a stopped probe left is cleared.
   testing::writeFile(folder.path() / "SPEICHERPROBE.NEU", "x");
-  EXPECT_EQ(probeSaveFolder(folder.path()), 0);
+  EXPECT_EQ(probe(folder.path()), 0);
   EXPECT_TRUE(empty(folder.path()));
 
-  EXPECT_EQ(probeSaveFolder(folder.path() / "fehlt"), ENOENT);
+  EXPECT_EQ(probe(folder.path() / "fehlt"), ENOENT);
   testing::writeFile(folder.path() / "datei", "x");
-  EXPECT_EQ(probeSaveFolder(folder.path() / "datei"), ENOTDIR);
+  EXPECT_EQ(probe(folder.path() / "datei"), ENOTDIR);
   fs::remove(folder.path() / "datei");
 
-  injectWriteError(ENOSPC);
-  EXPECT_EQ(probeSaveFolder(folder.path()), ENOSPC);
-  injectWriteError(0);
+  testing::FaultyFiles files(folder.path());
+  files.writeError = ENOSPC;
+  EXPECT_EQ(SaveStore(folder.path(), files).probe(), ENOSPC);
   EXPECT_TRUE(empty(folder.path()));
+}
+
+// A save that cannot be finished is found by the host's claim before
+// anything is played, with the file and its cause, and finished by the
+// claim after the cause is gone.
+TEST(SaveFolder, TheClaimFinishesAnInterruptedSaveOrSaysWhyItCannot) {
+  ScratchFolder folder;
+  GameState game;
+  game.playerCount = 1;
+  game.player(1).cash = 5;
+  ASSERT_TRUE(saveGameState(game, Program::Management, folder.path()));
+  fs::remove(folder.path() / playerFileName);
+  fs::create_directory(folder.path() / playerFileName);
+  game.player(1).cash = 6;
+  ASSERT_FALSE(saveGameState(game, Program::Management, folder.path()));
+  std::string message;
+  {
+    SaveStore store(folder.path());
+    EXPECT_EQ(claimSaveFolder(store, message), folderUnusableStatus);
+  }
+  EXPECT_NE(message.find("Die letzte Speicherung kann nicht abgeschlossen werden: SPIELER.DAT: "), std::string::npos)
+      << message;
+  fs::remove(folder.path() / playerFileName);
+  message.clear();
+  SaveStore store(folder.path());
+  EXPECT_EQ(claimSaveFolder(store, message), 0) << message;
+  EXPECT_EQ(loadGameState(Program::Management, store).player(1).cash, 6.0f);
 }
 
 // Runs the function in a child process; its exit status.
@@ -105,7 +142,7 @@ TEST(SaveFolder, CausesAndMessagesInGerman) {
             "Dieses Spiel wird schon in einem anderen Fenster gespielt.\n"
             "Ordner: /spiele/montag\n"
             "Spielen Sie dort weiter, oder starten Sie ein anderes Spiel: korven ORDNER\n");
-  EXPECT_EQ(std::string(SaveAbandoned("/spiele/m\xc3\xa4rz", EACCES).what()),
+  EXPECT_EQ(std::string(SaveAbandoned("/spiele/m\xc3\xa4rz", SaveResult::failed(EACCES)).what()),
             "Das Spiel wurde beendet, ohne zu speichern: keine Schreibrechte.\n"
             "Der zuletzt ganz gespeicherte Spielstand bleibt erhalten.\n"
             "Ordner: /spiele/m\xc3\xa4rz\n"
@@ -135,7 +172,7 @@ TEST(SaveFolder, CausesAndMessagesInEnglish) {
             "This game is already being played in another window.\n"
             "Folder: /spiele/montag\n"
             "Play on there, or start another game: korven FOLDER\n");
-  EXPECT_EQ(saveAbandonedMessage("/spiele/m\xc3\xa4rz", EACCES, en),
+  EXPECT_EQ(saveAbandonedMessage("/spiele/m\xc3\xa4rz", SaveResult::failed(EACCES), en),
             "The game has ended without saving: no permission to write.\n"
             "The last complete save is kept.\n"
             "Folder: /spiele/m\xc3\xa4rz\n"

@@ -298,7 +298,7 @@ TEST(KitChoose, DrawsItsTextsInTheLanguageOfTheMomentAndStartsWhereAsked) {
             "         DRITTES");
   EXPECT_EQ(seen[1],
             "         DONE\n"
-            "         VALUE  FORM 1\n"
+            "         VAL    FORM 1\n"
             "         DRITTES");
   EXPECT_EQ(con.text(5, 10, 10), "DONE      ");
   EXPECT_EQ(con.colours(5, 10), std::make_pair(4, 7));
@@ -312,6 +312,10 @@ TEST(KitChoose, DrawsItsTextsInTheLanguageOfTheMomentAndStartsWhereAsked) {
   EXPECT_EQ(con.text(9, 5, 12), "  A      B  ");
   EXPECT_EQ(con.colours(9, 12), std::make_pair(4, 7));
   EXPECT_EQ(con.offer().kind, KeyOffer::Kind::MenuAcross);
+  // The wait that took Enter named the highlighted item's place.
+  EXPECT_EQ(con.offer().itemRow, 9);
+  EXPECT_EQ(con.offer().itemColumn, 12);
+  EXPECT_EQ(con.offer().itemWidth, 5);
 }
 
 TEST(Cp437, TableRoundTripsAndControlBytesAreGlyphs) {

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "common/numbers.h"
 #include "common/screen.h"
 #include "common/text.h"
 #include "hosts/memory/memory_console.h"
@@ -114,6 +115,24 @@ TEST(TextKeys, AKeyIsFoundByItsPlaceInTheLanguageShown) {
   EXPECT_EQ(question.keys(en), "YN");
 }
 
+// A count's text says one or more in English and the same in German; in a
+// line with its number it leaves no gap and covers the German cells.
+TEST(KitText, ACountedTextSaysOneOrMoreInEnglish) {
+  const struct {
+    Language language;
+    int count;
+    const char* line;
+  } cases[] = {{de, 1, "Sie können maximal  1 Pferd(e) trainieren."},
+               {de, 3, "Sie können maximal  3 Pferd(e) trainieren."},
+               {en, 1, "You can train up to 1 horse.              "},
+               {en, 3, "You can train up to 3 horses.             "}};
+  for (const auto& c : cases) {
+    const auto n = static_cast<float>(c.count);
+    const ScreenText line = "Sie können maximal "_t + numberText(n) + ScreenText::counted(" Pferd(e) trainieren."_t, n);
+    EXPECT_EQ(cp437ToUtf8(line.in(c.language)), c.line);
+  }
+}
+
 TEST(KitText, IsDrawnInTheLanguageTheConsoleHasWhenItDraws) {
   MemoryConsole console;
   Kit kit(console);
@@ -122,7 +141,7 @@ TEST(KitText, IsDrawnInTheLanguageTheConsoleHasWhenItDraws) {
   kit.printAt(2, 1, 14, 1, "WERT   FORM"_t);
   kit.printAt(3, 1, "Bitte wählen Sie den Jockey"_t);
   EXPECT_EQ(console.text(1, 1, 11), "WERT   FORM");
-  EXPECT_EQ(console.text(2, 1, 11), "VALUE  FORM");
+  EXPECT_EQ(console.text(2, 1, 11), "VAL    FORM");
   EXPECT_EQ(console.colours(2, 1), std::pair(14, 1));
   EXPECT_EQ(console.text(3, 1, 28), "Please choose the jockey    ");
   EXPECT_EQ(console.cursorRow(), 4);  // the line ended as in German

@@ -86,6 +86,18 @@ TEST_F(EndToEndCharset, AsciiOnlyShowsOneLetterPerCellInItsColumn) {
   EXPECT_EQ(shown[21].substr(30, 28), U"x (4) TRAININGSGELANDE   (0)");
 }
 
+// A UTF-8 terminal whose locale is not installed here: the environment
+// names UTF-8, so the screen is the same as in C.UTF-8, umlauts and
+// frames included.
+TEST_F(EndToEndCharset, AUtf8LocaleThatIsNotInstalledStillGetsUtf8) {
+  TmuxSession::Options o = options();
+  o.locale = "xx_XX.UTF-8";
+  const auto shown = stableScreen(o);
+  EXPECT_EQ(shown, utf8Screen());
+  EXPECT_EQ(shown[4].substr(1, 13), U" BARVERMÖGEN ");
+  EXPECT_TRUE(isBoxDrawing(shown[4][0])) << "the frame's line";
+}
+
 // A terminal in ISO 8859-1 (a locale built for the test, the screen seen
 // through a converter to this test's UTF-8 terminal).
 TEST_F(EndToEndCharset, Latin1ShowsTheUmlautsThemselvesInTheirColumns) {

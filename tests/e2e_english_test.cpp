@@ -39,9 +39,9 @@ class EndToEndEnglish : public testing::EndToEndTest {
 TEST_F(EndToEndEnglish, TheStableScreenAndASecondCopyRefusedInEnglish) {
   TmuxSession s(english());
   ASSERT_TRUE(s.waitFor("PLEASE CHOOSE")) << s.screenText();
-  EXPECT_EQ(s.text(2, 32, 48), "        Only 6 day(s) until the race.           ");
+  EXPECT_EQ(s.text(2, 32, 48), "         6 days to the race.                    ");
   EXPECT_EQ(s.text(5, 3, 23), "CASH            100,000");
-  EXPECT_EQ(s.text(5, 32, 48), "HORSE      RUN VA FORM STR CON ST SP ES HEA PAS ");
+  EXPECT_EQ(s.text(5, 32, 48), "HORSE    RUNS VAL FORM STR CON ST SP ES HEA PAS ");
   EXPECT_EQ(s.text(22, 33, 40), "(4) TRAINING GROUND    (0) NO ACTION    ");
 
   // The first copy holds the folder while it waits at the main menu.

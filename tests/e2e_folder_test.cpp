@@ -67,9 +67,7 @@ TEST_F(EndToEndFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstEnds) {
 
   // The first copy hands over to the race entry: the lock goes with it.
   TmuxSession first(options());
-  ASSERT_TRUE(first.waitFor("Das Rennen wurde unterbrochen")) << first.screenText();
-  ASSERT_TRUE(pressWhenSettled(first, "Space", [](const std::string& now) { return has(now, "Bitte wählen Sie Ihr Pferd"); }))
-      << first.screenText();
+  ASSERT_TRUE(first.waitFor("Bitte wählen Sie Ihr Pferd")) << first.screenText();
 
   for (const char* program : {"KORVEN1.EXE", "KORVEN3.QBC"}) {
     SCOPED_TRACE(program);
@@ -88,7 +86,7 @@ TEST_F(EndToEndFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstEnds) {
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
   ASSERT_EQ(first.waitForExit(), 128 + SIGKILL);
   TmuxSession again(options());
-  ASSERT_TRUE(again.waitFor("Das Rennen wurde unterbrochen")) << again.screenText();
+  ASSERT_TRUE(again.waitFor("Bitte wählen Sie Ihr Pferd")) << again.screenText();
 }
 
 TEST_F(EndToEndFolder, AReadOnlyFolderIsToldBeforeTheTitleToAUserWhoIsNotRoot) {
@@ -180,14 +178,14 @@ TEST_F(FullDisk, IsToldAtTheStartAndWhenATurnCannotBeSaved) {
   fill();
   ASSERT_NO_FATAL_FAILURE(
       testing::playDaysUntil(s, [](const std::string& now) { return has(now, "Das Spiel konnte nicht gespeichert"); }));
-  EXPECT_EQ(s.text(9, 22, 30), "werden. Noch einmal versuchen?");
-  EXPECT_EQ(s.text(16, 11, 8 + static_cast<int>(disk.string().size())), "Ordner: " + disk.string());
-  EXPECT_EQ(s.text(17, 11, 28), "Grund:  kein Platz mehr frei");
-  // JA fails again; NEIN ends the game without the turn.
-  s.sendKey("Enter");
+  EXPECT_EQ(s.text(7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
+  EXPECT_EQ(s.text(10, 12, 8 + static_cast<int>(disk.string().size())), "Ordner: " + disk.string());
+  EXPECT_EQ(s.text(11, 12, 28), "Grund:  kein Platz mehr frei");
+  EXPECT_EQ(s.text(14, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
+  // J fails again; N ends the game without the turn.
+  s.sendKey("j");
   settled(s);
-  s.sendKey("Right");
-  ASSERT_TRUE(pressWhenSettled(s, "Enter", [](const std::string& now) { return has(now, "Das Spiel wurde beendet"); }))
+  ASSERT_TRUE(pressWhenSettled(s, "n", [](const std::string& now) { return has(now, "Das Spiel wurde beendet"); }))
       << s.screenText();
   int status = 0;
   const std::string pane = messageAfterExit(s, status);
@@ -196,7 +194,12 @@ TEST_F(FullDisk, IsToldAtTheStartAndWhenATurnCannotBeSaved) {
                         "Der zuletzt ganz gespeicherte Spielstand bleibt erhalten.\nOrdner: " + disk.string() + "\n"))
       << pane;
   fs::remove(disk / "FUELLUNG");
-  EXPECT_EQ(testing::filesIn(disk), saved);
+  // The game's files as they were; the journal of the keys since then
+  // stopped where the disk was full.
+  Files now = testing::filesIn(disk), before = saved;
+  now.erase(journalFileName);
+  before.erase(journalFileName);
+  EXPECT_EQ(now, before);
 }
 
 }  // namespace

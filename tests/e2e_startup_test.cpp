@@ -135,6 +135,36 @@ TEST(EndToEndTerminal, OneTheGameCannotDrawOnIsRefusedWithAMessage) {
   }
 }
 
+// Without TERM at all the player learns that, and how to set it, in his
+// language.
+TEST(EndToEndTerminal, WithoutTermTheMessageSaysHowToSetIt) {
+  if (!testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    const char* language;
+    const char* message;
+  } cases[] = {
+      {"de", "Die Umgebungsvariable TERM ist nicht gesetzt. Setzen Sie sie auf die Art Ihres Terminals,\n"
+             "zum Beispiel mit: export TERM=xterm-256color"},
+      {"en", "The environment variable TERM is not set. Set it to the type of your terminal,\n"
+             "for example with: export TERM=xterm-256color"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ScratchFolder folder;
+    TmuxSession::Options o;
+    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
+    o.folder = folder.path();
+    o.term = "";  // not set
+    o.runUnder = std::string("env LANGUAGE=") + c.language;
+    o.columns = 160;
+    TmuxSession s(o);
+    EXPECT_EQ(s.waitForExit(), 2);
+    EXPECT_NE(s.screenText().find(c.message), std::string::npos) << s.screenText();
+    EXPECT_EQ(s.screenText().find("\"\""), std::string::npos) << s.screenText();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, EndToEndStartUp, ::testing::Values("xterm-256color", "screen"),
                          [](const auto& info) {
                            std::string name = info.param;

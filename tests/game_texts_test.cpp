@@ -101,6 +101,7 @@ const Allowed allowed[] = {
     {"management/saves.cpp", "WOCHE"},
     {"raceday/context.h", "FRAGE"},
     {"raceday/outcome.cpp", "ERGEBNIS"},
+    {"raceday/outcome.cpp", "GEFRAGT"},
     {"raceday/outcome.cpp", "PLATZ"},
     {"raceday/outcome.cpp", "BESITZER"},
     {"raceday/outcome.cpp", "WETTE"},
@@ -123,19 +124,24 @@ const Allowed allowed[] = {
     // The characters a name field takes.
     {"common/screen.cpp", " ,abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß"},
     // Names of the system and files on disk.
-    {"common/savefolder.cpp", "/proc/self/fd"},
-    {"common/savefolder.cpp", "SPEICHERPROBE"},
-    {"common/savefolder.cpp", "SPEICHERPROBE.NEU"},
     {"common/savecheck.cpp", "X"},  // a computer horse's entry letter in RENNEN.DAT
     {"hosts/terminal/terminal_main.cpp", "/proc/self/exe"},
     {"hosts/terminal/terminal_console.cpp", "UTF-8"},
     {"hosts/terminal/terminal_console.cpp", "TERM"},
     {"hosts/terminal/terminal_console.cpp", "cup"},
+    {"hosts/terminal/terminal_console.cpp", "LC_ALL"},
+    {"hosts/terminal/terminal_console.cpp", "LC_CTYPE"},
+    {"hosts/terminal/terminal_console.cpp", "LANG"},
+    {"hosts/terminal/terminal_console.cpp", "C.UTF-8"},
     // The window's title, SDL's names and the format of its messages.
     {"hosts/window/window.cpp", "Korven"},
     {"hosts/window/window.cpp", "offscreen"},
     {"hosts/window/window.cpp", "dummy"},
     {"hosts/window/window.cpp", "SDL_VIDEODRIVER"},
+    {"hosts/window/window.cpp", "wayland"},
+    {"hosts/window/window.cpp", "WAYLAND_SOCKET"},
+    {"hosts/window/window.cpp", "WAYLAND_DISPLAY"},
+    {"hosts/window/window.cpp", "XDG_RUNTIME_DIR"},
     {"hosts/window/window.cpp", "nearest"},
     {"hosts/window/window.cpp", "%s\\n"},
     // The browser's module: its files in the page's memory and the page's

@@ -21,6 +21,7 @@
 
 #include "support/fixtures.h"
 #include "support/locale_cases.h"
+#include "support/shell.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +214,20 @@ TEST_F(Install, PutsTheProgramsTogetherAndTheLauncherOnThePath) {
             static_cast<std::ptrdiff_t>(names.size()));
 }
 
+// The manual pages name the files where this install put them, under its
+// own prefix, not the one the build was configured with.
+TEST_F(Install, TheManualPagesNameTheInstalledFiles) {
+  for (const char* page : {"share/man/man6/korven.6.gz", "share/man/de/man6/korven.6.gz"}) {
+    SCOPED_TRACE(page);
+    const korven::testing::ShellRun text = korven::testing::runShell("gzip -dc " + korven::testing::shellQuote((prefix() / page).string()));
+    ASSERT_EQ(text.status, 0) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + launcher().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("\n.I " + programs().string() + "\n"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find((prefix() / "share/doc/korven/ANLEITUNG.md").string()), std::string::npos);
+    EXPECT_FALSE(std::regex_search(text.output, std::regex("@[A-Za-z_]+@"))) << "unconfigured placeholder left";
+  }
+}
+
 struct FolderCase {
   const char* name;
   std::vector<std::string> args;
@@ -358,11 +373,11 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
       "       korven --server [--port N] [--offen] [FOLDER]\n"
       "       korven --join URL\n"
       "       korven --help | --version\n"
-      "Starts the game with the saved game in FOLDER\n"
-      "(by default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
+      "Starts the game saved in FOLDER\n"
+      "(default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
       "--sprache en|de (or --language): English or German; without it\n"
-      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as for gettext.\n"
-      "--fenster (or --window): in a window of its own instead of the terminal.\n"
+      "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as gettext reads them.\n"
+      "--fenster (or --window): plays in a window of its own, not in the terminal.\n"
       "--server: the game server, where friends play together from their own devices.\n"
       "--join URL (or --mitspielen): play the seat of this link in the terminal.\n";
   const fs::path bin = stubbedLauncher();
@@ -415,15 +430,33 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
     EXPECT_EQ(startedIn(), fs::weakly_canonical(scratch_.path() / c.folder).string());
   }
 
-  // A language it does not have: refused in the language of the
-  // environment, and the game does not start.
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--sprache", "fr"}, {"--sprache"}}) {
+  // A language it does not have: refused with the option as it was typed,
+  // in the language chosen beside it or else of the environment, and the
+  // game does not start.
+  const struct {
+    std::vector<std::string> args;
+    const char* lang;
+    const char* answer;
+  } wrong[] = {
+      {{"--sprache", "fr"}, "en_US.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--sprache"}, "en_US.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--language", "fr"}, "en_US.UTF-8", "korven: --language needs en or de.\n"},
+      {{"--language=fr"}, "de_DE.UTF-8", "korven: --language braucht en oder de.\n"},
+      {{"Spiel", "--language"}, "de_DE.UTF-8", "korven: --language braucht en oder de.\n"},
+      {{"--language", "en", "--language", "fr"}, "de_DE.UTF-8", "korven: --language needs en or de.\n"},
+      {{"--sprache", "xx", "--language", "en"}, "de_DE.UTF-8", "korven: --sprache needs en or de.\n"},
+      {{"--sprache=de", "--language", "fr"}, "en_US.UTF-8", "korven: --language braucht en oder de.\n"},
+  };
+  for (const auto& c : wrong) {
+    std::string trace;
+    for (const auto& a : c.args) trace += " " + a;
+    SCOPED_TRACE("korven" + trace);
     fs::remove(scratch_.path() / "folder");
     auto env = environment();
-    env["LANG"] = "en_US.UTF-8";
-    const LauncherRun run = runOnTerminal(bin, args, env, scratch_.path());
+    env["LANG"] = c.lang;
+    const LauncherRun run = runOnTerminal(bin, c.args, env, scratch_.path());
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(output(run), "korven: --sprache needs en or de.\n");
+    EXPECT_EQ(output(run), c.answer);
     EXPECT_FALSE(fs::exists(scratch_.path() / "folder")) << "the game must not start";
   }
 }
@@ -487,6 +520,62 @@ TEST_F(Install, CtrlCInTheGameLeavesThePlayersTerminalSettingsExactly) {
   EXPECT_EQ(session.modesAfter(), before);
   // stty -g starts with the input flags in hex; IUTF8 is 040000 octal.
   EXPECT_NE(std::stoul(before.substr(0, before.find(':')), nullptr, 16) & 040000u, 0u) << before;
+}
+
+}  // namespace
+
+namespace {
+
+// The launcher beside the built programs, which ./play starts, takes the
+// installed one's options and starts the real ring in the folder given.
+TEST(BuiltLauncher, StartsTheBuiltRingInTheChosenLanguageAndFolder) {
+  if (!korven::testing::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  ScratchFolder scratch;
+  korven::testing::TmuxSession::Options options;
+  options.program = std::string(KORVEN_BIN_DIR) + "/korven";
+  options.arguments = {"--sprache", "en", (scratch.path() / "spiel").string()};
+  options.folder = scratch.path();
+  options.locale = "de_DE.UTF-8";
+  korven::testing::TmuxSession session(options);
+  ASSERT_TRUE(session.waitFor("M A R V E N T A")) << session.screenText();
+  session.sendKey("Enter");
+  EXPECT_TRUE(session.waitFor("Do you want to resume")) << session.screenText();
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "spiel"));
+  session.sendKey("C-c");
+  EXPECT_EQ(session.waitForExit(), 128 + SIGINT);
+  EXPECT_EQ(session.modesAfter(), session.modesBefore());
+}
+
+}  // namespace
+
+namespace {
+
+// Installing takes whatever was built: after ./play, which builds the three
+// programs alone, a build tree without the window installs them all the
+// same.
+TEST(InstallWhatWasBuilt, TheTerminalsProgramsAloneInstall) {
+  ScratchFolder scratch;
+  const fs::path build = scratch.path() / "build";
+  const fs::path prefix = scratch.path() / "prefix";
+  const std::string cmake = std::string("\"") + KORVEN_CMAKE_COMMAND + "\"";
+  const std::string log = " >>\"" + (scratch.path() / "log").string() + "\" 2>&1";
+  ASSERT_EQ(std::system((cmake + " -S \"" + KORVEN_SOURCE_DIR + "\" -B \"" + build.string() +
+                         "\" -DBUILD_TESTING=OFF -DKORVEN_BENCH=OFF" + log)
+                            .c_str()),
+            0)
+      << readFile(scratch.path() / "log");
+  // What a build of the three programs leaves in the tree: the real ones.
+  fs::create_directories(build / "bin");
+  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"})
+    fs::copy_file(fs::path(KORVEN_BIN_DIR) / name, build / "bin" / name);
+  EXPECT_EQ(std::system((cmake + " --install \"" + build.string() + "\" --prefix \"" + prefix.string() + "\"" + log)
+                            .c_str()),
+            0)
+      << readFile(scratch.path() / "log");
+  for (const char* name : {"KORVEN1.EXE", "KORVEN2.QBC", "KORVEN3.QBC"})
+    EXPECT_TRUE(isExecutable(prefix / KORVEN_PROGRAM_DIR / name)) << name;
+  EXPECT_TRUE(isExecutable(prefix / KORVEN_BIN_INSTALL_DIR / "korven"));
+  EXPECT_FALSE(fs::exists(prefix / KORVEN_PROGRAM_DIR / "korven-fenster"));
 }
 
 }  // namespace

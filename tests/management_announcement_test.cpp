@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/datafiles.h"
+#include "common/savefolder.h"
 #include "support/stable_fixture.h"
 
 namespace korven::testing {
@@ -16,7 +17,6 @@ class AnnouncementTest : public StableTest {
     newGame(2);
     ctx.state.continueFlag = ContinueFlag::Stop;
   }
-  void TearDown() override { setSaveStepHook(nullptr); }
   // The keys of the whole announcement: two pauses, the two rules, one more pause.
   void answer(bool outsiders, bool byValue) {
     con.type("  ");
@@ -40,7 +40,7 @@ TEST_F(AnnouncementTest, SavesTheRulesThePrizeAndTheCounter) {
     ctx.state.raceCounter = cs.counterBefore;
     rnd.add(0.555);  // floor(55.5 + 1) = 56
     answer(cs.outsiders, cs.byValue);
-    EXPECT_TRUE(announceRace(ctx));
+    announceRace(ctx);
     EXPECT_EQ(con.keysLeft(), 0u);
     const std::string header = saved("SPIELER.DAT").substr(0, 12);
     EXPECT_EQ(header, std::string("N") + (cs.counterAfter == 10 ? " 10" : " 1 ") + " 2" + cs.startRule +
@@ -63,7 +63,7 @@ TEST_F(AnnouncementTest, PrizeDraw) {
   for (const Case& cs : cases) {
     rnd.add(cs.r);
     answer(true, true);
-    EXPECT_TRUE(announceRace(ctx));
+    announceRace(ctx);
     EXPECT_EQ(ctx.state.prizeUnits, cs.units) << cs.r;
   }
 }
@@ -108,7 +108,7 @@ TEST_F(AnnouncementTest, Screens) {
 
   rnd.add(0.995);
   answer(true, true);
-  EXPECT_TRUE(announceRace(ctx));
+  announceRace(ctx);
   EXPECT_EQ(textLike(7, 22, "Die Pferde werden zum Aufwärm-"), "Die Pferde werden zum Aufwärm-");
   EXPECT_EQ(textLike(9, 22, "platz geführt. Bitte warten ..."), "platz geführt. Bitte warten ...");
   EXPECT_EQ(colours(7, 22), c(1, 7));
@@ -120,46 +120,49 @@ TEST_F(AnnouncementTest, SavesWithTheManagementFlavour) {
   jockey(1).rideEntry = 3;
   rnd.add(0.5);
   answer(true, true);
-  ASSERT_TRUE(announceRace(ctx));
+  announceRace(ctx);
   const std::string horses = saved("PFERDE.DAT");
   EXPECT_EQ(horses.substr(57 + 20, 5), "0    ");
   EXPECT_EQ(saved("JOCKEY.DAT").substr(10, 3), "0  ");
 }
 
-int failingSteps = 0;
-bool failFirstSteps(int) { return failingSteps-- <= 0; }
-
 // A failed save is not taken for a success: the players may try again.
 TEST_F(AnnouncementTest, FailedSaveCanBeTriedAgain) {
-  failingSteps = 1;
-  setSaveStepHook(failFirstSteps);
+  int failing = 1;
+  t.files.writeFault = [&] { return failing-- > 0 ? ENOSPC : 0; };
   rnd.add(0.5);
   answer(true, true);
   RUN_UNTIL_KEYS_RUN_OUT(announceRace(ctx));
-  EXPECT_EQ(con.text(7, 22, 34), "Das Spiel konnte nicht gespeichert");
-  EXPECT_EQ(con.text(9, 22, 30), "werden. Noch einmal versuchen?");
-  EXPECT_EQ(con.text(11, 33, 6), "  JA  ");
-  EXPECT_EQ(colours(11, 33), c(0, 7));
+  EXPECT_EQ(con.text(7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
+  EXPECT_EQ(con.text(11, 12, 28), "Grund:  kein Platz mehr frei");
+  EXPECT_EQ(con.text(14, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
+  EXPECT_EQ(con.offer().keys, "JN");
+  EXPECT_EQ(colours(7, 12), c(7, 4));
   EXPECT_EQ(saved("SPIELER.DAT"), "");
 
-  failingSteps = 1;
+  failing = 1;
   ctx.state.raceCounter = 0;
   rnd.add(0.5);
   answer(true, true);
-  con.key(enter);  // JA
-  EXPECT_TRUE(announceRace(ctx));
+  con.type("j");
+  announceRace(ctx);
   EXPECT_EQ(loadGameState(Program::Management, t.env.folder).raceCounter, 1);
+  // The warm-up screen stands again.
+  EXPECT_EQ(textLike(7, 22, "Die Pferde werden zum Aufwärm-"), "Die Pferde werden zum Aufwärm-");
 }
 
 TEST_F(AnnouncementTest, FailedSaveGivenUpEndsWithoutASave) {
-  failingSteps = 1000;
-  setSaveStepHook(failFirstSteps);
+  t.files.writeError = EACCES;
   rnd.add(0.5);
   answer(true, true);
-  con.key(enter);  // JA: fails again
-  con.key(right);
-  con.key(enter);  // NEIN
-  EXPECT_FALSE(announceRace(ctx));
+  con.type("J");  // fails again
+  con.type("N");
+  try {
+    announceRace(ctx);
+    ADD_FAILURE() << "the save was given up";
+  } catch (const SaveAbandoned& e) {
+    EXPECT_EQ(e.result.error, EACCES);
+  }
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(saved("SPIELER.DAT"), "");
 }

@@ -209,17 +209,17 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
   // The first turn: the status screen with the main menu.
   EXPECT_EQ(rowsOf(seen[0], 1, 22),
             "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
-            "│   ANNA                    │ │        Only 6 day(s) until the race.           │\n"
+            "│   ANNA                    │ │         6 days to the race.                    │\n"
             "└───────────────────────────┘ └────────────────────────────────────────────────┘\n"
             "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
-            "│ CASH            700,000   │ │HORSE      RUN VA FORM STR CON ST SP ES HEA PAS │\n"
+            "│ CASH            700,000   │ │HORSE    RUNS VAL FORM STR CON ST SP ES HEA PAS │\n"
             "│                           │ │                                                │\n"
             "│ TRAINING GROUND   1       │ │BLITZ       0I 10I  5 I 50I 25I 0I 0I 0I 99I 0  │\n"
             "│ STABLES           4       │ │WIND        0I 12I  5 I 50I 25I 0I 0I 0I 99I 0  │\n"
             "│                           │ │                                                │\n"
             "│ TRAINER     20            │ │                                                │\n"
             "│                           │ │                                                │\n"
-            "│            VALUE  FORM    │ │                                                │\n"
+            "│            VAL    FORM    │ │                                                │\n"
             "│                           │ │                                                │\n"
             "│ JOCKEY 1    10     5      │ │                                                │\n"
             "│ JOCKEY 2     0     0      │ │                                                │\n"
@@ -232,60 +232,125 @@ TEST(EnglishWeek, WritesTheGermanWeeksFilesOnTheSameCellsAndColours) {
             "│                           │ │ (4) TRAINING GROUND    (0) NO ACTION           │\n");
 
   // The market: its menu, then the offered horse with YES and NO.
-  const size_t market = firstWait(seen, 20, 3, "H O R S E M A R K E T");
+  const size_t market = firstWait(seen, 20, 3, "H O R S E   F A I R");
   ASSERT_LT(market + 1, seen.size());
   EXPECT_EQ(rowsOf(seen[market], 19, 22, 2, 79),
             "                           │ │ Buy or sell a horse?\n"
-            " H O R S E M A R K E T     │ │\n"
+            " H O R S E   F A I R       │ │\n"
             "                           │ │   BUY           SELL           BACK\n"
             "                           │ │\n");
   EXPECT_EQ(colours(seen[market], 21, 33), std::pair(0, 7));
   EXPECT_EQ(cellsOf(seen[market], 21, 33, 48), "  BUY           ");
   EXPECT_EQ(rowsOf(seen[market + 1], 19, 22, 2, 79),
             "                           │ │    Do you want to buy the horse?\n"
-            " H O R S E M A R K E T     │ │\n"
+            " H O R S E   F A I R       │ │\n"
             "      YES       NO         │ │    PRICE   VAL  FORM  STR  CON HEA\n"
-            "                           │ │    160000 I   8 I 5 I  60 I 30I 80\n");
+            "                           │ │   160,000 I   8 I 5 I  60 I 30I 80\n");
   const size_t named = firstWait(seen, 20, 33, "The horse's name : <aster", market);
   ASSERT_LT(named + 1, seen.size());
   EXPECT_EQ(rowOf(seen[named + 1], 9, 32, 79), "ASTER       0I  8I  5 I 60I 30I 0I 0I 0I 80I 0");
-  EXPECT_EQ(rowOf(seen[named + 1], 22, 33, 79), "Please press a key ...");
+  EXPECT_EQ(rowOf(seen[named + 1], 22, 33, 79), "Press any key.");
 
   // The auction: a stud farm's bid and the raise offered to the player,
   // then the horse won.
-  const size_t auction = firstWait(seen, 19, 33, "Stable PUMPERNICKEL");
+  const size_t auction = firstWait(seen, 19, 33, "PUMPERNICKEL bids");
   ASSERT_LT(auction + 1, seen.size());
   EXPECT_EQ(rowsOf(seen[auction], 19, 22, 2, 79),
-            "                           │ │ Stable PUMPERNICKEL offers DM 8000\n"
-            " H O R S E   A U C T I O N │ │ Go 12000 DM higher?\n"
-            "      YES       NO         │ │  VALUE FORM  STR   CON   HEA\n"
+            "                           │ │ PUMPERNICKEL bids 8,000 DM\n"
+            " H O R S E   A U C T I O N │ │ Raise by 12,000 DM?\n"
+            "      YES       NO         │ │  VAL   FORM  STR   CON   HEA\n"
             "                           │ │    1 I  5 I  55 I  20 I  77\n");
   EXPECT_EQ(rowsOf(seen[auction + 1], 19, 20, 33, 79),
-            "You bought the horse at 20000 DM.\n"
-            "Please press a key ...\n");
+            "You won the horse for 20,000 DM.\n"
+            "Press any key.\n");
 
   // A charge with its amount, the debt warning, and the announcement's
   // prize and questions.
-  EXPECT_LT(firstWait(seen, 20, 33, "for the current week are DM 10000"), seen.size());
+  EXPECT_LT(firstWait(seen, 20, 33, "this week comes to 10,000 DM"), seen.size());
+  EXPECT_LT(firstWait(seen, 20, 33, "The horse's form: 5"), seen.size());
   const size_t warned = firstWait(seen, 20, 3, "  D E B T S");
   ASSERT_LT(warned, seen.size());
   EXPECT_EQ(rowsOf(seen[warned], 19, 22, 33, 79),
             "If you are still in debt next week,\n"
             "you will have to sell\n"
             "your property!!!\n"
-            "Please press a key ...\n");
+            "Press any key.\n");
   const ScreenBuffer& questions = seen[seen.size() - 2];
-  EXPECT_EQ(rowOf(questions, 20, 22, 56), "  is worth DM 500000.");
+  EXPECT_EQ(rowOf(questions, 20, 22, 56), "   is worth 500,000 DM.");
   EXPECT_EQ(rowsOf(questions, 11, 15, 6, 76),
-            "   Shall the outsiders or the      ││ When the horses advance, shall\n"
+            "   Should the outsiders or the     ││ As the horses advance, should\n"
             "   favourites get the better       ││    their value or chance\n"
             "   starting places?                ││       decide?\n"
             "                                   ││\n"
             "     OUTSIDERS     FAVOURITES      ││        VALUE       CHANCE\n");
 }
 
+// English chosen at a key wait in mid-week, as the page's toolbar does:
+// the next status screen is English in every label, not only in the texts
+// drawn each day.
+TEST(EnglishWeek, ChosenInMidWeekTheNextStatusScreenIsEnglishThroughout) {
+  Play run(Language::German);
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
+  startNewGame(s, names, 1);
+  s.player(1).cash = 700000;
+  ASSERT_TRUE(saveProgress(s, Program::Management, ContinueFlag::GoOn, NextProgram::Management, {"WOCHE 1 1 0 000000"},
+                           run.t.folder.path()));
+  ScriptedRandom& r = run.t.random;
+  // Day 1, the feed: no action, the language switched at the main menu.
+  r.add(eventDraw(1));
+  run.add({"0"});
+  r.add({driftStay, driftStay});
+  run.add({space});
+  // Day 2: its status screen is the last wait.
+  r.add(eventDraw(2));
+  run.t.console.setKeySource([&run]() -> std::string {
+    run.seen.push_back(run.t.console.screen());
+    if (run.seen.size() == 1) run.t.console.setLanguage(Language::English);
+    if (run.keys.empty()) throw KeyScriptExhausted("the status screen of day 2");
+    std::string k = run.keys.front();
+    run.keys.pop_front();
+    return k;
+  });
+  RUN_UNTIL_KEYS_RUN_OUT(runManagement(run.t.env));
+  ASSERT_EQ(run.seen.size(), 3u);
+  EXPECT_EQ(rowsOf(run.seen[2], 2, 10),
+            "│   ANNA                    │ │         5 days to the race.                    │\n"
+            "└───────────────────────────┘ └────────────────────────────────────────────────┘\n"
+            "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
+            "│ CASH            698,000   │ │HORSE    RUNS VAL FORM STR CON ST SP ES HEA PAS │\n"
+            "│                           │ │                                                │\n"
+            "│ TRAINING GROUND   0       │ │BLITZ       0I 10I  5 I 50I 25I 0I 0I 0I 99I 0  │\n"
+            "│ STABLES           2       │ │                                                │\n"
+            "│                           │ │                                                │\n"
+            "│ TRAINER     10            │ │                                                │\n");
+  EXPECT_EQ(rowsOf(run.seen[2], 14, 14, 1, 29), "│ JOCKEY 1    10     5      │\n");
+  EXPECT_EQ(rowOf(run.seen[2], 20, 3, 28), "  PLEASE CHOOSE");
+}
+
 // Selling at the auction and a forced sale, on the status screen of a new
 // stable: the lines built of words and amounts.
+// The day bar counts in English ("1 day", "6 days") and stays "Tag(e)" in
+// German, on the German cells.
+TEST(EnglishWeek, TheDayBarCountsTheDays) {
+  const struct {
+    Language language;
+    int day;
+    const char* bar;
+  } cases[] = {{Language::German, 1, "Noch 6 Tag(e) bis zum Rennen."},
+               {Language::German, 6, "Noch 1 Tag(e) bis zum Rennen."},
+               {Language::English, 1, " 6 days to the race.         "},
+               {Language::English, 6, " 1 day to the race.          "}};
+  for (const auto& c : cases) {
+    Play play(c.language);
+    ManagementContext ctx{play.t.env};
+    ctx.week.day = c.day;
+    showDaysLeft(ctx);
+    EXPECT_EQ(play.t.console.text(2, 40, 29), c.bar);
+    EXPECT_EQ(play.t.console.text(2, 69, 1), " ");
+  }
+}
+
 TEST(EnglishSales, TheAuctionsBidsAndTheForcedSale) {
   Play german(Language::German), english(Language::English);
   std::vector<std::string> auctionScreens[2];
@@ -323,12 +388,12 @@ TEST(EnglishSales, TheAuctionsBidsAndTheForcedSale) {
   ASSERT_EQ(seen.size(), 17u);
   EXPECT_EQ(rowOf(seen[0], 19, 33, 79), "Buy or sell a horse?");
   EXPECT_EQ(rowOf(seen[3], 20, 33, 79), "Please enter a minimum bid:    <         >");
-  EXPECT_EQ(rowOf(seen[9], 19, 33, 79), "The bid now stands at DM 20000 - Accept?");
-  EXPECT_EQ(rowOf(seen[11], 19, 33, 79), "The bid now stands at DM 30000 - Accept?");
+  EXPECT_EQ(rowOf(seen[9], 19, 33, 79), "The bid stands at 20,000 DM. Accept?");
+  EXPECT_EQ(rowOf(seen[11], 19, 33, 79), "The bid stands at 30,000 DM. Accept?");
   EXPECT_EQ(rowsOf(seen[13], 20, 22, 33, 79),
             "Congratulations! You have sold the horse\n"
-            "at a price of 30000 DM.\n"
-            "Please press a key ...\n");
+            "for 30,000 DM.\n"
+            "Press any key.\n");
   EXPECT_EQ(rowOf(seen[13], 5, 3, 28), "CASH            130,000");
   EXPECT_EQ(rowsOf(seen[14], 19, 21, 33, 79),
             "Sorry, you are still in debt.\n"
@@ -339,7 +404,7 @@ TEST(EnglishSales, TheAuctionsBidsAndTheForcedSale) {
   EXPECT_EQ(rowsOf(seen[15], 19, 20, 33, 79),
             "How many units of ground?\n"
             " 1\n");
-  EXPECT_EQ(rowOf(seen[16], 19, 33, 79), "From the sale you receive DM 125000");
+  EXPECT_EQ(rowOf(seen[16], 19, 33, 79), "The sale brings you 125,000 DM");
 }
 
 // A damaged save before anything is played, and a save that fails.
@@ -363,30 +428,26 @@ TEST(EnglishSaves, ADamagedSaveAndAFailedSaveAreToldInEnglish) {
             "NEW GAME puts the files, unchanged, into the folder\n");
   EXPECT_EQ(report.substr(report.find(";\n")),
             ";\n"
-            "END leaves everything as it is.\n"
+            "QUIT leaves everything as it is.\n"
             "\n"
-            "                  NEW GAME            END\n");
+            "                  NEW GAME            QUIT\n");
 
   Play failed(Language::English);
   ManagementContext ctx{failed.t.env};
   startNewGame(ctx.state, names, 1);
-  failed.add({right, enter});  // NEIN
-  injectWriteError(ENOSPC);
+  failed.add({"N"});
+  failed.t.files.writeError = ENOSPC;
   EXPECT_THROW(saveWeekPoint(ctx, weekStart, false), SaveAbandoned);
-  injectWriteError(0);
-  ASSERT_EQ(failed.seen.size(), 2u);
-  EXPECT_EQ(rowsOf(failed.seen[0], 7, 11, 22, 58),
-            "The game could not be saved.\n"
-            "\n"
-            "Try again?\n"
-            "\n"
-            "             YES       NO\n");
-  EXPECT_EQ(rowOf(failed.seen[0], 16, 11, 18), "Folder:");
-  EXPECT_EQ(rowsOf(failed.seen[0], 17, 20, 11, 69),
+  ASSERT_EQ(failed.seen.size(), 1u);
+  EXPECT_EQ(rowOf(failed.seen[0], 7, 12, 68), "The game could not be saved.");
+  EXPECT_EQ(rowOf(failed.seen[0], 10, 12, 19), "Folder:");
+  EXPECT_EQ(rowsOf(failed.seen[0], 11, 16, 12, 68),
             "Reason: no space left\n"
             "\n"
-            "NO ends the game without this save;\n"
-            "the last complete save stays.\n");
+            "\n"
+            "Try again? (Y)es (N)o\n"
+            "With (N)o the game ends; the last whole save\n"
+            "is kept.\n");
 }
 
 // A saved game that is not under way: the title as it is in German, the
@@ -432,11 +493,11 @@ TEST(EnglishStart, TitleResumeQuestionAndNamesScreen) {
   EXPECT_EQ(colours(seen[1], 11, 33), std::pair(0, 7));
   // The introduction and the number of players below it.
   EXPECT_EQ(rowsOf(seen[4], 7, 18, 19, 60),
-            "│    A game of strategy all about        │\n"
+            "│    A strategy game of horse            │\n"
             "│                                        │\n"
-            "│       horse racing for four            │\n"
+            "│       racing for four players          │\n"
             "│                                        │\n"
-            "│    players keen on bets and races      │\n"
+            "│    hungry for bets and races           │\n"
             "│                                        │\n"
             "└────────────────────────────────────────┘\n"
             "┌────────────────────────────────────────┐\n"
@@ -445,10 +506,10 @@ TEST(EnglishStart, TitleResumeQuestionAndNamesScreen) {
             "│            will take part?             │\n"
             "│                                        │\n");
   // The names screen of two players, at the question whether all is right.
-  const size_t okay = firstWait(seen, 16, 9, " ENTRIES OKAY?");
+  const size_t okay = firstWait(seen, 16, 9, " ALL CORRECT?");
   ASSERT_LT(okay, seen.size());
   EXPECT_EQ(rowsOf(seen[okay], 8, 16, 10, 75),
-            "Now please type in the names of the players and horses:\n"
+            "Now enter the names of the players and their horses:\n"
             "\n"
             "Name of player  1   : <anna        >\n"
             "What is your horse called : <blitz               >\n"
@@ -456,7 +517,7 @@ TEST(EnglishStart, TitleResumeQuestionAndNamesScreen) {
             "What is your horse called : <wind                >\n"
             "\n"
             "\n"
-            "ENTRIES OKAY?            YES       NO\n");
+            "ALL CORRECT?             YES       NO\n");
   // NEIN asks for every name again.
   EXPECT_EQ(rowOf(seen.back(), 10, 10, 75), "Name of player  1   : <            >");
 }

@@ -1,6 +1,7 @@
 // KORVEN1 started on a folder whose last save handed over to the race
-// entry or the race day: it says that the race goes on and hands over to
-// that program, changing nothing. Every other folder starts as before.
+// entry or the race day hands over to that program, changing nothing: at
+// once after the week (its flag "N"), after the title and the resume
+// question after the race entry. Every other folder starts as before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,39 +55,32 @@ void saveInterrupted(NextProgram due, const fs::path& folder) {
   }
 }
 
-TEST_P(InterruptedRace, IsAnnouncedOnItsOwnScreen) {
-  TestEnv t;
-  saveInterrupted(GetParam().due, t.env.folder);
-  EXPECT_THROW(runManagement(t.env), KeyScriptExhausted);
-  EXPECT_EQ(t.console.rowsText(1, 4), "\n\n\n");
-  EXPECT_EQ(t.console.rowsText(5, 11),
-            "        ┌─────────────────────────────────────────────────────────────┐\n"
-            "        │                                                             │\n"
-            "        │  Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.  │\n"
-            "        │                                                             │\n"
-            "        │  Bitte Taste drücken ...                                    │\n"
-            "        │                                                             │\n"
-            "        └─────────────────────────────────────────────────────────────┘");
-  EXPECT_EQ(t.console.rowsText(12, 25), std::string(13, '\n'));
-  EXPECT_EQ(t.console.colours(1, 1), std::pair(0, 3));
-  EXPECT_EQ(t.console.colours(25, 80), std::pair(0, 3));
-  EXPECT_EQ(t.console.colours(5, 9), std::pair(1, 7));
-  EXPECT_EQ(t.console.colours(7, 12), std::pair(1, 7));
-  EXPECT_EQ(t.console.colours(9, 12), std::pair(1, 7));
-}
-
-TEST_P(InterruptedRace, HandsOverAfterAKeyWithTheFilesUntouched) {
+TEST_P(InterruptedRace, HandsOverWithTheFilesUntouched) {
   TestEnv t;
   saveInterrupted(GetParam().due, t.env.folder);
   const auto before = testing::filesIn(t.env.folder);
-  // A key typed before the message does not answer it.
-  t.console.typeAhead(" ");
-  t.console.type("x");
+  const bool afterTheTitle = GetParam().due == NextProgram::RaceDay;
+  if (afterTheTitle) {
+    t.console.type(" ");
+    t.console.enter();  // JA
+  }
   EXPECT_EQ(runManagement(t.env), GetParam().due);
   EXPECT_EQ(t.console.keysLeft(), 0u);
-  EXPECT_EQ(t.console.keysRead(), 1);
+  EXPECT_EQ(t.console.keysRead(), afterTheTitle ? 2 : 0);
   EXPECT_EQ(t.random.left(), 0u);
   EXPECT_EQ(testing::filesIn(t.env.folder), before);
+  EXPECT_EQ(t.console.screenText().find("unterbrochen"), std::string::npos);
+}
+
+// NEIN at the resume question gives up the stopped race for a new game.
+TEST(InterruptedRaceDay, NeinStartsANewGame) {
+  TestEnv t;
+  saveInterrupted(NextProgram::RaceDay, t.env.folder);
+  t.console.type(" ");
+  t.console.key(keys::extended(keys::right));
+  t.console.enter();  // NEIN
+  EXPECT_THROW(runManagement(t.env), KeyScriptExhausted);
+  EXPECT_NE(t.console.screenText().find("Ein Strategiespiel rund um den"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resume, InterruptedRace,

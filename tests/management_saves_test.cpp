@@ -141,28 +141,22 @@ TEST_F(WeekSaves, ARecordOfNoPossibleWeekStartsAtDayOne) {
   EXPECT_EQ(point->dayEvent, 1);
 }
 
-int failures = 0;
-bool failSaves(int) { return failures-- <= 0; }
-
 TEST_F(WeekSaves, AFailedSaveIsTriedAgainOrEndsTheGameWithoutIt) {
   newGame(1);
   drawStatusScreen();
-  failures = 1000;  // every save stops before its first step
-  setSaveStepHook(failSaves);
-  con.enter();  // JA: the second one fails too
-  con.key(keys::extended(keys::right));
-  con.enter();  // NEIN
+  t.files.writeError = EIO;
+  con.type("J");  // the second one fails too
+  con.type("N");
   EXPECT_THROW(saveWeekPoint(ctx, WeekState{}, true), SaveAbandoned);
-  setSaveStepHook(nullptr);
   EXPECT_EQ(con.keysLeft(), 0u);
-  EXPECT_EQ(con.text(7, 22, 34), "Das Spiel konnte nicht gespeichert");
+  EXPECT_EQ(con.text(7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
   EXPECT_EQ(record(), std::nullopt);
 
-  failures = 1;
-  setSaveStepHook(failSaves);
-  con.enter();  // JA: now it works, and the status screen is back
+  int failing = 1;
+  t.files.writeError = 0;
+  t.files.writeFault = [&] { return failing-- > 0 ? EIO : 0; };
+  con.type("j");  // now it works, and the status screen is back
   saveWeekPoint(ctx, WeekState{2, 1, 0, {}}, true);
-  setSaveStepHook(nullptr);
   EXPECT_EQ(recordLine(), "WOCHE 2 1 0 000000");
   EXPECT_EQ(con.text(5, 3, 11), "BARVERMÖGEN");
   EXPECT_EQ(con.text(2, 40, 4), "Noch");
@@ -170,21 +164,19 @@ TEST_F(WeekSaves, AFailedSaveIsTriedAgainOrEndsTheGameWithoutIt) {
 
 TEST_F(WeekSaves, TheFailedSaveNamesItsFolderAndCause) {
   newGame(1);
-  injectWriteError(ENOSPC);
-  con.key(keys::extended(keys::right));
-  con.enter();  // NEIN
+  t.files.writeError = ENOSPC;
+  con.type("n");
   try {
     saveWeekPoint(ctx, WeekState{}, false);
     ADD_FAILURE() << "no SaveAbandoned";
   } catch (const SaveAbandoned& e) {
-    EXPECT_EQ(e.error, ENOSPC);
+    EXPECT_EQ(e.result.error, ENOSPC);
   }
-  injectWriteError(0);
-  EXPECT_EQ(con.text(16, 11, 8), "Ordner: ");
-  EXPECT_EQ(con.text(16, 19, 51).substr(0, 1), "/");
-  EXPECT_EQ(con.text(17, 11, 28), "Grund:  kein Platz mehr frei");
-  EXPECT_EQ(con.text(19, 11, 46), "NEIN beendet das Spiel ohne diese Speicherung;");
-  EXPECT_EQ(con.text(20, 11, 48), "der zuletzt ganz gespeicherte Spielstand bleibt.");
+  EXPECT_EQ(con.text(10, 12, 8), "Ordner: ");
+  EXPECT_EQ(con.text(10, 20, 50).substr(0, 1), "/");
+  EXPECT_EQ(con.text(11, 12, 28), "Grund:  kein Platz mehr frei");
+  EXPECT_EQ(con.text(15, 12, 44), "Bei (N)ein endet das Spiel; der zuletzt ganz");
+  EXPECT_EQ(con.text(16, 12, 40), "gespeicherte Spielstand bleibt erhalten.");
 }
 
 }  // namespace

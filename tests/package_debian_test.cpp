@@ -93,6 +93,14 @@ TEST_F(DebianPackage, IsNamedByVersionAndArchitectureAndDescribesAGame) {
   const Outcome fields = run("dpkg-deb --field " + quote(deb_.string()) + " Package Version Architecture Section Priority");
   EXPECT_EQ(fields.output, std::string("Package: korven\nVersion: ") + KORVEN_VERSION + "\nArchitecture: " + arch_ +
                                "\nSection: games\nPriority: optional\n");
+  // The description tells both languages, and the manual page names the
+  // files where the package puts them.
+  const Outcome description = run("dpkg-deb --field " + quote(deb_.string()) + " Description");
+  EXPECT_NE(description.output.find("speaks English and German"), std::string::npos) << description.output;
+  const Outcome page = run("dpkg-deb --fsys-tarfile " + quote(deb_.string()) +
+                           " | tar -xOf - ./usr/share/man/man6/korven.6.gz | gzip -dc");
+  EXPECT_NE(page.output.find("\n.I /usr/games/korven\n"), std::string::npos) << page.output;
+  EXPECT_NE(page.output.find("\n.I /usr/lib/games/korven\n"), std::string::npos) << page.output;
 }
 
 // Everything where Debian puts a game's files, and nothing else; the
@@ -229,10 +237,38 @@ TEST_F(DebianPackage, DesktopEntriesStartTheGameInATerminalAndInAWindow) {
   }
 }
 
+// The package's release build says nothing but its progress: what it
+// compiles (all of it in a fresh build) draws no warning.
+TEST_F(DebianPackage, ItsReleaseBuildDrawsNoWarning) {
+  for (const std::string& line : lines(buildLog_)) EXPECT_EQ(line.find("warning:"), std::string::npos) << line;
+}
+
 TEST_F(DebianPackage, LintianFindsNoErrorsAndNoWarnings) {
   if (!have("lintian")) GTEST_SKIP() << "lintian is missing";
   const Outcome lintian = run("lintian --fail-on error,warning " + quote(deb_.string()));
   EXPECT_EQ(lintian.status, 0) << lintian.output;
+}
+
+// What lintian still says at its most pedantic is what the README names,
+// with the reason it stays: nothing new comes in unexplained.
+TEST_F(DebianPackage, LintianSaysNothingMoreThanTheReadmeExplains) {
+  if (!have("lintian")) GTEST_SKIP() << "lintian is missing";
+  std::ifstream in(fs::path(KORVEN_SOURCE_DIR) / "README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t from = readme.find("What it still\nsays at `--pedantic -I -E`");
+  ASSERT_NE(from, std::string::npos) << "the README's list of what lintian still says";
+  const std::string list = readme.substr(from, readme.find("\n## ", from) - from);
+  const Outcome lintian = run("lintian --pedantic -I -E " + quote(deb_.string()) + " 2>/dev/null");
+  std::set<std::string> tags;
+  for (const std::string& line : lines(lintian.output)) {
+    // "I: korven: TAG [FILE]" or "X: korven: TAG words..."
+    const size_t name = line.find(": korven: ");
+    if (name == std::string::npos) continue;
+    const std::string rest = line.substr(name + 10);
+    tags.insert(rest.substr(0, rest.find(' ')));
+  }
+  EXPECT_FALSE(tags.empty()) << lintian.output;
+  for (const std::string& tag : tags) EXPECT_NE(list.find("`" + tag), std::string::npos) << tag << " is not named";
 }
 
 // The launcher found where dpkg -x put it starts the game from there, with

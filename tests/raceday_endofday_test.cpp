@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/datafiles.h"
+#include "common/savefolder.h"
 #include "support/raceday_field.h"
 
 namespace korven {
@@ -23,7 +24,6 @@ class EndOfDayTest : public ::testing::Test {
     ctx.state.player(1).cash = 123456.5f;
     ctx.state.jockey(1, 1).rideEntry = 1;
   }
-  void TearDown() override { setSaveStepHook(nullptr); }
   GameState saved() const { return loadGameState(Program::Management, f.folder.path()); }
   void expectSavedWithFlag(char flag) {
     const GameState s = saved();
@@ -92,45 +92,34 @@ TEST_F(EndOfDayTest, KeyPressedBeforeTheQuestionDoesNotAnswerIt) {
   expectSavedWithFlag('N');
 }
 
-int failingSaves = 0;
-bool failWhileCounting(int) { return failingSaves-- <= 0; }
-
 TEST_F(EndOfDayTest, FailedSaveIsReportedAndCanBeTriedAgain) {
-  failingSaves = 1;
-  setSaveStepHook(failWhileCounting);
+  int failing = 1;
+  f.files.writeFault = [&] { return failing-- > 0 ? ENOSPC : 0; };
   con.type("j");
   con.atKeysEnd([&] {
-    EXPECT_EQ(con.text(15, 22, 34), "Das Spiel konnte nicht gespeichert");
-    EXPECT_EQ(con.text(16, 22, 31), "werden. Bitte Taste drücken und");
-    EXPECT_EQ(con.text(17, 22, 22), "noch einmal versuchen.");
-    EXPECT_EQ(con.colours(15, 22), std::make_pair(7, 4));
+    EXPECT_EQ(con.text(7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
+    EXPECT_EQ(con.text(11, 12, 28), "Grund:  kein Platz mehr frei");
+    EXPECT_EQ(con.text(14, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
+    EXPECT_EQ(con.colours(7, 12), std::make_pair(7, 4));
   });
-  con.type("x");
-  con.atKeysEnd([&] {
-    EXPECT_EQ(con.text(7, 22, 31), "Möchten Sie das Spiel an dieser");
-    EXPECT_EQ(con.text(15, 22, 10), "          ");  // the message is gone
-  });
+  // Tried again with the players' answer: the end question is not asked
+  // again.
   con.type("j");
   EXPECT_EQ(endRaceDay(ctx), NextProgram::End);
   EXPECT_EQ(con.checksLeft(), 0u);
   expectSavedWithFlag('J');
 }
 
-TEST_F(EndOfDayTest, FailedSaveKeepsTheOldSavedGame) {
+TEST_F(EndOfDayTest, FailedSaveKeepsTheOldSavedGameOrEndsWithIt) {
   GameState before = ctx.state;
   before.player(1).cash = 5;
   ASSERT_TRUE(saveGameState(before, Program::RaceDay, f.folder.path()));
-  failingSaves = 1000;
-  setSaveStepHook(failWhileCounting);
+  f.files.writeError = EACCES;
   con.type("n");
-  con.atKeysEnd([&] {
-    EXPECT_FLOAT_EQ(saved().player(1).cash, 5);
-    setSaveStepHook(nullptr);
-  });
-  con.type("x");
+  con.atKeysEnd([&] { EXPECT_FLOAT_EQ(saved().player(1).cash, 5); });
   con.type("n");
-  EXPECT_EQ(endRaceDay(ctx), NextProgram::Management);
-  expectSavedWithFlag('N');
+  EXPECT_THROW(endRaceDay(ctx), SaveAbandoned);
+  EXPECT_FLOAT_EQ(saved().player(1).cash, 5);
 }
 
 }  // namespace

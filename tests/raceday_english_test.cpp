@@ -103,47 +103,47 @@ TEST(RaceDayInEnglish, EveryScreenReadsInEnglishOnTheGermanCellsAndWritesTheSame
             "┌──────────────────────────────────────────────────────────────────────────────┐\n"
             "│ HORSE            ODDS   VAL  FORM  STR   CON   ST   SP   ES     JOCKEY  FORM │\n"
             "│                                                                              │\n"
-            "│ BLITZ            1:11    10    ?    60    40    3    4    5        10    6   │\n"
-            "│ RECHNER 2        1: 5    20    ?    60    40    3    4    5        30    6   │\n"
-            "│ RECHNER 3        1: 5    20    ?    60    40    3    4    5        30    6   │\n"
-            "│ RECHNER 4        1: 5    20    ?    60    40    3    4    5        30    6   │\n"
-            "│ RECHNER 5        1: 5    20    ?    60    40    3    4    5        30    6   │\n"
-            "│ RECHNER 6        1: 5    20    ?    60    40    3    4    5        30    6   │\n"
+            "│ BLITZ            11:1    10    ?    60    40    3    4    5        10    6   │\n"
+            "│ RECHNER 2         5:1    20    ?    60    40    3    4    5        30    6   │\n"
+            "│ RECHNER 3         5:1    20    ?    60    40    3    4    5        30    6   │\n"
+            "│ RECHNER 4         5:1    20    ?    60    40    3    4    5        30    6   │\n"
+            "│ RECHNER 5         5:1    20    ?    60    40    3    4    5        30    6   │\n"
+            "│ RECHNER 6         5:1    20    ?    60    40    3    4    5        30    6   │\n"
             "│                                                                              │\n"
             "│                                                                              │\n"
             "│                                                                              │\n"
             "│                                                                              │\n"
             "└──────────────────────────────────────────────────────────────────────────────┘\n"
             "┌──────────────────────────────────────────────────────────────────────────────┐\n"
-            "│ WIN              What kind of bet will it be, ANNA                           │\n"
+            "│ WIN              Which bet will you place, ANNA                              │\n"
             "│ PLACE                                                                        │\n"
             "│ FORECAST                                                                     │\n"
             "│ NO BET                                                                       │\n"
             "└──────────────────────────────────────────────────────────────────────────────┘\n");
   EXPECT_EQ(rowsOf(seen[1], 20, 20, 20, 40), "Which horse do you back?\n");
-  EXPECT_EQ(rowsOf(seen[4], 21, 21, 20, 48), "How much do you want to risk (in TDM)? -> 60\n");
+  EXPECT_EQ(rowsOf(seen[4], 21, 21, 20, 48), "How much will you stake, in 1,000 DM?  -> 60\n");
   EXPECT_EQ(rowsOf(seen[5], 21, 21, 20, 49), "The maximum stake is 50,000 DM.\n");
   // The end of the race, its notice, the result table with the owner block.
-  EXPECT_EQ(rowsOf(seen[8], 19, 20, 2, 27), "RACE OVER\nPLEASE PRESS A KEY.\n");
+  EXPECT_EQ(rowsOf(seen[8], 19, 20, 2, 27), "RACE OVER\nPress any key.\n");
   EXPECT_EQ(rowsOf(seen[9], 7, 13, 22, 37),
-            "All horses have finished the race.\n\n  Collect your prize money and\n\n  cash in your winning bets\n\n"
+            "The race is over.\n\n  Collect your prize money and\n\n  cash in your winning bets\n\n"
             "    if you have won ...\n");
   EXPECT_EQ(rowsOf(seen[10], 2, 5, 2, 42),
-            "Place                      Prize     Odds\n\n"
-            "  1   BLITZ                13500 DM  1:11\n"
-            "  2   RECHNER 2             7500 DM  1: 5\n");
+            "Place                      Prize      Odds\n\n"
+            "  1   BLITZ               13,500 DM  11:1\n"
+            "  2   RECHNER 2            7,500 DM   5:1\n");
   EXPECT_EQ(rowsOf(seen[10], 3, 13, 46, 32),
-            "Owned by: ANNA\nBLITZ\nwas no. 1 at the finish.\nThat wins a prize\nof DM: 13500\nValue increase:  8\n"
-            "Lost strength: 5\nHealth: minus 16\nJockey value increase:  4\nTrainer value increase:  5\n"
-            "Please press a key.\n");
+            "Owner: ANNA\nBLITZ\nwas no. 1 at the finish.\nThat wins a prize\nof 13,500 DM\nValue up: 8\n"
+            "Strength lost: 5\nHealth lost: 16\nJockey's value up: 4\nTrainer's value up: 5\n"
+            "Press any key.\n");
   EXPECT_EQ(rowsOf(seen[10], 17, 19, 14, 52),
-            "Horse              Value Str    Con  St  Sp  Es  Hea\n\n"
+            "Horse              Val   Str    Con  St  Sp  Es  Hea\n\n"
             "BLITZ                18    45    40   3   4   5  83\n");
   // The settlement of the win.
-  EXPECT_EQ(rowsOf(seen[11], 3, 9, 46, 32), "ANNA\n\nStake placed: 5000 DM\n\nBet: WIN\n\nBLITZ\n");
+  EXPECT_EQ(rowsOf(seen[11], 3, 9, 46, 32), "ANNA\n\nStake: 5,000 DM\n\nBet: WIN\n\nBLITZ\n");
   EXPECT_EQ(rowsOf(seen[11], 16, 20, 14, 53),
-            "Congratulations, you have won!!!\nFor the stake you placed, DM  5000\nand at betting odds 1: 11\n"
-            "you are paid DM 55000.\nPlease press a key.\n");
+            "Congratulations, you have won!!!\nFor your stake of 5,000 DM\nat odds of 11:1\n"
+            "you are paid 55,000 DM.\nPress any key.\n");
   // The end question: J is no key in English, N goes on.
   for (size_t wait : {12u, 13u}) {
     EXPECT_EQ(rowsOf(seen[wait], 7, 9, 22, 31), "Do you want to end the game\n\nhere? (Y)es (N)o\n");
@@ -188,7 +188,7 @@ TEST_F(RaceQuestionsInEnglish, TheStartAndTheHomeStraight) {
   keys.add({"P", "E", "x", "W"});  // P is no key; E refused without training; W the whip
   random.add({0.0, 0.0, 0.0});  // the end-spurt draw, the whip's bonus, exhaustion
   turnAdvance(ctx, 1, false);
-  const std::string question = "Will BLITZ|use (E)nd spurt, (W)hip,|(B)oth or (N)ormal|pace?";
+  const std::string question = "Should BLITZ|use (E)nd spurt, (W)hip,|(B)oth or (N)ormal|pace?";
   EXPECT_EQ(keys.seen().at(2), question);
   EXPECT_EQ(keys.seen().at(3), question);
   EXPECT_EQ(keys.seen().at(4), "No end spurt has been|trained.||");
@@ -203,8 +203,17 @@ TEST_F(RaceQuestionsInEnglish, TheLaneQuestionOffersAndTakesTheFreeMovesLetters)
   starter(2).entry = testing::computerHorse("WIND");
   keys.add({"V", "F", "O"});  // V is no key, F not free, O outward
   EXPECT_EQ(chooseMove(ctx, 1), Move::Outward);
-  EXPECT_EQ(keys.seen().at(0), "Will BLITZ||move to the (I)nside|move to the (O)utside");
+  EXPECT_EQ(keys.seen().at(0), "Should BLITZ||move to the (I)nside|move to the (O)utside");
   EXPECT_EQ(console.offer().keys, "IO");
+  EXPECT_EQ(keys.left(), 0u);
+}
+
+TEST_F(RaceQuestionsInEnglish, TheLaneQuestionAsksWhetherTheHorseShouldGoForward) {
+  put(1, 5, 1, 2);  // lane 2 with nobody near: every move free
+  keys.add({"V", "F"});  // V is no key
+  EXPECT_EQ(chooseMove(ctx, 1), Move::Forward);
+  EXPECT_EQ(keys.seen().at(0), "Should BLITZ|go (F)orward|move to the (I)nside|move to the (O)utside");
+  EXPECT_EQ(console.offer().keys, "FIO");
   EXPECT_EQ(keys.left(), 0u);
 }
 
@@ -221,14 +230,14 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     Day day(c.language);
     loadRaceDay(day.ctx);
     day.ctx.outcome.settled = day.ctx.outcome.betsSettled = true;
-    injectWriteError(ENOSPC);
+    day.t.files.writeError = ENOSPC;
     std::vector<std::string> offered;
     std::vector<ScreenBuffer> seen;
     std::string keys = c.keys;
     day.t.console.setKeySource([&]() -> std::string {
       offered.push_back(day.t.console.offer().keys);
       seen.push_back(day.t.console.screen());
-      injectWriteError(0);  // the players have made room
+      day.t.files.writeError = 0;  // the players have made room
       const std::string k = keys.substr(0, 1);
       keys.erase(0, 1);
       return k;
@@ -238,11 +247,11 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     EXPECT_EQ(offered, (std::vector<std::string>{c.offer, c.offer}));
     EXPECT_EQ(day.t.console.offer().kind, KeyOffer::Kind::Choice);
     if (c.language == Language::English) {
-      EXPECT_EQ(rowsOf(seen[0], 7, 7, 12, 57), "The result of the race could not be saved.\n");
-      EXPECT_EQ(rowsOf(seen[0], 9, 9, 12, 8), "Folder:\n");
-      EXPECT_EQ(rowsOf(seen[0], 10, 14, 12, 57),
-                "Reason: no space left\n\nTry again? (Y)es (N)o\nWith (N)o the game ends; at the next start\n"
-                "the race is run again from the last save.\n");
+      EXPECT_EQ(rowsOf(seen[0], 7, 7, 12, 57), "The game could not be saved.\n");
+      EXPECT_EQ(rowsOf(seen[0], 10, 10, 12, 18).substr(0, 8), "Folder: ");
+      EXPECT_EQ(rowsOf(seen[0], 11, 16, 12, 57),
+                "Reason: no space left\n\n\nTry again? (Y)es (N)o\nWith (N)o the game ends; the last whole save\n"
+                "is kept.\n");
     }
   }
 }

@@ -234,17 +234,14 @@ TEST(SettledRaceRecord, KeepsEveryBetFormAndRefusesAnUnknownOne) {
   }
 }
 
-int failingSaves = 0;
-bool failWhileCounting(int) { return failingSaves-- <= 0; }
-
 TEST_F(SettledRace, AFailedSaveOfTheOutcomeIsTriedAgainOrEndsWithTheRaceEntrysSave) {
   runTheRace();
-  injectWriteError(ENOSPC);
+  f.files.writeError = ENOSPC;
   con.atKeysEnd([&] {
-    EXPECT_EQ(con.text(7, 12, 57), "Das Ergebnis des Rennens konnte nicht gespeichert werden.");
-    EXPECT_EQ(con.text(10, 12, 28), "Grund:  kein Platz mehr frei");
-    EXPECT_EQ(con.text(12, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
-    injectWriteError(0);
+    EXPECT_EQ(con.text(7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
+    EXPECT_EQ(con.text(11, 12, 28), "Grund:  kein Platz mehr frei");
+    EXPECT_EQ(con.text(14, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
+    f.files.writeError = 0;
   });
   con.type("xj");  // ignored, then J: the save works now
   // The question stands where the race was: no end notice on it, the
@@ -255,18 +252,17 @@ TEST_F(SettledRace, AFailedSaveOfTheOutcomeIsTriedAgainOrEndsWithTheRaceEntrysSa
   });
   con.type("xxx");
   showRaceResult(f.ctx);
-  EXPECT_EQ(dueRecord(f.folder.path())->lines.at(0), "ERGEBNIS");
+  EXPECT_EQ(dueRecord(f.folder.path())->lines.at(0), "ERGEBNIS GEFRAGT");
 
   // Given up: the game ends, and the race entry's save stays.
   SetUp();
-  failingSaves = 1000;
-  setSaveStepHook(failWhileCounting);
+  f.files.writeError = EIO;
   RaceDayContext ctx(f.env);
   loadRaceDay(ctx);
   ctx.outcome.settled = ctx.outcome.betsSettled = true;
   con.type("n");
   EXPECT_THROW(saveSettledRace(ctx), SaveAbandoned);
-  setSaveStepHook(nullptr);
+  f.files.writeError = 0;
   EXPECT_EQ(files(), entrySave);
 }
 

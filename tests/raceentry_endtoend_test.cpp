@@ -97,9 +97,9 @@ TEST_F(RaceEntryEndToEnd, SpeaksEnglishWhenTheEnvironmentSaysSo) {
   options.runUnder = "env LANGUAGE=en";
   TmuxSession s(options);
   ASSERT_TRUE(s.waitFor("Please choose your horse")) << s.screenText();
-  EXPECT_EQ(s.text(5, 32, 48), "HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS");
+  EXPECT_EQ(s.text(5, 32, 48), "HORSE    RUNS VAL  FORM STR CON ST SP ES HEA PAS");
   EXPECT_EQ(s.text(9, 32, 4), "DONE");
-  EXPECT_EQ(s.text(13, 14, 11), "VALUE  FORM");
+  EXPECT_EQ(s.text(13, 14, 11), "VAL    FORM");
   s.sendKey("Up");  // DONE: no entry
   s.sendKey("Enter");
   ASSERT_TRUE(s.waitFor("KORVEN3.QBC")) << s.screenText();

@@ -64,7 +64,7 @@ TEST_F(EnglishEntryTest, TheHorseMenuReadsInEnglishOnTheGermanCellsAndColours) {
   const ScreenBuffer& screen = englishTape.seen[0];
   EXPECT_EQ(rowsOf(screen, 4, 17),
             "┌───────────────────────────┐ ┌────────────────────────────────────────────────┐\n"
-            "│   SPIELER 2               │ │HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS│\n"
+            "│   SPIELER 2               │ │HORSE    RUNS VAL  FORM STR CON ST SP ES HEA PAS│\n"
             "└───────────────────────────┘ │                                                │\n"
             "┌───────────────────────────┐ │PFERD 2-1   3I 21 I  2 I 61I 51I 1I 2I 1I 90I 0 │\n"
             "│Please choose your horse   │ │PFERD 2-2   4I 22 I  2 I 62I 52I 1I 2I 2I 90I 0 │\n"
@@ -72,7 +72,7 @@ TEST_F(EnglishEntryTest, TheHorseMenuReadsInEnglishOnTheGermanCellsAndColours) {
             "│                           │ │                                                │\n"
             "└───────────────────────────┘ │                                                │\n"
             "┌───────────────────────────┐ │                                                │\n"
-            "│            VALUE  FORM    │ │                                                │\n"
+            "│            VAL    FORM    │ │                                                │\n"
             "│ JOCKEY 1    41     1      │ │                                                │\n"
             "│ JOCKEY 2    42     1      │ │                                                │\n"
             "│ JOCKEY 3     0     0      │ │                                                │\n"
@@ -100,14 +100,14 @@ TEST_F(EnglishEntryTest, RefusalsOfHorseAndJockeyInEnglish) {
   } cases[] = {
       {"fifty races", [](RaceEntryContext& c) { c.state.horse(2, 1).racesRun = 50; }, "The horse has already",
        "run 50 races."},
-      {"on pasture", [](RaceEntryContext& c) { c.state.horse(2, 1).pastureDays = 2; }, "The horse is out on",
-       "pasture now."},
+      {"on pasture", [](RaceEntryContext& c) { c.state.horse(2, 1).pastureDays = 2; }, "The horse is out at",
+       "pasture."},
       {"ill", [](RaceEntryContext& c) { c.state.horse(2, 1).health = 49; }, "The horse is not",
        "healthy enough to race."},
       {"tired", [](RaceEntryContext& c) { c.state.horse(2, 1).condition = 39; }, "The horse is not",
        "fit enough to race."},
       {"entered", [](RaceEntryContext& c) { c.entered.at(static_cast<size_t>(horseIndex(2, 1))) = true; },
-       "The horse is already", "in the race."},
+       "The horse is already", "entered in the race."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,7 +139,7 @@ TEST_F(EnglishEntryTest, RefusalsOfHorseAndJockeyInEnglish) {
   ASSERT_EQ(tape.seen.size(), 8u);
   const ScreenBuffer& refused = tape.seen[5];
   EXPECT_EQ(textOf(refused, 8, 2, 27), "The jockey is already      ");
-  EXPECT_EQ(textOf(refused, 10, 2, 27), "in the race.               ");
+  EXPECT_EQ(textOf(refused, 10, 2, 27), "entered in the race.       ");
   EXPECT_EQ(coloursOf(refused, 8, 2), std::pair(3, 0));
   EXPECT_EQ(english.state.jockey(2, 2).rideEntry, 2);
 }

@@ -139,37 +139,31 @@ struct FailedStep {
 };
 // Shown by its label in test lists and messages.
 void PrintTo(const FailedStep& c, std::ostream* os) { *os << c.label; }
-int failingStep = 0;
-bool failedOnce = false;
-bool failOnceAtStep(int step) {
-  if (failedOnce || step != failingStep) return true;
-  failedOnce = true;
-  return false;
-}
-
-class FailedSaveTest : public RaceEntryRunTest, public ::testing::WithParamInterface<FailedStep> {
- protected:
-  void TearDown() override { setSaveStepHook(nullptr); }
-};
+class FailedSaveTest : public RaceEntryRunTest, public ::testing::WithParamInterface<FailedStep> {};
 
 TEST_P(FailedSaveTest, IsReportedAndTriedAgainAfterAKey) {
   prepare(testing::announcedGame(1, 1, 1, 20));
   tape.add(enter).add(enter).add(" ");
   fiveComputerHorses();
-  failingStep = GetParam().step;
-  failedOnce = false;
-  setSaveStepHook(failOnceAtStep);
+  // The write of that file fails once.
+  int writes = 0;
+  bool failedOnce = false;
+  t.files.writeFault = [&] {
+    if (failedOnce || ++writes != GetParam().step) return 0;
+    failedOnce = true;
+    return EIO;
+  };
+  tape.add("j");
   EXPECT_EQ(runRaceEntry(t.env), NextProgram::RaceDay);
-  setSaveStepHook(nullptr);
 
   EXPECT_EQ(tape.left(), 0u);
-  ASSERT_EQ(tape.seen.size(), 3u);
-  const ScreenBuffer& message = tape.seen[2];
+  ASSERT_EQ(tape.seen.size(), 4u);
+  const ScreenBuffer& message = tape.seen[3];
   EXPECT_TRUE(failedOnce);
-  EXPECT_EQ(testing::textOf(message, 10, 22, 15), "Der Spielstand ");
-  EXPECT_EQ(testing::textOf(message, 11, 22, 32), "konnte nicht gespeichert werden.");
-  EXPECT_EQ(testing::textOf(message, 16, 22, 9), "Ordner: /");
-  EXPECT_EQ(testing::textOf(message, 17, 22, 8), "Grund:  ");
+  EXPECT_EQ(testing::textOf(message, 7, 12, 42), "Das Spiel konnte nicht gespeichert werden.");
+  EXPECT_EQ(testing::textOf(message, 10, 12, 9), "Ordner: /");
+  EXPECT_EQ(testing::textOf(message, 11, 12, 8), "Grund:  ");
+  EXPECT_EQ(testing::textOf(message, 14, 12, 34), "Noch einmal versuchen? (J)a (N)ein");
   // In the end everything is saved as if nothing had happened.
   EXPECT_EQ(file(playerFileName)[0], ' ');
   EXPECT_EQ(file(fieldCountFileName), " 1    5   ");

@@ -83,8 +83,8 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
       notifyFd = fds[1];
       gameFolder = folder.path();
       copiesFolder = copies.path();
-      setSaveStepHook(childHook);
       SoakOptions o;
+      o.saveStep = childHook;
       o.seed = 500 + static_cast<std::uint64_t>(k);
       o.weeks = 1000000;
       o.players = 0;  // KORVEN1 on whatever the folder holds, as after a crash
@@ -105,7 +105,7 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
 
     // The next start recovers first; then the folder must be one whole
     // save: the one before, or one of those begun since, each over the last.
-    recoverInterruptedSave(folder.path());
+    SaveStore(folder.path()).recover();
     const Files now = testing::filesIn(folder.path());
     std::vector<Files> written;
     Files state = before;

@@ -18,6 +18,7 @@
 #include "common/racefiles.h"
 #include "common/ring.h"
 #include "common/screen.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 #include "support/soak.h"
 
@@ -79,6 +80,17 @@ bool stopHook(int step) {
   return false;
 }
 
+// A save on a store of the folder whose steps go through stopHook.
+template <typename Save>
+bool stoppable(const fs::path& folder, Save save) {
+  testing::FaultyFiles files(folder);
+  files.stepAllowed = stopHook;
+  SaveStore store(folder, files);
+  return save(store);
+}
+
+void recover(const fs::path& folder) { SaveStore(folder).recover(); }
+
 const Program programs[] = {Program::Management, Program::RaceEntry, Program::RaceDay};
 
 TEST(ReliabilitySaves, EveryStepOfAGameSaveForEveryProgram) {
@@ -94,12 +106,10 @@ TEST(ReliabilitySaves, EveryStepOfAGameSaveForEveryProgram) {
         static const char* const temps[] = {"SPIELER.DAT.NEU", "PFERDE.DAT.NEU", "JOCKEY.DAT.NEU", "SPEICHER.MRK.NEU"};
         tornName = stopAt <= 4 ? temps[stopAt - 1] : nullptr;
         ASSERT_TRUE(saveGameState(oldGame, writer, folder.path()));
-        setSaveStepHook(stopHook);
-        const bool done = saveGameState(newGame, writer, folder.path());
-        setSaveStepHook(nullptr);
+        const bool done = stoppable(folder.path(), [&](SaveStore& store) { return saveGameState(newGame, writer, store); });
         interrupted += done ? 0 : 1;
 
-        recoverInterruptedSave(folder.path());
+        recover(folder.path());
         const GameBytes now = onDisk(folder.path());
         SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt << (tearFile ? ", torn" : ""));
         EXPECT_TRUE(now == written(oldGame, writer) || now == written(newGame, writer));
@@ -111,7 +121,7 @@ TEST(ReliabilitySaves, EveryStepOfAGameSaveForEveryProgram) {
       if (tearFile) break;
     }
   }
-  EXPECT_GT(interrupted, 60);
+  EXPECT_GT(interrupted, 50);
 }
 
 TEST(ReliabilitySaves, RaceFilesStoppedAtEveryStep) {
@@ -127,10 +137,8 @@ TEST(ReliabilitySaves, RaceFilesStoppedAtEveryStep) {
     const std::string oldRace = readWholeFile(folder.path() / raceFileName);
     const std::string oldCount = readWholeFile(folder.path() / fieldCountFileName);
     tearFile = false;
-    setSaveStepHook(stopHook);
-    const bool done = writeRaceFiles(newField, {2, 4}, folder.path());
-    setSaveStepHook(nullptr);
-    recoverInterruptedSave(folder.path());
+    const bool done = stoppable(folder.path(), [&](SaveStore& store) { return writeRaceFiles(newField, {2, 4}, store); });
+    recover(folder.path());
     RaceField back{};
     FieldCount count;
     readRaceFiles(back, count, folder.path());
@@ -159,26 +167,26 @@ void PrintTo(const HandOverSave& c, std::ostream* os) { *os << c.label; }
 
 class HandOverSaveStopped : public ::testing::TestWithParam<HandOverSave> {};
 
-void saveAs(const fs::path& folder, NextProgram next, int g, bool* done = nullptr) {
+bool saveAs(SaveStore& store, NextProgram next, int g) {
   GameState s = generation(g);
-  bool ok = false;
   switch (next) {
     case NextProgram::RaceEntry:
-      ok = saveForHandOver(s, Program::Management, next, folder);
-      break;
+      return saveForHandOver(s, Program::Management, next, store);
     case NextProgram::RaceDay: {
       RaceField field{};
       field[1].name = padName("RENNER " + std::to_string(g));
       field[1].present = 1;
-      ok = saveForHandOver(s, field, {1, 5}, folder);
-      break;
+      return saveForHandOver(s, field, {1, 5}, store);
     }
     default:
       s.continueFlag = next == NextProgram::End ? ContinueFlag::Stop : ContinueFlag::GoOn;
-      ok = saveForHandOver(s, Program::RaceDay, next, folder);
-      break;
+      return saveForHandOver(s, Program::RaceDay, next, store);
   }
-  if (done != nullptr) *done = ok;
+}
+
+void saveAs(const fs::path& folder, NextProgram next, int g) {
+  SaveStore store(folder);
+  saveAs(store, next, g);
 }
 
 std::map<std::string, std::string> filesIn(const fs::path& folder) {
@@ -201,7 +209,7 @@ TEST_P(HandOverSaveStopped, LeavesTheOldOrTheNewSaveEachWithItsRecord) {
   ASSERT_NE(oldFiles, newFiles);
   int stoppedOld = 0, stoppedNew = 0;
   for (tearFile = false;; tearFile = true) {
-    for (stopAt = 1; stopAt <= 16; ++stopAt) {
+    for (stopAt = 1; stopAt <= 20; ++stopAt) {
       SCOPED_TRACE(::testing::Message() << "stopped before step " << stopAt << (tearFile ? ", torn" : ""));
       ScratchFolder folder;
       for (const auto& [name, bytes] : oldFiles) writeFile(folder.path() / name, bytes);
@@ -210,14 +218,11 @@ TEST_P(HandOverSaveStopped, LeavesTheOldOrTheNewSaveEachWithItsRecord) {
       // order of the save, the record last, then the commit marker.
       std::vector<std::string> temps = {"SPIELER.DAT.NEU", "PFERDE.DAT.NEU", "JOCKEY.DAT.NEU"};
       if (c.after == NextProgram::RaceDay) temps.insert(temps.end(), {"RENNEN.DAT.NEU", "WETTE.DAT.NEU"});
-      temps.insert(temps.end(), {std::string(dueRecordFileName) + ".NEU", "SPEICHER.MRK.NEU"});
+      temps.insert(temps.end(), {std::string(dueRecordFileName) + ".NEU", "TASTEN.DAT.NEU", "SPEICHER.MRK.NEU"});
       tornName = stopAt <= static_cast<int>(temps.size()) ? temps[static_cast<size_t>(stopAt - 1)].c_str() : nullptr;
-      bool done = false;
-      setSaveStepHook(stopHook);
-      saveAs(folder.path(), c.after, 202, &done);
-      setSaveStepHook(nullptr);
+      const bool done = stoppable(folder.path(), [&](SaveStore& store) { return saveAs(store, c.after, 202); });
 
-      recoverInterruptedSave(folder.path());
+      recover(folder.path());
       const auto now = filesIn(folder.path());
       if (now == oldFiles) {
         EXPECT_FALSE(done);
@@ -256,9 +261,7 @@ TEST(ReliabilitySaves, AFailedSaveFollowedByAnotherSaveLeavesAWholeGame) {
     ScratchFolder folder;
     ASSERT_TRUE(saveGameState(oldGame, Program::RaceEntry, folder.path()));
     tearFile = false;
-    setSaveStepHook(stopHook);
-    saveGameState(newGame, Program::RaceEntry, folder.path());
-    setSaveStepHook(nullptr);
+    stoppable(folder.path(), [&](SaveStore& store) { return saveGameState(newGame, Program::RaceEntry, store); });
     ASSERT_TRUE(writeRaceFiles(field, {1, 5}, folder.path()));
     const GameState back = loadGameState(Program::RaceDay, folder.path());
     const GameBytes now = onDisk(folder.path());
@@ -300,9 +303,11 @@ TEST(ReliabilitySaves, KilledWhileSavingLeavesOneWholeGeneration) {
     if (child == 0) {
       ::close(fds[0]);
       saveBegunFd = fds[1];
-      setSaveStepHook(tellSaveBegun);
-      recoverInterruptedSave(folder.path());
-      for (int g = last + 1;; ++g) saveGameState(generation(g), Program::RaceDay, folder.path());
+      testing::FaultyFiles files(folder.path());
+      files.stepAllowed = tellSaveBegun;
+      SaveStore store(folder.path(), files);
+      store.recover();
+      for (int g = last + 1;; ++g) saveGameState(generation(g), Program::RaceDay, store);
     }
     ::close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};

@@ -54,7 +54,8 @@ TEST(ReliabilitySoak, ShortRunsForOneToFourPlayers) {
 
 // Programs stopped at random keys, as by Ctrl+C, and KORVEN1 started again:
 // every stopped race entry and race day is taken up where its last save left
-// it, and no race is taken up that was not stopped.
+// it (or, after the title of a stopped race day, given up for a new game),
+// and no race is taken up that was not stopped.
 TEST(ReliabilitySoak, StoppedProgramsAreTakenUpAgain) {
   SoakOptions o;
   o.seed = envNumber("KORVEN_SOAK_SEED", 1717);
@@ -64,7 +65,7 @@ TEST(ReliabilitySoak, StoppedProgramsAreTakenUpAgain) {
   const SoakReport r = soak(o);
   EXPECT_EQ(r.weeks, 40);
   std::printf("%d runs stopped, %d races taken up again\n", r.interruptions, r.resumed);
-  EXPECT_GE(r.resumed, 10);
+  EXPECT_GE(r.resumed, 5);
 }
 
 // The English edition through the whole ring, from the new game dialog on;

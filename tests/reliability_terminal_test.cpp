@@ -90,6 +90,31 @@ TEST(ReliabilityTerminal, EveryProgramGivesTheTerminalBackOnEverySignal) {
   }
 }
 
+// On a terminal without a screen of its own for the game (the Linux
+// console, a VT100) the game's screen stays after Ctrl+C, so the cursor is
+// put where the shell's next line can start: at the first column of the
+// bottom row, as a normal end leaves it.
+TEST(ReliabilityTerminal, AfterCtrlCTheShellsLineStartsAtTheFirstColumn) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* term : {"linux", "vt100", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    ScratchFolder folder;
+    TmuxSession::Options o;
+    o.program = std::string(KORVEN_BIN_DIR) + "/KORVEN1.EXE";
+    o.folder = folder.path();
+    o.term = term;
+    TmuxSession s(o);
+    ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+    s.sendKey("C-c");
+    EXPECT_EQ(s.waitForExit(), 128 + SIGINT);
+    EXPECT_EQ(s.paneInfo("#{cursor_x}"), "0");
+    if (std::string(term) != "xterm-256color") {
+      EXPECT_EQ(s.paneInfo("#{cursor_y}"), "24");
+    }
+    EXPECT_EQ(s.paneInfo("#{cursor_flag}"), "1") << "cursor hidden";
+  }
+}
+
 // Started without a keyboard (from a launcher without a terminal, with
 // input from /dev/null or a pipe that has ended), each program ends at its
 // first key wait instead of waiting for ever, says why, and touches nothing.

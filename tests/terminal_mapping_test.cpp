@@ -350,6 +350,33 @@ TEST(TerminalCharacters, EveryCellKeepsItsColumnWithoutUtf8) {
   EXPECT_EQ(shownRow(row, latin1Has), U"|   Pferderennsport für vier        | SCHÖNHEITXI 3I");
 }
 
+TEST(TerminalCharacters, TheEnvironmentNamesUtf8ByTheFirstLocaleVariableSet) {
+  const struct {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {"", "", "en_US.UTF-8", true},
+      {"", "", "de_DE.utf8", true},
+      {"", "", "de_DE.UTF-8@euro", true},
+      {"", "", "C.UTF-8", true},
+      {"", "", "de_DE.ISO-8859-1", false},
+      {"", "", "de_DE", false},
+      {"", "", "C", false},
+      {"", "", "", false},
+      {"C", "", "en_US.UTF-8", false},  // LC_ALL wins
+      {"", "POSIX", "en_US.UTF-8", false},
+      {"", "de_DE.UTF-8", "C", true},
+      {"en_GB.UTF-8", "C", "C", true},
+      {"", "", "de_DE.UTF-16", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll) + " | " + c.lcCtype + " | " + c.lang);
+    EXPECT_EQ(environmentNamesUtf8(c.lcAll, c.lcCtype, c.lang), c.utf8);
+  }
+}
+
 TEST(TerminalLayout, CentredFromRowOneOrTooSmall) {
   const struct {
     int lines, columns;

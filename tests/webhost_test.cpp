@@ -129,6 +129,28 @@ TEST(Upload, WhatIsNoSaveIsRefusedWithItsReason) {
   }
 }
 
+// An entry judged by its name and size alone, before it is unpacked: only
+// the game's files, none larger than the game writes it; the whole check
+// comes after.
+TEST(Upload, AnEntryIsJudgedByItsNameAndSizeBeforeItIsUnpacked) {
+  struct Case {
+    const char* name;
+    double size;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"SPIELER.DAT", 235, ""},
+      {"spieler.dat", 10, ""},
+      {"PFERDE.DAT", 2281, "PFERDE.DAT hat nicht die Länge eines Spielstands."},
+      {"WETTE.DAT", 1.1e9, "WETTE.DAT hat nicht die Länge eines Spielstands."},
+      {"ABLAUF.DAT", 4096, ""},
+      {"ABLAUF.DAT", 4097, "ABLAUF.DAT ist nicht der Ablauf eines Spielstands."},
+      {"film.mp4", 1, "Die Datei film.mp4 gehört nicht zu einem Spielstand."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(entryRefusal(c.name, c.size), c.reason) << c.name << " " << c.size;
+  EXPECT_EQ(entryRefusal("WETTE.DAT", 4e9, Language::English), "WETTE.DAT is not the length of a save file.");
+}
+
 // Values the game never writes are refused with the game's own check of a
 // save, the first damaged file and its reason, whatever the lengths say.
 TEST(Upload, ValuesTheGameNeverWritesAreRefused) {

@@ -1,8 +1,9 @@
 // The desktop window on SDL's dummy video driver, with the keys a player's
 // keyboard sends pushed as SDL events at each key wait: its picture against
 // the golden image, scaled and centred; a new game typed in and saved; the
-// fullscreen key kept from the game; closing it keeps the last save; and
-// without a display it says so.
+// fullscreen key kept from the game; Alt with a character as the terminal
+// has it; closing it or Ctrl+C keeps the last save; and without a display
+// it says so.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -152,33 +153,58 @@ void expectGoldenPicture(SDL_Renderer* renderer, const std::string& name, int sc
   EXPECT_EQ(wrong, 0) << name << " at " << width << " x " << height << ": " << first;
 }
 
-TEST(WindowPicture, TakesTheLargestWholeMultipleThatFitsCentred) {
+// A whole multiple where it fills at least 85 % of the room, else the
+// picture as large as the room, drawn at the next whole multiple (at most
+// 4) and shrunk smoothly.
+TEST(WindowPicture, WholeMultipleWhereItFillsTheRoomElseTheNextOneShrunkSmoothly) {
   const struct {
     int width, height;
     SDL_Rect expected;
+    int drawn;
+    bool smooth;
   } cases[] = {
-      {640, 400, {0, 0, 640, 400}},       {1279, 799, {319, 199, 640, 400}}, {1400, 900, {60, 50, 1280, 800}},
-      {3840, 2160, {320, 80, 3200, 2000}},  {600, 300, {-20, -50, 640, 400}},
+      {640, 400, {0, 0, 640, 400}, 1, false},
+      {700, 450, {30, 25, 640, 400}, 1, false},          // 1 of 1.09
+      {1400, 900, {60, 50, 1280, 800}, 1, false},        // 2 of 2.19
+      {3840, 2160, {320, 80, 3200, 2000}, 1, false},     // 5 of 5.4
+      {600, 300, {-20, -50, 640, 400}, 1, false},        // too small: cut off
+      {1279, 799, {0, 0, 1278, 799}, 2, true},           // 1 of 2.00
+      {1366, 768, {68, 0, 1229, 768}, 2, true},          // a laptop's screen
+      {1366, 720, {107, 0, 1152, 720}, 2, true},         // its window
+      {1920, 1080, {96, 0, 1728, 1080}, 3, true},        // 2 of 2.7
+      {3000, 1500, {300, 0, 2400, 1500}, 4, true},       // 3 of 3.75
+      {3199, 1999, {0, 0, 3198, 1999}, 4, true},         // 4 of 5.00: drawn at most 4 times
   };
   for (const auto& c : cases) {
-    const SDL_Rect r = pictureRect(c.width, c.height);
-    EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}), (std::vector<int>{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+    const PictureLayout layout = pictureLayout(c.width, c.height);
+    const SDL_Rect& r = layout.to;
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h, layout.drawnScale, layout.smooth}),
+              (std::vector<int>{c.expected.x, c.expected.y, c.expected.w, c.expected.h, c.drawn, c.smooth}))
         << c.width << " x " << c.height;
   }
 }
 
+// The window opens as large as the picture is shown on the screen (the
+// dummy driver's 1024 x 768, less room for the frame).
 TEST_F(WindowHost, TitleIsTheGoldenPictureScaledAndCentredOnBlack) {
   const std::string title = "M A R V E N T A";
   const int status = play({
+      {title, {}, [](const Waiting& w) {
+         int width = 0;
+         int height = 0;
+         SDL_GetWindowSize(w.window, &width, &height);
+         EXPECT_EQ((std::vector<int>{width, height}), (std::vector<int>{1024, 640}));
+         SDL_SetWindowSize(w.window, 640, 400);
+       }},
       {title, {}, [](const Waiting& w) {
          expectGoldenPicture(w.renderer, "title", 1, 0, 0);
          SDL_SetWindowSize(w.window, 1400, 900);
        }},
       {title, {}, [](const Waiting& w) {
          expectGoldenPicture(w.renderer, "title", 2, 60, 50);
-         SDL_SetWindowSize(w.window, 1000, 700);
+         SDL_SetWindowSize(w.window, 700, 450);
        }},
-      {title, quit, [](const Waiting& w) { expectGoldenPicture(w.renderer, "title", 1, 180, 150); }},
+      {title, quit, [](const Waiting& w) { expectGoldenPicture(w.renderer, "title", 1, 30, 25); }},
   });
   EXPECT_EQ(status, 0);
 }
@@ -193,6 +219,9 @@ TEST(WindowKeys, KeyPressesInTheGamesKeyModel) {
       {SDLK_KP_ENTER, KMOD_NUM, keys::plain(keys::enter)},
       {SDLK_BACKSPACE, 0, keys::plain(keys::backspace)},
       {SDLK_ESCAPE, 0, keys::plain(keys::escape)},
+      {SDLK_RETURN, KMOD_LALT, keys::extended(keys::other)},  // with Alt: some other key, as in the terminal
+      {SDLK_ESCAPE, KMOD_RALT, keys::extended(keys::other)},
+      {SDLK_RETURN, KMOD_LCTRL, keys::plain(keys::enter)},
       {SDLK_LEFT, KMOD_SHIFT, keys::extended(keys::left)},
       {SDLK_LEFT, KMOD_LCTRL, keys::extended(keys::ctrlLeft)},   // Ctrl and Alt: codes of their own
       {SDLK_RIGHT, KMOD_RCTRL, keys::extended(keys::ctrlRight)},
@@ -223,6 +252,59 @@ TEST_F(WindowHost, FullscreenKeyNeverReachesTheGame) {
       {"wieder aufnehmen ?", quit, nullptr},
   });
   EXPECT_EQ(status, 0);
+}
+
+// A character key held with Alt, whose text comes too.
+std::vector<SDL_Event> withAlt(SDL_Keycode key, Uint16 alt, const char* text) {
+  std::vector<SDL_Event> events = typed(text);
+  events.front().key.keysym.sym = key;
+  events.front().key.keysym.mod = static_cast<Uint16>(KMOD_NUM | alt);
+  return events;
+}
+
+SDL_Event ctrlC() {
+  SDL_Event e = keyDown(SDLK_c);
+  e.key.keysym.mod = KMOD_NUM | KMOD_LCTRL;
+  return e;
+}
+
+// As in the terminal, Alt with a character is some other key: it ends a
+// wait for any key, a name takes none of it, and in the main menu, where
+// every key but a digit counts as 0, Alt+1 is no action instead of
+// TRAINING; a character only AltGr (the right Alt) makes is typed. Ctrl+C
+// ends the game at once in the week's main menu, and the saved game stays
+// as it was.
+TEST_F(WindowHost, AltWithACharacterIsNoActionAndCtrlCEndsTheGameAtOnce) {
+  for (int day = 1; day <= 2; ++day) {
+    draws.add(testing::eventDraw(day));
+    draws.add({testing::driftStay, testing::driftStay});  // his horse, his jockey
+  }
+  draws.add(testing::eventDraw(3));
+  std::map<std::string, std::string> saved;
+  const int status = play({
+      {"M A R V E N T A", withAlt(SDLK_1, KMOD_LALT, "1")},
+      {"wieder aufnehmen ?", press({SDLK_RIGHT, SDLK_RETURN})},
+      {"Pferderennsport für vier", press({SDLK_RETURN})},
+      {"Ihnen übernommen werden?", press({SDLK_RETURN})},
+      {"Name von Spieler  1 : <", [] {
+         std::vector<SDL_Event> events = typed("jo");
+         for (const auto& e : withAlt(SDLK_a, KMOD_LALT, "a")) events.push_back(e);
+         for (const auto& e : withAlt(SDLK_b, KMOD_RALT, "b")) events.push_back(e);
+         for (const auto& e : withAlt(SDLK_q, KMOD_RALT, "ä")) events.push_back(e);
+         for (const auto& e : withAlt(U'ö', KMOD_RALT, "Ö")) events.push_back(e);
+         return events;
+       }()},
+      {"Name von Spieler  1 : <joä ", press({SDLK_RETURN})},
+      {"Wie soll Ihr Pferd heißen", typed("blitz", {SDLK_RETURN})},
+      {"EINGABEN OKAY?", press({SDLK_RETURN})},
+      {"Noch 6 Tag(e) bis zum Rennen.", withAlt(SDLK_1, KMOD_LALT, "1")},
+      {"Bitte Taste drücken", typed(" ")},  // the day's charge
+      {"Noch 5 Tag(e) bis zum Rennen.", withAlt(SDLK_1, KMOD_RALT, "1")},
+      {"Noch 4 Tag(e) bis zum Rennen.", {ctrlC()}, [&](const Waiting&) { saved = testing::filesIn(folder.path()); }},
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(draws.left(), 0u);
+  EXPECT_EQ(testing::filesIn(folder.path()), saved);
 }
 
 // Characters whose glyph sits at a control code (♪ Enter, ◘ Backspace,
@@ -287,7 +369,6 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
 
   const auto before = testing::filesIn(folder.path());
   ASSERT_EQ(play({
-                {"Das Rennen wurde unterbrochen", typed(" ")},
                 {"Bitte wählen Sie Ihr Pferd", press({SDLK_RETURN})},
                 {"nen nicht fit genug.", {}, [](const Waiting& w) {
                    SDL_Event close{};
@@ -298,30 +379,42 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
                  }},
             }),
             0);
-  EXPECT_EQ(testing::filesIn(folder.path()), before);
+  // The game's files as they were; the keys taken since are in the journal.
+  auto now = testing::filesIn(folder.path());
+  EXPECT_NE(now[journalFileName], before.at(journalFileName));
+  now[journalFileName] = before.at(journalFileName);
+  EXPECT_EQ(now, before);
 }
 
+// The game's message comes first and alone, also where no runtime folder
+// is set (a root shell, a login over the network), and it names both ways
+// to play in the terminal.
 TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {
   const std::string window = std::string(KORVEN_BIN_DIR) + "/korven-fenster";
   const ScratchFolder runtime;  // no display's socket in it
   const struct {
     const char* driver;
     const char* language;
+    bool runtimeFolder;
     const char* message;
   } cases[] = {
-      {"", "de", "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
-      {"x11", "de", "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
-      {"", "en", "The game cannot open a window: there is no graphical display"},
+      {"", "de", true, "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
+      {"", "de", false, "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
+      {"x11", "de", true, "Das Spiel kann kein Fenster öffnen: Es gibt keine grafische Anzeige"},
+      {"", "en", false, "The game cannot open a window: there is no graphical display"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.driver) + " " + c.language);
+    SCOPED_TRACE(std::string(c.driver) + " " + c.language + (c.runtimeFolder ? " with" : " without") + " a runtime folder");
     std::string command = "cd " + testing::shellQuote(folder.path().string()) +
-                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LANGUAGE=" + c.language +
-                          " XDG_RUNTIME_DIR=" + testing::shellQuote(runtime.path().string());
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR LANGUAGE=" + c.language;
+    if (c.runtimeFolder) command += " XDG_RUNTIME_DIR=" + testing::shellQuote(runtime.path().string());
     if (*c.driver != '\0') command += std::string(" SDL_VIDEODRIVER=") + c.driver;
     const testing::ShellRun run = testing::runShell(command + " " + testing::shellQuote(window));
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+    const std::string terminal = std::string(c.language) == "de" ? "Im Terminal startet es mit korven, im Projektordner mit ./play.\n"
+                                                                 : "In the terminal it starts with korven, in the project's folder with ./play.\n";
+    EXPECT_EQ(run.output.substr(run.output.find('\n') + 1), terminal);
     EXPECT_TRUE(fs::is_empty(folder.path())) << "nothing is written";
   }
 }

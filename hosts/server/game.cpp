@@ -5,6 +5,8 @@
 
 #include "common/datafiles.h"
 #include "common/inprocess_ring.h"
+#include "common/savefolder.h"
+#include "common/savestore.h"
 #include "management/management.h"
 #include "raceday/raceday.h"
 #include "raceentry/raceentry.h"
@@ -199,9 +201,14 @@ bool Game::runOnce() {
       if (!options_.seed) return std::make_unique<GameRandom>();
       return std::make_unique<GameRandom>(*options_.seed + programs_++);
     };
+    // The game's own store: its folder's lock for the whole ring, and the
+    // journal that brings a stop back at its very key.
+    SaveStore store(folder_);
+    std::string refused;
+    if (claimSaveFolder(store, refused, language()) != 0) throw std::runtime_error(refused);
     // Stopping after a race leads back to the title, as on the page.
     runInProcess({runCheckedManagement, runRaceEntry, runRaceDay}, [this] { return std::make_unique<GameConsole>(*this); },
-                 folder_, AfterStop::BackToTitle, newRandom);
+                 store, AfterStop::BackToTitle, newRandom);
   } catch (const LeaveGame&) {
     end = GameView::State::Parked;
   } catch (...) {

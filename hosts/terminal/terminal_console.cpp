@@ -137,6 +137,7 @@ struct TerminalConsole::Impl {
   }
 
   void onResize() {
+    terminal::armRestore(haveModes ? &shellModes : nullptr, LINES);
     place = terminal::placeScreen(LINES, COLS);
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
@@ -265,7 +266,16 @@ TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Imp
   t.language = language;
   // Only the character set comes from the locale (curses needs it for the
   // umlauts and box drawing); numbers stay in the files' own form.
-  std::setlocale(LC_CTYPE, "");
+  // A UTF-8 terminal whose locale is not installed still gets UTF-8: the
+  // characters it writes need nothing of the locale but the codeset.
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    const auto variable = [](const char* name) {
+      const char* value = std::getenv(name);
+      return std::string_view(value != nullptr ? value : "");
+    };
+    if (terminal::environmentNamesUtf8(variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG")))
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   const char* codeset = nl_langinfo(CODESET);
   t.utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   if (!t.utf8) {
@@ -285,7 +295,11 @@ TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Imp
       "Das Spiel ist wegen eines internen Fehlers abgebrochen."_t.utf8(language));
   const auto unusable = [language] {
     const char* term = std::getenv("TERM");
-    return std::runtime_error("Das Terminal \""_t.utf8(language) + (term ? term : "") +
+    if (term == nullptr || *term == '\0')
+      return std::runtime_error(
+          "Die Umgebungsvariable TERM ist nicht gesetzt. Setzen Sie sie auf die Art Ihres Terminals,"_t.utf8(language) +
+          "\n" + "zum Beispiel mit: export TERM=xterm-256color"_t.utf8(language));
+    return std::runtime_error("Das Terminal \""_t.utf8(language) + term +
                               "\" kann nicht benutzt werden."_t.utf8(language));
   };
   // The terminal's description is looked at before curses takes the screen:
@@ -297,7 +311,7 @@ TerminalConsole::TerminalConsole(Language language) : impl_(std::make_unique<Imp
   if (t.screen == nullptr) throw unusable();
   set_term(t.screen);
   t.active = true;
-  terminal::armRestore(t.haveModes ? &t.shellModes : nullptr);
+  terminal::armRestore(t.haveModes ? &t.shellModes : nullptr, LINES);
 
   cbreak();  // Ctrl+C still stops the game (and the handler restores the terminal)
   noecho();

@@ -8,6 +8,7 @@
 
 #include "common/cp437.h"
 #include "common/language.h"
+#include "common/datafiles.h"
 #include "common/savefolder.h"
 #include "common/text.h"
 #include "hosts/terminal/terminal_console.h"
@@ -37,7 +38,8 @@ int programMain(ProgramLogic logic) {
   const auto say = [language](const Text& text) { return text.utf8(language); };
   // One copy of the game per save folder, and a folder that takes a save,
   // before anything is shown or touched.
-  if (std::string message; const int status = claimSaveFolder(".", message, language)) {
+  SaveStore store(".");
+  if (std::string message; const int status = claimSaveFolder(store, message, language)) {
     std::fputs(message.c_str(), stderr);
     return status;
   }
@@ -47,8 +49,7 @@ int programMain(ProgramLogic logic) {
     // the way out of an exception, before any message is printed.
     TerminalConsole console(language);
     GameRandom random;
-    ProgramEnv env{console, random, "."};
-    next = logic(env);
+    next = runProgram(logic, console, random, store);
     if (next != NextProgram::End) {
       console.prepareHandOver();
       execProgram(programFileName(next));
@@ -56,7 +57,10 @@ int programMain(ProgramLogic logic) {
   } catch (const SaveAbandoned& e) {
     // The players gave up a save that failed; the console is gone, so the
     // message stays in the terminal.
-    std::fputs(saveAbandonedMessage(e.folder, e.error, language).c_str(), stderr);
+    std::fputs(saveAbandonedMessage(e.folder, e.result, language).c_str(), stderr);
+    return folderUnusableStatus;
+  } catch (const SaveUnfinished& e) {
+    std::fputs(saveUnfinishedMessage(e.folder, e.result, language).c_str(), stderr);
     return folderUnusableStatus;
   } catch (const NoKeyboard&) {
     // Nothing was saved since the last hand-over, so the saved game is the

@@ -2,6 +2,9 @@
 
 #include <curses.h>
 
+#include <cctype>
+#include <string>
+
 #include "common/cp437.h"
 
 namespace korven::terminal {
@@ -296,6 +299,19 @@ FallbackCell fallbackCell(unsigned char b, bool useLines, const LocaleHas& local
   const Line line = useLines ? lineFallback(b) : Line::None;
   if (line != Line::None) return {U' ', line};
   return {static_cast<char32_t>(asciiFallback(b)), Line::None};
+}
+
+bool environmentNamesUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
+  for (std::string_view name : {lcAll, lcCtype, lang}) {
+    if (name.empty()) continue;
+    const size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string codeset;
+    for (char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
+      if (c != '-') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return codeset == "utf8";
+  }
+  return false;
 }
 
 Placement placeScreen(int lines, int columns) {

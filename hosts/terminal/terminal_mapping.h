@@ -92,6 +92,11 @@ struct FallbackCell {
 // line-drawing character (with useLines), else one ASCII character.
 FallbackCell fallbackCell(unsigned char cp437, bool useLines, const LocaleHas& localeHas);
 
+// True when the environment names UTF-8 as the terminal's character set:
+// the first of LC_ALL, LC_CTYPE and LANG that is set decides by its codeset
+// ("de_DE.UTF-8", "en_US.utf8"), whether that locale is installed or not.
+bool environmentNamesUtf8(std::string_view lcAll, std::string_view lcCtype, std::string_view lang);
+
 // --- layout
 
 struct Placement {

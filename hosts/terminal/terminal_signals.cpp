@@ -24,20 +24,25 @@ constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 char crashMessage[256];
 size_t crashMessageLength = 0;
 
-void append(const char* capability) {
-  char* s = tigetstr(const_cast<char*>(capability));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
-  for (; *s != '\0'; ++s) {
+// A terminal's sequence, as the terminal's description gives it.
+void append(const char* text) {
+  if (text == nullptr) return;
+  for (const char* s = text; *s != '\0'; ++s) {
     // Padding ("$<5>") means nothing to a terminal emulator; leave it out.
     if (s[0] == '$' && s[1] == '<') {
       const char* close = std::strchr(s, '>');
       if (close != nullptr) {
-        s = const_cast<char*>(close);
+        s = close;
         continue;
       }
     }
     if (sequenceLength + 1 < sizeof sequence) sequence[sequenceLength++] = *s;
   }
+}
+
+void appendCapability(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s != reinterpret_cast<char*>(-1)) append(s);
 }
 
 void restoreNow() {
@@ -86,15 +91,18 @@ void installSignalHandlers(std::string_view message) {
   for (int s : crashSignals) ::sigaction(s, &sa, nullptr);
 }
 
-void armRestore(const termios* shellModes) {
+void armRestore(const termios* shellModes, int screenLines) {
   armed = 0;
   haveModes = shellModes != nullptr;
   if (haveModes) modes = *shellModes;
   sequenceLength = 0;
-  append("sgr0");
-  append("rmkx");
-  append("cnorm");
-  append("rmcup");
+  appendCapability("sgr0");
+  appendCapability("rmkx");
+  appendCapability("cnorm");
+  // Where the main screen comes back, it brings its own cursor.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup != nullptr && cup != reinterpret_cast<char*>(-1) && screenLines > 0) append(tiparm(cup, screenLines - 1, 0));
+  appendCapability("rmcup");
   armed = 1;
 }
 

@@ -15,8 +15,11 @@ namespace korven::terminal {
 void installSignalHandlers(std::string_view crashMessage);
 // From now on a signal restores these tty modes and leaves the game's
 // screen (attributes, keypad, cursor, main screen from the terminal's
-// description).
-void armRestore(const termios* shellModes);
+// description). On a terminal without a screen of its own for the game the
+// cursor goes to the first column of the bottom row (of a screen of that
+// many lines), where the shell's next line starts; armed again when the
+// window's size changes.
+void armRestore(const termios* shellModes, int screenLines);
 void disarmRestore();
 
 }  // namespace korven::terminal

@@ -34,14 +34,28 @@ constexpr const char* fontFile = "/font.psf";
 constexpr const char* saveFolder = "/save";
 
 EM_ASYNC_JS(int, korven_store_folder, (const char* folder), { return await Module.korvenHost.storeFolder(UTF8ToString(folder)); });
+EM_ASYNC_JS(int, korven_store_file, (const char* folder, const char* name), {
+  return await Module.korvenHost.storeFile(UTF8ToString(folder), UTF8ToString(name));
+});
 EM_JS(void, korven_fail, (const char* message), { Module.korvenHost.fail(UTF8ToString(message)); });
 EM_JS(void, korven_stopped, (), { Module.korvenHost.stopped(); });
 
-// Only the game's own folder goes to the browser's storage; the folders
-// of a download or an upload are scratch.
-bool storeFolder(const std::filesystem::path& folder) {
-  return folder != saveFolder || korven_store_folder(folder.c_str()) != 0;
-}
+// The game's folder lives in the page's memory and goes to the browser's
+// storage whenever a save must be durable: at every sync of the folder, at
+// the end of a save, and with every key of the journal (that file alone).
+class PageFiles : public WrappedFiles {
+ public:
+  using WrappedFiles::WrappedFiles;
+  int sync() override {
+    if (const int error = inner_.sync()) return error;
+    return korven_store_folder(saveFolder) != 0 ? 0 : storageRefused;
+  }
+  void settle() override { korven_store_folder(saveFolder); }
+  int append(const std::string& name, std::string_view bytes) override {
+    if (const int error = inner_.append(name, bytes)) return error;
+    return korven_store_file(saveFolder, name.c_str()) != 0 ? 0 : storageRefused;
+  }
+};
 
 // The race day; when the players stop after it, its save is done and the
 // page may tell them that the tab can be closed.
@@ -66,13 +80,15 @@ int run() {
     korven_fail(said("Die Schrift des Spiels fehlt oder ist beschädigt."_t).c_str());
     return 1;
   }
-  setFolderSyncHook(storeFolder);
   // The page gets its turn between the module's start and the game's, so
   // that neither is one long task that holds up a phone's first taps.
   emscripten_sleep(0);
   // Stopping after a race leads back to the title, which offers to resume.
+  DiskFiles memory(saveFolder);
+  PageFiles files(memory);
+  SaveStore store(saveFolder, files);
   runInProcess({runCheckedManagement, runRaceEntry, raceDay}, [&font] { return std::make_unique<WebConsole>(*font); },
-               saveFolder, AfterStop::BackToTitle);
+               store, AfterStop::BackToTitle);
   return 0;
 }
 
@@ -93,6 +109,13 @@ EMSCRIPTEN_KEEPALIVE int korven_page_key(const char* key, int modifiers, int rep
 // The screen again, at the scale the page asks now (after a resize).
 EMSCRIPTEN_KEEPALIVE void korven_redraw() {
   if (WebConsole* console = WebConsole::current()) console->show();
+}
+
+// An entry of an upload, told by its name and size before it is read or
+// unpacked: "" or why it is no part of a save.
+EMSCRIPTEN_KEEPALIVE const char* korven_upload_entry(const char* name, double size) {
+  answer = entryRefusal(name, size, pageLanguage());
+  return answer.c_str();
 }
 
 // An upload, one file at a time, then its check: "" and the files under

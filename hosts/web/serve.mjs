@@ -3,8 +3,8 @@
 // server does as well; the page needs no special headers. Every answer
 // carries its file's ETag and time, so a reload that finds nothing new gets
 // 304s instead of the files again.
-import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { createServer, maxHeaderSize, STATUS_CODES } from 'node:http';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { brotliCompressSync, gzipSync } from 'node:zlib';
 import { extname, join, normalize, resolve, dirname, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -31,11 +31,41 @@ function encoded(file, tag, body, accepted) {
   return { body: compressed.get(key), encoding };
 }
 
+// A request whose line or headers are more than the server reads: 414 when
+// its first line alone is too long, else 431. The data read so far begins
+// with the request unless the client sent it in small pieces.
+function oversizedStatus(received) {
+  const start = received ? received.subarray(0, maxHeaderSize + 1).toString('latin1') : '';
+  const lineEnd = start.indexOf('\n');
+  return (lineEnd === -1 ? /^[A-Z]+ /.test(start) : lineEnd >= maxHeaderSize) ? 414 : 431;
+}
+
+// Answers a request the server cannot read and ends its connection. What
+// the client still sends is read and dropped for a moment: closing with
+// unread data would reset the connection before the client has the answer.
+function refuseUnreadable(error, socket) {
+  if (!socket.writable) {
+    socket.destroy();
+    return;
+  }
+  const status = error.code === 'HPE_HEADER_OVERFLOW' ? oversizedStatus(error.rawPacket) : 400;
+  socket.end(`HTTP/1.1 ${status} ${STATUS_CODES[status]}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
+  socket.on('data', () => {});
+  socket.on('error', () => {});
+  socket.resume();
+  setTimeout(() => socket.destroy(), 2000).unref();
+}
+
 // Serves `root` on 127.0.0.1; port 0 takes a free one. Resolves to the
 // server and its address.
 export function serve(root, port = 0) {
   const base = resolve(root);
   const server = createServer(async (request, response) => {
+    // The site is only read.
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -51,7 +81,13 @@ export function serve(root, port = 0) {
       return;
     }
     try {
-      const info = await stat(file);
+      // Nor through a symbolic link that leads out of it.
+      const real = await realpath(file);
+      if (!real.startsWith((await realpath(base)) + sep)) {
+        response.writeHead(403).end();
+        return;
+      }
+      const info = await stat(real);
       if (!info.isFile()) throw new Error('not a file');
       const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
       const headers = {
@@ -68,7 +104,7 @@ export function serve(root, port = 0) {
         response.writeHead(304, headers).end();
         return;
       }
-      const { body, encoding } = encoded(file, tag, await readFile(file), request.headers['accept-encoding'] || '');
+      const { body, encoding } = encoded(file, tag, await readFile(real), request.headers['accept-encoding'] || '');
       if (encoding) headers['Content-Encoding'] = encoding;
       headers.Vary = 'Accept-Encoding';
       response.writeHead(200, headers);
@@ -77,6 +113,7 @@ export function serve(root, port = 0) {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Nicht gefunden');
     }
   });
+  server.on('clientError', refuseUnreadable);
   return new Promise((resolveServer, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolveServer({ server, url: `http://127.0.0.1:${server.address().port}/` }));

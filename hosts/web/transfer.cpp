@@ -69,7 +69,23 @@ bool holdsAGame(std::string_view players) {
   return count >= 1 && count <= maxPlayers && count == static_cast<float>(static_cast<int>(count));
 }
 
+std::string notOfASave(const std::string& name, Language language) {
+  return "Die Datei "_t.utf8(language) + name + " gehört nicht zu einem Spielstand."_t.utf8(language);
+}
+
+std::string wrongSize(const SaveFileKind& k, Language language) {
+  return k.name + (k.length == 0 ? " ist nicht der Ablauf eines Spielstands."_t : " hat nicht die Länge eines Spielstands."_t)
+                      .utf8(language);
+}
+
 }  // namespace
+
+std::string entryRefusal(const std::string& name, double size, Language language) {
+  const SaveFileKind* k = kindOf(upperCaseName(name));
+  if (k == nullptr) return notOfASave(name, language);
+  if (size > static_cast<double>(k->length == 0 ? recordLimit : k->length)) return wrongSize(*k, language);
+  return "";
+}
 
 std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
   // The upload's file of each kind of save file.
@@ -77,7 +93,7 @@ std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
   for (const UploadedFile& f : files) {
     const std::string name = upperCaseName(f.name);
     const SaveFileKind* k = kindOf(name);
-    if (k == nullptr) return "Die Datei "_t.utf8(language) + f.name + " gehört nicht zu einem Spielstand."_t.utf8(language);
+    if (k == nullptr) return notOfASave(f.name, language);
     const UploadedFile*& slot = found[static_cast<size_t>(k - saveFiles)];
     if (slot != nullptr) return name + " ist doppelt dabei."_t.utf8(language);
     slot = &f;
@@ -90,9 +106,7 @@ std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
       continue;
     }
     const std::string& b = f->bytes;
-    if (k.length == 0 ? !recordText(b) : b.size() != k.length)
-      return k.name + (k.length == 0 ? " ist nicht der Ablauf eines Spielstands."_t : " hat nicht die Länge eines Spielstands."_t)
-                          .utf8(language);
+    if (k.length == 0 ? !recordText(b) : b.size() != k.length) return wrongSize(k, language);
   }
   if ((fileOf(raceFileName) == nullptr) != (fileOf(fieldCountFileName) == nullptr))
     return raceFileName + " und "_t.utf8(language) + fieldCountFileName + " gehören zusammen."_t.utf8(language);
@@ -108,7 +122,7 @@ std::string uploadRefusal(std::vector<UploadedFile>& files, Language language) {
 }
 
 std::string wholeSave(const fs::path& folder, Language language) {
-  recoverInterruptedSave(folder);
+  SaveStore(folder).recover();
   // Straight through the folder: the page's module stays smaller without
   // the library's folder walk.
   std::vector<std::string> others;

@@ -21,6 +21,12 @@ struct UploadedFile {
 // file bears its own name, as the game opens it.
 std::string uploadRefusal(std::vector<UploadedFile>& files, Language language = Language::German);
 
+// Why an upload's file of this name (without a folder) and size can be no
+// part of a save, told before any of it is read or unpacked: not one of
+// the game's files, or larger than the game ever writes it. "" when it may
+// be one; the whole check follows once the files are there.
+std::string entryRefusal(const std::string& name, double size, Language language = Language::German);
+
 // Turns the stored files in `folder` into the save as the game would read
 // it at a start: an interrupted save finished or dropped, anything else
 // removed. Why there is nothing to give, in the language asked for, or "".

@@ -13,8 +13,9 @@ namespace korven::web {
 EM_JS(int, korven_take_key, (), { return Module.korvenHost.takeKey(); });
 EM_JS(void, korven_drop_keys, (), { Module.korvenHost.dropKeys(); });
 EM_ASYNC_JS(int, korven_wait_key, (), { return await Module.korvenHost.waitKey(); });
-EM_JS(void, korven_offer_keys, (int kind, const char* keys, int enterToo),
-      { Module.korvenHost.offerKeys(kind, UTF8ToString(keys), enterToo !== 0); });
+EM_JS(void, korven_offer_keys, (int kind, const char* keys, int enterToo, int itemRow, int itemColumn, int itemWidth), {
+  Module.korvenHost.offerKeys(kind, UTF8ToString(keys), enterToo !== 0, { row: itemRow, column: itemColumn, width: itemWidth });
+});
 EM_JS(int, korven_picture_scale, (), { return Module.korvenHost.pictureScale(); });
 EM_JS(void, korven_present,
       (const void* rgba, int scale, const char* text, const char* colours, int row, int column, int visible),
@@ -58,7 +59,8 @@ Key WebConsole::readKey() {
 void WebConsole::dropPendingKeys() { korven_drop_keys(); }
 
 void WebConsole::offerKeys(const KeyOffer& offer) {
-  korven_offer_keys(static_cast<int>(offer.kind), cp437ToUtf8(offer.keys).c_str(), offer.enterToo ? 1 : 0);
+  korven_offer_keys(static_cast<int>(offer.kind), cp437ToUtf8(offer.keys).c_str(), offer.enterToo ? 1 : 0, offer.itemRow,
+                    offer.itemColumn, offer.itemWidth);
 }
 
 void WebConsole::show() {

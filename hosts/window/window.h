@@ -1,7 +1,7 @@
 // The desktop window (SDL2): the ring in one process, each program drawing
 // on a console whose key wait shows the screen in the window and sleeps
 // until the next key, as the page does. The picture comes from the same
-// renderer and VGA font as the page's, scaled by whole multiples.
+// renderer and VGA font as the page's, scaled as the page scales it.
 #pragma once
 
 #include <SDL.h>
@@ -15,9 +15,17 @@
 
 namespace korven::window {
 
-// Where the 640 x 400 picture stands in an output of width x height pixels:
-// scaled by the largest whole multiple that fits (at least 1), centred.
-SDL_Rect pictureRect(int width, int height);
+// How the 640 x 400 picture stands in an output of width x height pixels,
+// centred: the largest whole multiple that fits (at least 1) when it fills
+// at least 85 % of the room, pixel for pixel; else as large as the room
+// allows, drawn at the next whole multiple and shrunk smoothly, so that
+// every stroke stays as thick as its neighbours.
+struct PictureLayout {
+  SDL_Rect to;
+  int drawnScale;  // 1..maxPictureScale
+  bool smooth;
+};
+PictureLayout pictureLayout(int width, int height);
 
 // A key press as the game reads it; no key for a key whose character comes
 // as text instead, and for keys that are none of the game's.

@@ -11,6 +11,7 @@
 #include "hosts/memory/memory_console.h"
 #include "common/program.h"
 #include "common/random.h"
+#include "support/faulty_files.h"
 
 namespace korven::testing {
 
@@ -25,11 +26,15 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A program's surroundings in a scratch folder, whose saves a test can make
+// fail (files).
 struct TestEnv {
   MemoryConsole console;
   ScriptedRandom random;
   ScratchFolder folder;
-  ProgramEnv env{console, random, folder.path()};
+  FaultyFiles files{folder.path()};
+  SaveStore store{folder.path(), files};
+  ProgramEnv env{console, random, store};
 };
 
 // Feeds keys one by one and keeps the screen as it stood at each key wait.

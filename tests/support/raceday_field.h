@@ -8,6 +8,7 @@
 
 #include "common/screen.h"
 #include "raceday/context.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace korven::testing {
@@ -93,7 +94,9 @@ struct RaceDayFixture {
   CheckedConsole console;
   ScriptedRandom random;
   ScratchFolder folder;
-  ProgramEnv env{console, random, folder.path()};
+  FaultyFiles files{folder.path()};
+  SaveStore store{folder.path(), files};
+  ProgramEnv env{console, random, store};
   RaceDayContext ctx{env};
 
   void setField(const std::vector<RaceEntry>& entries) {

@@ -33,6 +33,7 @@
 #include "management/management.h"
 #include "raceday/context.h"
 #include "raceentry/raceentry.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace korven::testing {
@@ -49,6 +50,8 @@ struct SoakOptions {
   bool checkInvariants = true;
   NextProgram start = NextProgram::Management;  // with players 0: the files already in the folder
   int maxHandOvers = 0;  // > 0: stop after that many program runs (to prepare a folder for one program)
+  // Asked before each step of every save (see FaultyFiles::stepAllowed).
+  std::function<bool(int)> saveStep;
   std::filesystem::path dumpFolder;  // when set, a copy of the files now and then, for the fuzz corpus
   // Chance in a thousand that a program run is stopped at one of its first
   // keys, as by Ctrl+C; the players then start KORVEN1 again.
@@ -330,7 +333,10 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
     saveForHandOver(s, Program::Management, NextProgram::Management, folder);  // "N": straight into the first week
   }
 
-  ProgramEnv env{console, random, folder};
+  FaultyFiles files(folder);
+  files.stepAllowed = o.saveStep;
+  SaveStore store(folder, files);
+  ProgramEnv env{console, random, store};
   NextProgram next = o.start;
   // What KORVEN1 must hand over to when it starts: the race program stopped
   // last, until KORVEN1 has taken it up, else the week (Management). A
@@ -386,24 +392,31 @@ inline SoakReport runSoak(const SoakOptions& o, const fs::path& folder) {
         if (filesIn(folder) != filesBefore &&
             (running == NextProgram::RaceEntry || dueProgram(folder) != std::optional(running)))
           fail("an interrupted program changed the files");
-        if (running != NextProgram::Management) dueAtStart = running;
+        // A new game begun instead of a stopped race day leaves no race due
+        // once it is saved.
+        dueAtStart = running != NextProgram::Management ? running
+                                                         : interruptedRaceProgram(folder).value_or(NextProgram::Management);
         next = NextProgram::Management;
         continue;
       }
       interruptAtKey = 0;
-      if (interrupted) ++report.resumed;
+      // A race day that was stopped is taken up after the title, where the
+      // players may also start a new game instead (and play its week).
+      const bool newGameInstead = interrupted == NextProgram::RaceDay && next == NextProgram::RaceEntry;
+      if (interrupted && !newGameInstead) ++report.resumed;
       if (running == NextProgram::Management) dueAtStart = NextProgram::Management;
       ++report.handOvers;
       if (o.checkInvariants && !raceProblems.text().empty()) fail("race: " + raceProblems.text());
 
       // What the next program will find.
-      const NextProgram expected = interrupted                          ? *interrupted
+      const NextProgram expected = interrupted && !newGameInstead       ? *interrupted
                                    : running == NextProgram::Management ? NextProgram::RaceEntry
                                    : running == NextProgram::RaceEntry  ? NextProgram::RaceDay
                                                                         : NextProgram::Management;
       if (next != expected && !(running == NextProgram::RaceDay && next == NextProgram::End))
         fail("hands over to the wrong program");
-      if (interrupted && filesIn(folder) != filesBefore) fail("changed the files of the interrupted race");
+      if (interrupted && !newGameInstead && filesIn(folder) != filesBefore)
+        fail("changed the files of the interrupted race");
       // The record and the files were saved together: it names the program
       // that comes next and fits what that program reads.
       if (dueProgram(folder) != std::optional(next)) fail("the record does not name the next program");

@@ -58,7 +58,7 @@ TmuxSession::TmuxSession(const Options& o) : rows_(o.rows) {
   // program in its folder; the outer one records the tty modes around it and
   // keeps the pane open so the last screen can still be read.
   std::string inner = "echo $$ > " + quote(d + "/pid") + "; cd " + quote(o.folder.string()) + " && exec " +
-                      (o.runUnder.empty() ? "" : o.runUnder + " ") + "env TERM=" + quote(o.term) +
+                      (o.runUnder.empty() ? "" : o.runUnder + " ") + "env " + (o.term.empty() ? std::string("-u TERM") : "TERM=" + quote(o.term)) +
                       " LANG=" + quote(o.locale) + " LC_ALL=" + quote(o.locale) +
                       (o.localePath.empty() ? "" : " LOCPATH=" + quote(o.localePath)) + " " + quote(o.program);
   for (const auto& argument : o.arguments) inner += " " + quote(argument);
@@ -142,6 +142,8 @@ std::string TmuxSession::colouredRow(int row) {
     if (r == row) return line;
   return "";
 }
+
+std::string TmuxSession::colouredScreen() { return capture("-e"); }
 
 std::string TmuxSession::text(int row, int column, int length) {
   const auto lines = screen();

@@ -30,7 +30,7 @@ class TmuxSession {
     std::string program;             // path of the executable
     std::vector<std::string> arguments;
     std::filesystem::path folder;    // its current directory
-    std::string term = "xterm-256color";
+    std::string term = "xterm-256color";  // "": TERM not set at all
     std::string locale = "C.UTF-8";  // LANG and LC_ALL of the program
     std::string localePath;          // LOCPATH, for a locale built by the test
     std::string runUnder;            // a command the program runs under (e.g. a charset converter)
@@ -62,6 +62,8 @@ class TmuxSession {
   std::string screenText();  // rows joined by "\n"
   // One row with its colours as SGR escape sequences (tmux's own notation).
   std::string colouredRow(int row);
+  // The whole screen so, the rows joined by "\n", in one capture.
+  std::string colouredScreen();
   // The row from column (1-based) on, as far as length characters.
   std::string text(int row, int column, int length);
 

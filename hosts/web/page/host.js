@@ -1,7 +1,8 @@
 // The page's side of the game's console: the keys waiting for the game, the
 // picture on the canvas at the scale the room allows, the screen's text for
-// screen readers, and the small read-only hook window.korven.screen() that
-// the browser tests read the screen through.
+// screen readers (reader.js), and the small read-only hook
+// window.korven.screen() that the browser tests read the screen through.
+import { readScreen } from './reader.js';
 
 const ROWS = 25;
 const COLUMNS = 80;
@@ -23,6 +24,7 @@ let keyAt = null;
 let halted = false;
 let shown = null;
 let offer = { kind: 0, keys: '', enterToo: false };
+let item = null;  // a menu's highlighted item: row, column, width
 const listeners = { wait: [] };
 const stats = { titleAt: null, keyToPicture: [] };
 
@@ -83,37 +85,6 @@ export function layout() {
   if (redraw && waiting && module) module._korven_redraw();
 }
 
-// --- the screen's text: the rows that changed are announced, and an
-// off-screen copy holds all rows with the cursor's row marked.
-
-const rowsEl = $('rows');
-const live = $('live');
-const rowEls = [];
-for (let r = 0; r < ROWS; ++r) {
-  const p = document.createElement('div');
-  rowsEl.appendChild(p);
-  rowEls.push(p);
-}
-let spoken = new Array(ROWS).fill('');
-
-// Frames and shades are drawing, not text.
-const readable = (row) => row.replace(/[\u2500-\u259f]/g, ' ').replace(/\s+/g, ' ').trim();
-
-function updateReader(rows, cursorRow, cursorVisible) {
-  const changed = [];
-  for (let r = 0; r < ROWS; ++r) {
-    const line = readable(rows[r]);
-    const el = rowEls[r];
-    const marked = cursorVisible && r === cursorRow - 1;
-    if (el.textContent !== line) el.textContent = line;
-    if (marked) el.setAttribute('aria-current', 'true');
-    else el.removeAttribute('aria-current');
-    if (line !== spoken[r] && line !== '') changed.push(line);
-  }
-  spoken = rows.map(readable);
-  if (changed.length) live.textContent = changed.join('\n');
-}
-
 function present(rgba, drawn, text, colours, row, column, visible) {
   const width = WIDTH * drawn;
   const height = HEIGHT * drawn;
@@ -130,11 +101,11 @@ function present(rgba, drawn, text, colours, row, column, visible) {
     if (stats.keyToPicture.length > 5000) stats.keyToPicture.shift();
     keyAt = null;
   }
-  updateReader(shown.text.split('\n'), row, shown.visible);
+  readScreen(shown.text.split('\n'), row, shown.visible, offer, item);
 }
 
 // What the game's console calls (hosts/web/web_console.cpp).
-export function consoleSide(storeFolder, fail) {
+export function consoleSide(storeFolder, storeFile, fail) {
   return {
     takeKey: () => (queue.length ? queue.shift() : NO_KEY),
     dropKeys: () => {
@@ -149,12 +120,14 @@ export function consoleSide(storeFolder, fail) {
         started.forEach((r) => r());
         listeners.wait.forEach((f) => f(offer));
       }),
-    offerKeys: (kind, keys, enterToo) => {
+    offerKeys: (kind, keys, enterToo, highlighted) => {
       offer = { kind, keys, enterToo };
+      item = highlighted;
     },
     pictureScale: () => scale.drawn,
     present,
     storeFolder,
+    storeFile,
     fail,
   };
 }

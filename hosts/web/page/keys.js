@@ -22,6 +22,9 @@ function pageKey(key, modifiers, repeat) {
 function press(key, modifiers = 0, repeat = false) {
   const code = pageKey(key, modifiers, repeat);
   if (code >= 0) deliver(code);
+  // Enter ends a field: the next one starts with an empty typing field, so
+  // that the device's corrections never reach back into the name before.
+  if (code >= 0 && key === 'Enter') emptyTyping();
   return code !== BROWSERS;
 }
 
@@ -50,18 +53,19 @@ window.addEventListener('help', (e) => e.preventDefault());
 // on as typed keys and Backspaces (a comma as a comma: the game decides).
 
 let typed = '';
+function emptyTyping() {
+  typing.value = '';
+  typed = '';
+}
 typing.addEventListener('input', () => {
   const now = typing.value;
   let same = 0;
   while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
   for (let i = typed.length; i > same; --i) press('Backspace');
   for (const ch of now.slice(same)) press(ch === '\n' ? 'Enter' : ch);
-  typed = now;
+  typed = typing.value;
 });
-typing.addEventListener('blur', () => {
-  typing.value = '';
-  typed = '';
-});
+typing.addEventListener('blur', emptyTyping);
 
 const FIELD = { 4: 'text', 5: 'decimal' };
 

@@ -4,8 +4,8 @@
 import createKorven from './korven.js';
 import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from './host.js';
 import { placeKeys, setKeyLanguage, startKeys } from './keys.js';
-import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored } from './storage.js';
-import { download, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
+import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored, writeStoredFile } from './storage.js';
+import { download, fileOf, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
 import { LANGUAGES, onLanguage, say, setPageLanguage } from './words.js';
 
 const SAVE_FOLDER = '/save';
@@ -18,17 +18,20 @@ const canvas = $('screen');
 const words = (name, ...parts) => () => say(name, ...parts);
 const worded = (text) => (typeof text === 'function' ? text() : text || '');
 
-// --- notes of the page, in its language; they fade after a while.
+// --- notes of the page, in its language; they fade after a while, except
+// one that says why the game cannot go on yet, which stays until it can.
 
 let noteTimer = null;
 let noteText = null;
-function note(text, kind) {
+let noteStays = false;
+function note(text, kind, stays = false) {
   const el = $('note');
   clearTimeout(noteTimer);
   noteText = text;
+  noteStays = stays;
   el.textContent = worded(text);
   el.className = kind || '';
-  if (!text) return;
+  if (!text || stays) return;
   noteTimer = setTimeout(() => {
     el.classList.add('fading');
     noteTimer = setTimeout(() => {
@@ -39,8 +42,10 @@ function note(text, kind) {
   }, kind === 'error' ? 15000 : 8000);
 }
 
-// A tap on a note puts it away at once.
-$('note').addEventListener('click', () => note(''));
+// A tap on a note puts it away at once, unless it is all the page shows.
+$('note').addEventListener('click', () => {
+  if (!noteStays) note('');
+});
 
 let failureText = null;
 function fail(text) {
@@ -183,6 +188,17 @@ async function storeFolder(folder) {
   return done ? 1 : 0;
 }
 
+// One file of the folder, as the journal of keys adds a key to it.
+async function storeFile(folder, name) {
+  if (stopped) await stopped;
+  const done = await writeStoredFile(name, fileOf(folder, name));
+  if (!done && !storageRefused) {
+    storageRefused = true;
+    note(words('storeRefused'), 'error');
+  }
+  return done ? 1 : 0;
+}
+
 const upload = $('upload');
 $('load').addEventListener('click', () => upload.click());
 upload.addEventListener('change', async () => {
@@ -231,7 +247,7 @@ async function tellTemporaryStorage() {
 
 const settings = {
   korvenHost: {
-    ...consoleSide(storeFolder, fail),
+    ...consoleSide(storeFolder, storeFile, fail),
     // The players stopped after a race, and that was saved.
     stopped: () => note(words('stopped')),
   },
@@ -242,7 +258,7 @@ const settings = {
       const font = fetch('font.psf').then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.statusText))));
       enableTools(false);
       const stored = oneTab((other) => {
-        if (other) note(words('otherTab'), 'error');
+        if (other) note(words('otherTab'), 'error', true);
         else note('');
       })
         .then(openDatabase)

@@ -84,6 +84,35 @@ export function writeStored(files) {
   });
 }
 
+// Stores one file beside the others (the journal of keys, at every key);
+// false when the browser refused.
+export function writeStoredFile(name, bytes) {
+  return new Promise((resolve) => {
+    if (!database) {
+      resolve(false);
+      return;
+    }
+    let transaction;
+    try {
+      try {
+        transaction = database.transaction('files', 'readwrite', { durability: 'strict' });
+      } catch (e) {
+        transaction = database.transaction('files', 'readwrite');
+      }
+      transaction.objectStore('files').put(bytes, name);
+    } catch (e) {
+      resolve(false);
+      return;
+    }
+    transaction.oncomplete = () => resolve(true);
+    transaction.onerror = (e) => {
+      e.preventDefault();
+      resolve(false);
+    };
+    transaction.onabort = () => resolve(false);
+  });
+}
+
 // Asks the browser to keep the save when it runs short of room. True when
 // the storage is only for this window (a private window): the save goes
 // when the window closes. A browser that merely declines to promise keeps

@@ -14,8 +14,9 @@ const TEXTS = {
       load: 'Spielstand laden',
       reload: 'Neu laden',
       'ask-no': 'Abbrechen',
+      turn: 'Quer gehalten wird das Bild größer.',
     },
-    label: { screen: 'Spielbildschirm', touchkeys: 'Tasten', rows: 'Bildschirm', typing: 'Eingabe' },
+    label: { screen: 'Spielbildschirm', touchkeys: 'Tasten', rows: 'Bildschirm', typing: 'Eingabe', choice: 'Auswahl' },
     description: 'Korven: Pferderennen und Rennstall für ein bis vier Spieler an einer Tastatur, im Browser und ohne Netz spielbar.',
     downloaded: 'Der Spielstand wurde heruntergeladen.',
     storeRefused: 'Der Browser hat das Speichern abgelehnt (privates Fenster oder kein Platz): der Spielstand ist nicht gespeichert.',
@@ -33,6 +34,15 @@ const TEXTS = {
     gameFault: 'Das Spiel wurde wegen eines Fehlers beendet. Der zuletzt gespeicherte Spielstand bleibt erhalten.',
     damagedZip: (name) => 'Die Zip-Datei ' + name + ' ist beschädigt oder keine Zip-Datei.',
     // The touch buttons' words (keys.js), by the key they press.
+    // What the screen reader is told (reader.js): the keys of a wait by
+    // its kind (any key, menu across, menu down, a name, an amount), the
+    // keys of a question, and the race track's starters.
+    readerKeys: ['Weiter mit einer Taste.', 'Wählen mit Pfeil links und rechts, Eingabe nimmt die Wahl.',
+      'Wählen mit Pfeil hoch und runter, Eingabe nimmt die Wahl.', '', 'Namen tippen, Eingabe schließt ab.', 'Betrag tippen, Eingabe schließt ab.'],
+    readerChoice: (keys, enterToo) => 'Tasten: ' + keys.join(', ') + (enterToo ? ' oder Eingabe.' : '.'),
+    readerTrack: 'Rennbahn',
+    readerLane: (letter, name, lane, steps) => letter + ' ' + name + ': Bahn ' + lane + ', noch ' + steps + ' Schritte bis zum Ziel',
+    readerArrived: (letter, name) => letter + ' ' + name + ': im Ziel',
     keys: { any: 'Weiter', ArrowLeft: 'links', ArrowRight: 'rechts', ArrowUp: 'hoch', ArrowDown: 'runter', Backspace: 'Rücktaste', keyboard: 'Tastatur' },
   },
   en: {
@@ -43,8 +53,9 @@ const TEXTS = {
       load: 'Load save',
       reload: 'Reload',
       'ask-no': 'Cancel',
+      turn: 'Turned sideways, the picture is larger.',
     },
-    label: { screen: 'Game screen', touchkeys: 'Keys', rows: 'Screen', typing: 'Input' },
+    label: { screen: 'Game screen', touchkeys: 'Keys', rows: 'Screen', typing: 'Input', choice: 'Choice' },
     description: 'Korven: horse racing and a racing stable for one to four players at one keyboard, in the browser and offline.',
     downloaded: 'The save has been downloaded.',
     storeRefused: 'The browser refused to save (private window or no space left): the game is not saved.',
@@ -61,6 +72,12 @@ const TEXTS = {
     pageIncomplete: 'The page could not be loaded completely. Please reload.',
     gameFault: 'The game stopped because of an error. The last saved game is kept.',
     damagedZip: (name) => 'The zip file ' + name + ' is damaged or not a zip file.',
+    readerKeys: ['Any key goes on.', 'Choose with the left and right arrows, Enter takes the choice.',
+      'Choose with the up and down arrows, Enter takes the choice.', '', 'Type a name, Enter ends it.', 'Type an amount, Enter ends it.'],
+    readerChoice: (keys, enterToo) => 'Keys: ' + keys.join(', ') + (enterToo ? ' or Enter.' : '.'),
+    readerTrack: 'Race track',
+    readerLane: (letter, name, lane, steps) => letter + ' ' + name + ': lane ' + lane + ', ' + steps + ' steps to the finish',
+    readerArrived: (letter, name) => letter + ' ' + name + ': at the finish',
     keys: { any: 'Continue', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Backspace: 'Backspace', keyboard: 'Keyboard' },
   },
 };

@@ -18,23 +18,23 @@ test("the toolbar's language: the browser's first, the week and the race entry i
     const pressed = () => page.evaluate(() => ['de', 'en'].filter((l) => document.getElementById('lang-' + l).getAttribute('aria-pressed') === 'true'));
     assert.deepEqual(await pressed(), ['en']);
     await uploadSave(page, 'language', fitStable());
-    await waitFor(page, 'Only 6 day(s) until the race.');
+    await waitFor(page, '6 days to the race.');
     const choose = (language) => page.click('#lang-' + language);
 
     const d = pageDriver(page);
     const week = await d.settled();
-    assert.ok(week.includes('HORSE      RUN VA FORM STR CON ST SP ES HEA PAS'), week);
+    assert.ok(week.includes('HORSE    RUNS VAL FORM STR CON ST SP ES HEA PAS'), week);
     assert.ok(week.includes('(4) TRAINING GROUND    (0) NO ACTION'), week);
     await playWeek(d);
     await announce(d, 'Please choose your horse');
     let screen = await d.settled();
-    assert.ok(screen.includes('HORSE      RUN VAL FORM STR CON ST SP ES HEA PAS'), screen);
-    assert.ok(screen.includes('VALUE  FORM'), screen);
+    assert.ok(screen.includes('HORSE    RUNS VAL  FORM STR CON ST SP ES HEA PAS'), screen);
+    assert.ok(screen.includes('VAL    FORM'), screen);
 
     await choose('de');
     assert.deepEqual(await pressed(), ['de']);
     screen = await pressUntil(d, 'Enter', (s) => s.includes('Bitte wählen Sie den Jockey') || s.includes('Das Pferd ist für das Ren-'));
-    assert.ok(screen.includes('HORSE      RUN VAL'), screen);
+    assert.ok(screen.includes('HORSE    RUNS VAL'), screen);
 
     // The choice outlives the tab's page: a reload keeps German although the
     // browser names English first.

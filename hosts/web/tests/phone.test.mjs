@@ -13,7 +13,7 @@ import { playWeek, announce, enterRace, bet, race, resultAndSettlement, pressUnt
 const editions = [
   { name: 'German', label: 'phone', week: 'Noch 6 Tag(e) bis zum Rennen.', prompt: 'Bitte wählen Sie Ihr Pferd',
     anyKey: 'Weiter', endKeys: ['J', 'N'] },
-  { name: 'English', label: 'phone-en', languages: ['en-GB'], week: 'Only 6 day(s) until the race.',
+  { name: 'English', label: 'phone-en', languages: ['en-GB'], week: '6 days to the race.',
     prompt: 'Please choose your horse', anyKey: 'Continue', endKeys: ['Y', 'N'] },
 ];
 

@@ -13,7 +13,7 @@ const atMainMenu = (s) =>
 // The market or the auction, with its way back.
 const atMarketOrAuction = (s) =>
   ((has(s, 'P F E R D E M A R K T') || has(s, 'P F E R D E A U K T I O N')) && has(s, 'ZURÜCK')) ||
-  ((has(s, 'H O R S E M A R K E T') || has(s, 'H O R S E   A U C T I O N')) && has(s, 'BACK'));
+  ((has(s, 'H O R S E   F A I R') || has(s, 'H O R S E   A U C T I O N')) && has(s, 'BACK'));
 export const rowOf = (screen, row) => screen.split('\n')[row - 1] || '';
 export const cut = (screen, row, column, length) => Array.from(rowOf(screen, row)).slice(column - 1, column - 1 + length).join('');
 
@@ -72,7 +72,7 @@ export async function playWeek(d, until = (s) => hasEither(s, 'P F E R D E R E N
     } else if (atMarketOrAuction(screen)) {
       await d.press('ArrowLeft');
       await pressAway(d, 'Enter', screen);
-    } else if (hasEither(screen, 'Bitte Taste drücken', 'Please press a key')) {
+    } else if (hasEither(screen, 'Bitte Taste drücken', 'Press any key')) {
       await pressAway(d, 'Space', screen);
     } else {
       await new Promise((r) => setTimeout(r, 50));
@@ -85,7 +85,8 @@ export async function playWeek(d, until = (s) => hasEither(s, 'P F E R D E R E N
 // week's save. Returns the prize in DM.
 export async function announce(d, entryPrompt = 'Bitte wählen Sie Ihr Pferd') {
   let screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'GROSSEN PREIS der ORMINA', 'GRAND PRIZE of ORMINA'));
-  const prize = Number(/(?:ist mit|is worth) DM\s*(\d+)/.exec(screen)[1]);
+  const [, german, english] = /ist mit DM\s*(\d+)|is worth\s*([\d,]+) DM/.exec(screen);
+  const prize = Number((german ?? english).replaceAll(',', ''));
   await pressUntil(d, 'Space', (s) => hasEither(s, 'Startpositionen bekommen ?', 'starting places?'));
   await pressUntil(d, 'Enter', (s) => hasEither(s, 'entscheident sein?', 'decide?'));
   await d.press('Enter');
@@ -96,7 +97,7 @@ export async function announce(d, entryPrompt = 'Bitte wählen Sie Ihr Pferd') {
 // The first horse with its first jockey, or WEITER when it may not run;
 // ends at the first bet question. Returns whether the horse runs. The race
 // entry and the race day speak the page's language too.
-const atBetForm = (s) => hasEither(s, 'Welche Wettform möchten Sie', 'What kind of bet will it be');
+const atBetForm = (s) => hasEither(s, 'Welche Wettform möchten Sie', 'Which bet will you place');
 export async function enterRace(d) {
   const jockey = (s) => hasEither(s, 'Bitte wählen Sie den Jockey', 'Please choose the jockey');
   const refused = (s) => hasEither(s, 'Das Pferd ist für das Ren-', 'The horse is not');
@@ -115,7 +116,7 @@ export async function enterRace(d) {
 // name of the horse bet on.
 export async function bet(d) {
   await pressUntil(d, 'Enter', (s) => hasEither(s, 'Auf welches Pferd setzen Sie?', 'Which horse do you back?'));
-  const screen = await pressUntil(d, 'Enter', (s) => hasEither(s, 'riskieren (in TDM)? ->', 'risk (in TDM)? ->'));
+  const screen = await pressUntil(d, 'Enter', (s) => hasEither(s, 'riskieren (in TDM)? ->', 'in 1,000 DM?  ->'));
   await d.press('1');
   await pressUntil(d, 'Enter', (s) => hasEither(s, 'PFERD      K KR KO ST SP EN', 'HORSE      L SR CO ST SP ES'));
   return screen;
@@ -149,7 +150,7 @@ export async function race(d, stopAfter = Infinity) {
     else if (has(lines, '(F)orward')) key = 'f';
     else if (has(lines, 'move to the (I)nside')) key = 'i';
     else if (has(lines, 'move to the (O)utside')) key = 'o';
-    else if (hasEither(lines, 'Bitte Taste drücken', 'Please press a key') || hasEither(lines, 'und scheidet aus.', 'and drops out.'))
+    else if (hasEither(lines, 'Bitte Taste drücken', 'Press any key') || hasEither(lines, 'und scheidet aus.', 'and drops out.'))
       key = 'Space';
     else if (has(lines, 'Not enough strength')) {
       weak = true;
@@ -167,19 +168,19 @@ export async function race(d, stopAfter = Infinity) {
 // Result, owner block and settlement up to the end-of-day question; returns
 // the prize and the payout the screens announce.
 export async function resultAndSettlement(d, ran) {
-  await pressUntil(d, 'Space', (s) => hasEither(s, 'Alle Pferde haben das Rennen beendet.', 'All horses have finished the race.'));
+  await pressUntil(d, 'Space', (s) => hasEither(s, 'Alle Pferde haben das Rennen beendet.', 'The race is over.'));
   let screen = await pressUntil(d, 'Space', (s) =>
-    hasEither(s, 'Platz                      Gewinn    Quote', 'Place                      Prize     Odds'));
+    hasEither(s, 'Platz                      Gewinn    Quote', 'Place                      Prize      Odds'));
   let prize = 0;
   if (ran) {
-    screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Besitzer:', 'Owned by:'));
-    const won = /(?:von DM|of DM:) (\d+)/.exec(screen);
-    if (won && hasEither(screen, 'das Ziel erreicht.', 'at the finish.')) prize = Number(won[1]);
+    screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Besitzer:', 'Owner:'));
+    const won = /von DM (\d+)|of ([\d,]+) DM/.exec(screen);
+    if (won && hasEither(screen, 'das Ziel erreicht.', 'at the finish.')) prize = Number((won[1] ?? won[2]).replaceAll(',', ''));
   }
-  screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Wetteinsatz:  1000 DM', 'Stake placed: 1000 DM'));
+  screen = await pressUntil(d, 'Space', (s) => hasEither(s, 'Wetteinsatz:  1000 DM', 'Stake: 1,000 DM'));
   assert.ok(hasEither(screen, 'Wettform: SIEG', 'Bet: WIN'), screen);
-  const paid = /(?:bekommen Sie|you are paid) DM (\d+)(?: ausgezahlt|\.)/.exec(screen);
-  const payout = paid ? Number(paid[1]) : 0;
+  const paid = /bekommen Sie DM (\d+) ausgezahlt|you are paid ([\d,]+) DM\./.exec(screen);
+  const payout = paid ? Number((paid[1] ?? paid[2]).replaceAll(',', '')) : 0;
   assert.ok(paid ? hasEither(screen, 'Gratuliere', 'Congratulations') : hasEither(screen, 'Leider haben Sie nicht gewonnen.', 'Sorry, you have not won.'), screen);
   await pressUntil(d, 'Space', (s) => hasEither(s, 'Stelle beenden? (J)a (N)ein', 'here? (Y)es (N)o'));
   return { prize, payout };

@@ -8,8 +8,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { deflateRawSync, constants as zlibConstants } from 'node:zlib';
 import { unzipSync, zipSync } from 'fflate';
-import { start, open, waitFor, text, upload, writeSave, uploadSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
+import { start, open, waitFor, screen, text, upload, writeSave, uploadSave, scratchDir, noteText, storageForThisWindowOnly } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { cashOn } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
@@ -144,5 +145,107 @@ test('a load that would replace a game under way asks first; a private window is
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
+  }
+});
+
+// A zip written by hand, so that an entry can be a deflate stream that
+// unpacks to far more than it takes: `entries` name -> { data, size,
+// method, crc } (method 8 deflated, 0 stored).
+function handmadeZip(entries) {
+  const parts = [];
+  const directory = [];
+  let at = 0;
+  for (const [name, { data, size, method, crc }] of Object.entries(entries)) {
+    const n = enc(name);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(method, 8);
+    local.writeUInt32LE(crc, 14);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(size, 22);
+    local.writeUInt16LE(n.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(method, 10);
+    central.writeUInt32LE(crc, 16);
+    central.writeUInt32LE(data.length, 20);
+    central.writeUInt32LE(size, 24);
+    central.writeUInt16LE(n.length, 28);
+    central.writeUInt32LE(at, 42);
+    parts.push(local, n, data);
+    directory.push(central, n);
+    at += 30 + n.length + data.length;
+  }
+  const dirBytes = Buffer.concat(directory);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(directory.length / 2, 8);
+  end.writeUInt16LE(directory.length / 2, 10);
+  end.writeUInt32LE(dirBytes.length, 12);
+  end.writeUInt32LE(at, 16);
+  return Buffer.concat([...parts, dirBytes, end]);
+}
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// Deflate blocks of `megabytes` MB of zeros: a flushed block of one MB
+// repeated (it refers to nothing before it), then an empty last block;
+// with the CRC-32 of that many zero bytes, so that it unpacks as sound.
+const zeroCrc = { 400: 0x432befad, 800: 0xb2943246, 1100: 0xe7af0fc0 };
+function zeros(megabytes) {
+  const block = deflateRawSync(Buffer.alloc(1 << 20), { level: 9, finishFlush: zlibConstants.Z_FULL_FLUSH });
+  const data = Buffer.concat([...Array(megabytes).fill(block), Buffer.from([3, 0])]);
+  return { data, size: megabytes * (1 << 20), method: 8, crc: zeroCrc[megabytes] };
+}
+const stored = (bytes) => ({ data: Buffer.from(bytes), size: bytes.length, method: 0, crc: crc32(bytes) });
+
+test('a zip bomb or an oversized file is refused from the zip\'s directory at once, and the game plays on', { timeout: 120000 }, async () => {
+  const b = await start('bomb');
+  const dir = scratchDir('bomb');
+  try {
+    const page = await b.newPage();
+    await open(page, b.url);
+    await waitFor(page, 'M A R V E N T A');
+    await uploadSave(page, 'bomb', good);
+    await waitFor(page, 'Noch 6 Tag(e) bis zum Rennen.');
+    const save = Object.fromEntries([...good].map(([name, bytes]) => [name, stored(bytes)]));
+    const cases = [
+      { label: 'WETTE.DAT of 1.1 GB', file: 'bombe.zip', bytes: handmadeZip({ ...save, 'RENNEN.DAT': stored(new Uint8Array(1000)), 'WETTE.DAT': zeros(1100) }), note: 'WETTE.DAT hat nicht die Länge' },
+      { label: 'WETTE.DAT of 1.1 GB that its directory calls 10 bytes', file: 'luege.zip', bytes: handmadeZip({ ...save, 'RENNEN.DAT': stored(new Uint8Array(1000)), 'WETTE.DAT': { ...zeros(1100), size: 10 } }), note: 'WETTE.DAT hat nicht die Länge' },
+      { label: 'a film of 400 MB', file: 'film.zip', bytes: handmadeZip({ ...save, 'film.mp4': zeros(400) }), note: 'film.mp4 gehört nicht zu einem Spielstand' },
+      { label: 'a record of 800 MB', file: 'ablauf.zip', bytes: handmadeZip({ ...save, 'ABLAUF.DAT': zeros(800) }), note: 'ABLAUF.DAT ist nicht der Ablauf' },
+      { label: 'a plain file of 20 MB', file: 'PFERDE.DAT', bytes: Buffer.alloc(20 << 20, 32), note: 'PFERDE.DAT hat nicht die Länge' },
+    ];
+    for (const c of cases) {
+      const file = join(dir, c.file);
+      writeFileSync(file, c.bytes);
+      await page.evaluate(() => (document.getElementById('note').textContent = ''));
+      const began = Date.now();
+      await upload(page, [file], false);
+      await page.waitForFunction(() => document.getElementById('note').textContent.startsWith('Nicht geladen'), { timeout: 20000 });
+      const took = Date.now() - began;
+      const note = await noteText(page);
+      assert.ok(note.includes(c.note), `${c.label}: ${note}`);
+      // Within a second on a player's machine; the tests run side by side.
+      assert.ok(took < 2000, `${c.label}: refused after ${took} ms`);
+    }
+    // Keys still reach the game: the menu's highlight moves.
+    const before = JSON.stringify(await screen(page));
+    await page.keyboard.press('ArrowDown');
+    await waitFor(page, (s) => JSON.stringify(s) !== before, 5000);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
   }
 });

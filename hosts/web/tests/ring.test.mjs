@@ -1,27 +1,29 @@
 // The whole ring in one page, from a loaded save whose horse can run: a
 // week, the race entry, a bet, the race with its questions, a reload in
-// the middle of the race that comes back to the odds table with the bets
-// asked again, the result and the settlement, "N" into the next week
+// the middle of the race that comes back at its very question with the bet
+// kept, the result and the settlement, "N" into the next week
 // without the title; a reload in mid-week comes back into the saved week
-// at the day that was due; a second race with a reload at the race entry,
+// at the very screen; a second race with a reload at the race entry,
 // "J" with the page's note that the game is saved, the title again with its
 // resume question; and a reload that resumes the saved game after JA.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, uploadSave, noteText } from './harness.mjs';
+import { start, open, waitFor, text, pageDriver, pressUntil as pressPageUntil, uploadSave, noteText, settled } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
 
-const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
-
-// A reload: the page starts again as a new start of KORVEN1.EXE, which
-// says that the race was stopped and, after a key, takes it up again.
-async function reloadAndResume(page, check) {
+// A reload in the race day: the page starts again as a new start of
+// KORVEN1.EXE, whose title and resume question come first; after JA the
+// race day comes back at the very screen of the stop.
+async function reloadAndTakeUp(page) {
+  const before = text(await settled(page));
   await page.reload({ waitUntil: 'load' });
-  const told = text(await waitFor(page, interrupted));
-  assert.ok(!told.includes('M A R V E N T A'), told);
-  return text(await pressPageUntil(page, 'Space', check));
+  await waitFor(page, 'M A R V E N T A');
+  await pressPageUntil(page, 'Space', 'wieder aufnehmen');
+  const back = text(await pressPageUntil(page, 'Enter', (s) => !text(s).includes('wieder aufnehmen')));
+  assert.equal(back, before);
+  return back;
 }
 
 test('two weeks and races in one page, reloads in the race, in mid-week and after the end', { timeout: 240000 }, async () => {
@@ -41,10 +43,10 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     assert.ok(ran, 'the horse runs');
     await bet(d);
     assert.equal(await race(d, 1), 1, 'the race asked a question');
-    // The race day again from its start: the odds, then the bets once more.
-    let screen = await reloadAndResume(page, 'Welche Wettform möchten Sie');
-    assert.ok(screen.includes('W E T T Q U O T E N'), screen);
-    await bet(d);
+    // The race day again at the question of the stop, its bet and its
+    // track kept.
+    let screen = await reloadAndTakeUp(page);
+    assert.ok(!screen.includes('W E T T Q U O T E N'), screen);
     const questions = await race(d);
     assert.ok(questions > 0, 'the race asked its questions');
     const first = await resultAndSettlement(d, ran);
@@ -62,10 +64,12 @@ test('two weeks and races in one page, reloads in the race, in mid-week and afte
     screen = text(await waitFor(page, 'Noch 5 Tag(e) bis zum Rennen.'));
     assert.equal(cashOn(screen), dayCash);
 
-    // A reload at the race entry: the entries again from the first player.
+    // A reload at the race entry: straight back to it, without the title.
     const secondWeekCash = await playWeek(d);
     await announce(d);
-    await reloadAndResume(page, 'Bitte wählen Sie Ihr Pferd');
+    const entry = text(await settled(page));
+    await page.reload({ waitUntil: 'load' });
+    assert.equal(text(await waitFor(page, 'Bitte wählen Sie Ihr Pferd')), entry);
     const ranAgain = await enterRace(d);
     await bet(d);
     await race(d);

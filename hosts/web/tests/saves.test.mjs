@@ -4,12 +4,11 @@
 // was run, never to a race run again; at the end question to the question.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, open, waitFor, text, newGame, pageDriver, pressUntil as pressPageUntil, uploadSave } from './harness.mjs';
+import { start, open, waitFor, text, newGame, pageDriver, pressUntil as pressPageUntil, uploadSave, settled } from './harness.mjs';
 import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { playDaysUntil } from './days.mjs';
 
-const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
 
 test('a reload on day 2 of a new game goes on with day 2', { timeout: 120000 }, async () => {
   const b = await start('saves-week');
@@ -48,17 +47,21 @@ test('reloads at RENNEN BEENDET and at the end question never run the race again
     await bet(d);
     await race(d);
 
-    // The race is settled when it ends: the reload shows its result.
+    // The race is settled when it ends: the reload comes back to its end,
+    // after the title and JA.
+    const ended = text(await settled(page));
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, interrupted);
-    let screen = text(await pressPageUntil(page, 'Space', 'Alle Pferde haben das Rennen beendet.'));
-    assert.ok(!screen.includes('W E T T Q U O T E N'), screen);
+    await waitFor(page, 'M A R V E N T A');
+    await pressPageUntil(page, 'Space', 'wieder aufnehmen');
+    let screen = text(await pressPageUntil(page, 'Enter', 'RENNEN BEENDET'));
+    assert.equal(screen, ended);
     const result = await resultAndSettlement(d, ran);
 
-    // At the end question: the question again, at once.
+    // At the end question: the question again.
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, interrupted);
-    await pressPageUntil(page, 'Space', 'Stelle beenden? (J)a (N)ein');
+    await waitFor(page, 'M A R V E N T A');
+    await pressPageUntil(page, 'Space', 'wieder aufnehmen');
+    await pressPageUntil(page, 'Enter', 'Stelle beenden? (J)a (N)ein');
     screen = await pressUntil(d, 'n', 'Noch 6 Tag(e) bis zum Rennen.');
     assert.equal(cashOn(screen), cashAfterRace(weekCash, result), 'the stake taken, prize and payout paid once');
     assert.deepEqual(b.errors, []);

@@ -2,7 +2,8 @@
 // of the limiting side, as a whole multiple of the picture or drawn at the
 // next one and shrunk smoothly, so that strokes stay even. The tools stand
 // in one row on laptops and desktops, in a menu on phones, and in the menu
-// wherever the row would be cut off.
+// wherever the row would be cut off. A phone held upright has large
+// buttons below the picture and the hint to turn it.
 // KORVEN_SCREENSHOTS=FOLDER keeps a screenshot of each.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -46,6 +47,23 @@ test('the picture fills the room on laptops, desktops and phones held either way
       assert.ok(m.bar <= 40, `${label}: the tools take one row (${m.bar} px)`);
       if (W >= 1280 || device.viewport.isMobile) assert.equal(m.menu, device.viewport.isMobile === true, `${label}: the tools in a menu on a phone only`);
       if (!m.menu) assert.ok(!m.cut, `${label}: the row of tools is cut off`);
+      if (device.viewport.isMobile) {
+        // Held upright the room below the picture is used: large buttons
+        // down where the thumb is, and the hint that sideways the picture
+        // is larger.
+        const keys = await page.evaluate(() => ({
+          buttons: [...document.querySelectorAll('#touchkeys button')].map((b) => b.getBoundingClientRect().toJSON()),
+          hint: document.getElementById('turn')?.getBoundingClientRect().height || 0,
+        }));
+        if (device.viewport.isLandscape) {
+          assert.equal(keys.hint, 0, `${label}: no hint to turn the phone`);
+        } else {
+          assert.ok(keys.buttons.length > 0 && keys.buttons.every((k) => k.height >= 80), `${label}: buttons of ${keys.buttons.map((k) => k.height)} px`);
+          const lowest = Math.max(...keys.buttons.map((k) => k.bottom));
+          assert.ok(lowest >= 0.9 * H, `${label}: the buttons end at ${lowest} of ${H} px`);
+          assert.ok(keys.hint > 0, `${label}: the hint to turn the phone`);
+        }
+      }
       if (process.env.KORVEN_SCREENSHOTS) await page.screenshot({ path: join(process.env.KORVEN_SCREENSHOTS, `${label}.png`) });
       await page.close();
     }

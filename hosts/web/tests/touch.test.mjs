@@ -41,8 +41,12 @@ test('on-screen keys and the device keyboard on a touch screen', { timeout: 6000
     s = await waitFor(page, (x) => x.rows[9].includes('<Jörg '));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'still open between the letters');
     await tap('Enter', 'Wie soll Ihr Pferd');
+    // Each field starts empty, so that the device's corrections never
+    // reach back into the name before.
+    assert.equal(await page.$eval('#typing', (e) => e.value), '');
     await cdp.send('Input.insertText', { text: 'Blitz' });
     await waitFor(page, (x) => x.rows[10].includes('<Blitz '));
+    assert.equal(await page.$eval('#typing', (e) => e.value), 'Blitz');
     await tap('Enter', 'EINGABEN OKAY?');
     assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'no keyboard for a menu');
     s = await tap('Enter', 'Noch 6 Tag(e) bis zum Rennen.');

@@ -1,7 +1,7 @@
 // A save moves between the page and the terminal edition both ways, with
 // the record of the program that comes next: the page's downloads at the
 // race entry and on race day, unpacked into folders, take up the race day
-// and the race entry in KORVEN1.EXE; the terminal's race entry saves, and
+// (after the title) and the race entry in KORVEN1.EXE; the terminal's race entry saves, and
 // its folder, all six files zipped and loaded into the page, takes up the
 // race day in the page, which ends it with the cash of the page's week.
 // A save stopped halfway in the page's store downloads as the game makes
@@ -16,7 +16,6 @@ import { fitStable } from './fixture.mjs';
 import { playWeek, announce, enterRace, bet, race, resultAndSettlement, cashAfterRace, cashOn, pressUntil } from './play.mjs';
 import { startTerminal } from './tmux.mjs';
 
-const interrupted = 'Das Rennen wurde unterbrochen und wird jetzt fortgesetzt.';
 const record = (files) => new TextDecoder().decode(files['ABLAUF.DAT']);
 
 // The stored save as the page downloads it, unpacked: a function of a
@@ -63,19 +62,21 @@ test('a save goes from the page to the terminal edition and back, the race taken
     await announce(d);
     const atEntry = await download('at-entry');
     assert.deepEqual(Object.keys(atEntry).sort(), ['ABLAUF.DAT', 'JOCKEY.DAT', 'PFERDE.DAT', 'SPIELER.DAT']);
-    assert.match(record(atEntry), /^KORVEN2\.QBC [0-9a-f]{16}\n$/);
+    assert.match(record(atEntry), /^KORVEN2\.QBC [0-9a-f]{16}\nZUFALL [0-9a-f]{16}\n$/);
     const ran = await enterRace(d);
     assert.ok(ran, 'the horse runs');
     const onRaceDay = await download('on-race-day');
     const sixFiles = ['ABLAUF.DAT', 'JOCKEY.DAT', 'PFERDE.DAT', 'RENNEN.DAT', 'SPIELER.DAT', 'WETTE.DAT'];
     assert.deepEqual(Object.keys(onRaceDay).sort(), sixFiles);
-    assert.match(record(onRaceDay), /^KORVEN3\.QBC [0-9a-f]{16}\n$/);
+    assert.match(record(onRaceDay), /^KORVEN3\.QBC [0-9a-f]{16}\nZUFALL [0-9a-f]{16}\n$/);
 
-    // The terminal edition takes up the race day: the odds, the bets.
+    // The terminal edition takes up the race day after its title: the
+    // odds, the bets.
     terminal = startTerminal(unpack('terminal-race-day', onRaceDay));
     let screen = await terminal.settled();
-    assert.ok(screen.includes(interrupted), screen);
-    screen = await pressUntil(terminal, 'Space', 'Welche Wettform möchten Sie');
+    assert.ok(screen.includes('M A R V E N T A'), screen);
+    await pressUntil(terminal, 'Space', 'wieder aufnehmen');
+    screen = await pressUntil(terminal, 'Enter', 'Welche Wettform möchten Sie');
     assert.ok(screen.includes('W E T T Q U O T E N'), screen);
     terminal.close();
     terminal = null;
@@ -84,24 +85,24 @@ test('a save goes from the page to the terminal edition and back, the race taken
     const terminalFolder = unpack('terminal-entry', atEntry);
     terminal = startTerminal(terminalFolder);
     screen = await terminal.settled();
-    assert.ok(screen.includes(interrupted), screen);
-    await pressUntil(terminal, 'Space', 'Bitte wählen Sie Ihr Pferd');
+    assert.ok(screen.includes('Bitte wählen Sie Ihr Pferd'), screen);
     assert.equal(await enterRace(terminal), ran);
     terminal.close();
     terminal = null;
 
     // The terminal's folder as it is, back into the page as a zip: the page
     // takes up the race day and ends it with the page's week's cash.
-    assert.deepEqual(readdirSync(terminalFolder).sort(), sixFiles);
+    assert.deepEqual(readdirSync(terminalFolder).filter((n) => n !== 'TASTEN.DAT').sort(), sixFiles);
     const back = {};
     for (const name of sixFiles) back[name] = readFileSync(join(terminalFolder, name));
-    assert.match(new TextDecoder().decode(back['ABLAUF.DAT']), /^KORVEN3\.QBC [0-9a-f]{16}\n$/);
+    assert.match(new TextDecoder().decode(back['ABLAUF.DAT']), /^KORVEN3\.QBC [0-9a-f]{16}\nZUFALL [0-9a-f]{16}\n$/);
     const zipFile = join(scratch, 'aus-dem-terminal.zip');
     writeFileSync(zipFile, zipSync(back, { level: 6 }));
     await upload(page, [zipFile]);
-    await waitFor(page, interrupted);
+    await waitFor(page, 'M A R V E N T A');
     assert.equal(await page.$eval('#note', (e) => e.textContent), 'Der Spielstand wurde geladen.');
-    screen = text(await pressPageUntil(page, 'Space', 'Welche Wettform möchten Sie'));
+    await pressPageUntil(page, 'Space', 'wieder aufnehmen');
+    screen = text(await pressPageUntil(page, 'Enter', 'Welche Wettform möchten Sie'));
     assert.ok(screen.includes('W E T T Q U O T E N'), screen);
     await bet(d);
     await race(d);
@@ -163,7 +164,7 @@ test('a save stopped halfway downloads as the game finishes or drops it, the rec
     await announce(d);
     // The announcement's save with its record, and an older one beside it.
     const announced = new Map(await readStore(page));
-    assert.deepEqual([...announced.keys()].sort(), ['ABLAUF.DAT', 'JOCKEY.DAT', 'PFERDE.DAT', 'SPIELER.DAT']);
+    assert.deepEqual([...announced.keys()].sort(), ['ABLAUF.DAT', 'JOCKEY.DAT', 'PFERDE.DAT', 'SPIELER.DAT', 'TASTEN.DAT']);
     const older = [...fitStable({ cash: 777 })].map(([n, bytes]) => [n, Array.from(bytes)]);
     older.push(['ABLAUF.DAT', Array.from(new TextEncoder().encode('KORVEN1.EXE 0123456789abcdef\n'))]);
     const halfway = [...older, ...[...announced].map(([n, bytes]) => [n + '.NEU', bytes])];
@@ -180,10 +181,11 @@ test('a save stopped halfway downloads as the game finishes or drops it, the rec
     // With it the new save is finished, its record included: the race entry.
     await writeStore(page, [...halfway, marker]);
     const finished = await download('finished');
-    assert.deepEqual(Object.entries(finished).sort(), [...announced].map(([n, bytes]) => [n, Uint8Array.from(bytes)]).sort());
+    // The journal of keys stays with the page; a download holds the save.
+    const saved = [...announced].filter(([n]) => n !== 'TASTEN.DAT');
+    assert.deepEqual(Object.entries(finished).sort(), saved.map(([n, bytes]) => [n, Uint8Array.from(bytes)]).sort());
     await page.reload({ waitUntil: 'load' });
-    await waitFor(page, interrupted);
-    await pressPageUntil(page, 'Space', 'Bitte wählen Sie Ihr Pferd');
+    await waitFor(page, 'Bitte wählen Sie Ihr Pferd');
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();
