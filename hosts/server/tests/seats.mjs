@@ -103,3 +103,38 @@ export async function hostNewGame(p, url, names) {
   await p.waitForSelector('#links a');
   return p.$$eval('#links li', (lis) => lis.map((li) => ({ name: li.querySelector('a').textContent, href: li.querySelector('a').href, qr: li.querySelector('img').src })));
 }
+
+// A saved game of one to four players whose horses can run at once, written the
+// way the programs write it, with the week to begin ("N").
+export function fitStables(names) {
+  const text = (t, w) => t.padEnd(w).slice(0, w);
+  const num = (v, w) => text((v < 0 ? '-' : ' ') + Math.abs(v), w);
+  let players = text('N', 1) + num(0, 3) + num(names.length, 2) + 'AN' + num(50, 4) + ' '.repeat(35);
+  const horse = (n) => text(n, 20) + num(40, 5) + num(8, 3) + num(8, 3) + num(90, 4) + num(80, 4) + num(5, 3) + num(5, 3) + num(5, 3) + num(99, 4) + num(0, 2) + num(0, 3);
+  const emptyHorse = text('', 20) + [5, 3, 3, 4, 4, 3, 3, 3, 4, 2, 3].map((w) => text('0', w)).join('');
+  const jockey = num(30, 4) + num(8, 3) + num(8, 3) + text('0', 3);
+  const emptyJockey = num(0, 4) + num(0, 3) + num(0, 3) + text('0', 3);
+  let horses = '';
+  let jockeys = '';
+  for (let p = 1; p <= 4; ++p) {
+    const here = p <= names.length;
+    players += here ? num(100000, 10) + num(2, 3) + num(2, 3) + num(10, 4) + text(names[p - 1][0], 20) + num(1, 3) + num(1, 2) + num(0, 2)
+      : num(0, 10) + num(0, 3) + num(0, 3) + num(0, 4) + text('', 20) + num(0, 3) + num(0, 2) + num(0, 2);
+    for (let slot = 1; slot <= 10; ++slot) horses += here && slot === 1 ? horse(names[p - 1][1]) : emptyHorse;
+    for (let slot = 1; slot <= 3; ++slot) jockeys += here && slot === 1 ? jockey : emptyJockey;
+  }
+  return { 'SPIELER.DAT': players, 'PFERDE.DAT': horses, 'JOCKEY.DAT': jockeys };
+}
+
+// A new game from the lobby's address, without a page: its host's link.
+export function newGameLink(url) {
+  return new Promise((resolve, reject) => {
+    const req = request(url + 'neu', { method: 'POST', headers: { Origin: url.replace(/\/$/, '') } }, (res) => {
+      res.resume();
+      resolve(new URL(res.headers.location, url).href);
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
