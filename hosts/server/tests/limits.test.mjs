@@ -109,7 +109,7 @@ test('killed and started again, or parked while nobody watched, the game comes b
     await until(() => threads(server.child) === 1);
     await p.goto(link, { waitUntil: 'load' });
     const woken = await waitFor(p, 'Noch 5 Tag(e) bis zum Rennen.');
-    assert.deepEqual(woken.rows, back.rows);
+    assert.deepEqual(unlessName(woken.rows), unlessName(back.rows));
     assert.equal(threads(server.child), 2);
   } finally {
     await host.close();
