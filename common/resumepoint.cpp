@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/numbers.h"
+#include "common/ring.h"
 
 namespace korven {
 
@@ -13,16 +14,6 @@ constexpr const char* weekWord = "WOCHE";
 constexpr const char* outcomeWord = "ERGEBNIS";
 constexpr const char* askedWord = "GEFRAGT";
 constexpr const char* endQuestionWord = "FRAGE";
-
-std::vector<std::string> wordsOf(const std::string& line) {
-  std::vector<std::string> words;
-  for (size_t at = line.find_first_not_of(' '); at != std::string::npos; at = line.find_first_not_of(' ', at)) {
-    const size_t end = std::min(line.find(' ', at), line.size());
-    words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
 
 // A number as the files write it, without its leading blank.
 std::string num(double value) {
