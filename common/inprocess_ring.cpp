@@ -1,5 +1,6 @@
 #include "common/inprocess_ring.h"
 
+#include "common/datafiles.h"
 #include "common/savefolder.h"
 
 namespace korven {
@@ -31,6 +32,11 @@ void runInProcess(const RingPrograms& programs, const std::function<std::unique_
         // The players ended the game at a save that failed, with the last
         // whole save: a host that ends with the game tells them so itself;
         // the page goes back to the title as after their "J".
+        if (afterStop == AfterStop::Return) throw;
+        next = NextProgram::End;
+      } catch (const SaveUnfinished&) {
+        // A save that cannot be finished: the stable program's start says
+        // which file and why, and tries again at the players' word.
         if (afterStop == AfterStop::Return) throw;
         next = NextProgram::End;
       }

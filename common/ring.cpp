@@ -233,6 +233,21 @@ SaveResult saveRecord(NextProgram due, const RecordLines& lines, SaveStore& stor
   return commitWithRecord({}, due, store, SaveKind::Progress, lines);
 }
 
+SaveResult saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                        const ResumePoint& point, SaveStore& store) {
+  return saveProgress(state, writer, flag, due, resumeLines(point), store);
+}
+
+SaveResult saveRecord(NextProgram due, const ResumePoint& point, SaveStore& store) {
+  return saveRecord(due, resumeLines(point), store);
+}
+
+std::optional<ResumePoint> resumePoint(NextProgram program, SaveStore& store, const ResumeLimits& limits) {
+  const auto lines = dueLines(program, store);
+  if (!lines) return std::nullopt;
+  return readResumePoint(*lines, limits);
+}
+
 std::optional<DueRecord> dueRecord(SaveStore& store) {
   auto read = readRecord(store);
   if (!read || !fitsFiles(*read, store)) return std::nullopt;

@@ -20,6 +20,7 @@
 #include "common/datafiles.h"
 #include "common/program.h"
 #include "common/racefiles.h"
+#include "common/resumepoint.h"
 
 namespace korven {
 
@@ -52,6 +53,10 @@ SaveResult saveProgress(const GameState& state, Program writer, ContinueFlag fla
                         const RecordLines& lines, SaveStore& store);
 // A save of the record alone; the files it covers stay as they are.
 SaveResult saveRecord(NextProgram due, const RecordLines& lines, SaveStore& store);
+// The same with the point the program is to take up (common/resumepoint.h).
+SaveResult saveProgress(const GameState& state, Program writer, ContinueFlag flag, NextProgram due,
+                        const ResumePoint& point, SaveStore& store);
+SaveResult saveRecord(NextProgram due, const ResumePoint& point, SaveStore& store);
 
 struct DueRecord {
   NextProgram program;
@@ -66,6 +71,9 @@ std::optional<DueRecord> dueRecord(SaveStore& store);
 // The lines of the record when it names this program, has lines and fits
 // the files; a record without lines is passed over without reading them.
 std::optional<RecordLines> dueLines(NextProgram program, SaveStore& store);
+// The point the record says this program is to take up, when it has one
+// this game can have reached.
+std::optional<ResumePoint> resumePoint(NextProgram program, SaveStore& store, const ResumeLimits& limits);
 
 // The program the last save handed over to, when its record is whole and the
 // files that program reads are still those the save left. Nothing for no

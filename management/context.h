@@ -7,6 +7,7 @@
 
 #include "common/gamestate.h"
 #include "common/program.h"
+#include "common/resumepoint.h"
 #include "common/screen.h"
 
 namespace korven {
@@ -15,12 +16,9 @@ namespace korven {
 // player whose turn comes next (day 7 once the six days are played), the
 // event of that day once its first player has met it, and the events drawn
 // so far.
-struct WeekState {
-  int day = 0;            // 1..6
-  int currentPlayer = 0;  // 1..playerCount
-  int dayEvent = 0;       // 1..6
-  std::array<bool, 7> eventUsed{};  // 1..6
-};
+// The day, the player whose turn it is, the day's event and the events of
+// the week drawn so far; a save keeps it as the week's point.
+using WeekState = WeekPoint;
 // A new week: the first player's turn of day 1, nothing drawn.
 inline constexpr WeekState weekStart{1, 1, 0, {}};
 

@@ -12,6 +12,7 @@
 #include "common/gamestate.h"
 #include "common/program.h"
 #include "common/racefiles.h"
+#include "common/resumepoint.h"
 #include "common/ring.h"
 #include "common/screen.h"
 
@@ -59,9 +60,6 @@ struct Starter {
   bool running() const { return droppedOut == 0 && arrivalPlace == 0; }
 };
 
-// The forms of a bet, numbered as the record of a settled race keeps them.
-enum class BetForm { None = 0, Win = 1, Place = 2, Forecast = 3 };
-
 struct Bet {
   BetForm betForm = BetForm::None;
   // The starters chosen, by their field numbers, and their names as shown:
@@ -87,52 +85,9 @@ struct RaceState {
   const Starter& starter(int k) const { return starters.at(static_cast<size_t>(k)); }
 };
 
-// The race's outcome, settled as soon as the last starter has arrived or
-// dropped out: everything the result screens and the settlement show, with
-// every change already made to the game, so that the screens can be shown
-// again from it after a stop.
-struct PlaceResult {
-  bool taken = false;  // a starter holds the place
-  int field = 0;       // its record in the race file
-  std::string name;
-  bool dropped = false;
-  float prize = 0;
-  float odds = 0;
-};
-// One owner block: a horse of a player that ran, and what the race made of it.
-struct OwnerResult {
-  int player = 0, slot = 0, place = 0;
-  bool dropped = false;
-  float prize = 0;
-  int valueChange = 0;
-  float value = 0;
-  int strengthLoss = 0;  // as shown
-  float strength = 0, condition = 0, startSkill = 0, sprintSkill = 0, endSpurtSkill = 0;
-  int healthLoss = 0;
-  float health = 0;
-  int jockeyChange = 0, trainerChange = 0;
-};
-enum class BetResult { NoBet, Lost, Win, Place, ExactOrder, TwoInPlace, AllThree, TwoOfThree };
-struct BetOutcome {
-  BetForm form = BetForm::None;
-  float stake = 0;  // DM
-  std::array<int, 4> fields{};  // win or place: [1]; forecast: [1..3]
-  std::array<std::string, 4> horses{};
-  BetResult result = BetResult::NoBet;
-  float odds = 0;    // of the place that paid a win or a place bet
-  double payout = 0;  // DM
-};
-struct RaceOutcome {
-  bool settled = false;      // results, prizes and changes made to the game
-  bool betsSettled = false;  // the bets too
-  bool saved = false;        // committed with the record, in this run or the last
-  bool resumed = false;      // taken from the record at the start
-  // Saved while the race screen stood (not after a failed save's question).
-  bool onRaceScreen = true;
-  std::vector<PlaceResult> places;  // places 1..starterCount at 0..starterCount - 1
-  std::vector<OwnerResult> owners;
-  std::array<BetOutcome, maxPlayers + 1> bets{};  // players 1..4
-};
+// How far the race has been settled in this run: the places, prizes and
+// changes of the horses, jockeys and trainers first, then the bets.
+enum class Settlement { Open, Places, Bets };
 
 struct RaceDayContext {
   explicit RaceDayContext(ProgramEnv& e) : env(e), con(e.console), kit(e.console, raceMenuColours) {}
@@ -146,10 +101,16 @@ struct RaceDayContext {
   std::array<Bet, maxPlayers + 1> bets{};                    // players 1..4
   std::array<int, maxStarters + 1> forecastChosen{};         // starters 1..8
   RaceState race;  // the field lives here from the start (in entry order until setUpRace)
-  RaceOutcome outcome;
-  // Found at the start: the race was settled and all its screens were
-  // shown; only the end question is left.
-  bool endQuestionDue = false;
+  // The race's outcome, settled as soon as the last starter has arrived or
+  // dropped out: everything the result screens and the settlement show,
+  // with every change already made to the game, so that the screens can be
+  // shown again from it after a stop.
+  SettledRace outcome;
+  Settlement settlement = Settlement::Open;
+  // Where the start took the day up from its record: a race that was
+  // settled (outcome), or its end question; nothing for a day that begins
+  // with the odds table.
+  std::optional<ResumePoint> takenUpAt;
   // The screen of the last save stands again, as the run before a stop went
   // on from it.
   bool screenTakenUp = false;
@@ -171,7 +132,7 @@ inline int ownerOf(const GameState& state, const RaceEntry& entry) {
 
 // --- start and odds (odds.cpp)
 // Loads the game and the race field into the context, and what the record
-// says of a race that was settled before a stop (outcome, endQuestionDue).
+// says of a race that was settled before a stop (takenUpAt, outcome).
 void loadRaceDay(RaceDayContext& ctx);
 void computeOdds(RaceDayContext& ctx);
 void showOddsTable(RaceDayContext& ctx);
@@ -214,12 +175,9 @@ int valueChange(int starterCount, int place, int expectedPlace, float odds);
 void settleBets(RaceDayContext& ctx);
 // The end question and the save; returns the next program.
 NextProgram endRaceDay(RaceDayContext& ctx);
-// The record's word for a race day whose end question is due.
-inline constexpr const char* endQuestionWord = "FRAGE";
-// The outcome as lines of the record, and back (names from the race field
-// in entry order); nothing for lines that are no outcome.
-RecordLines outcomeLines(const RaceOutcome& outcome);
-std::optional<RaceOutcome> outcomeFromLines(const RecordLines& lines, const RaceDayContext& ctx);
+// The names of the outcome's places and bets, from the race field in entry
+// order (a record keeps the fields alone).
+void nameOutcome(RaceDayContext& ctx);
 // The settled race saved with its outcome, tried again as long as the
 // players want; giving up ends the game (SaveAbandoned). False when the
 // players were asked, so that the race screen is no longer shown.

@@ -28,9 +28,10 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   ctx.con.setAsker(KeyOffer::host);
   // Every screen of the settled race has been shown: a stop from here on
   // comes back to this question.
-  if (ctx.outcome.saved && !ctx.endQuestionDue) {
-    for (SaveResult saved = saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.store); !saved;
-         saved = saveRecord(NextProgram::RaceDay, {endQuestionWord}, ctx.env.store))
+  const bool endQuestionTakenUp = ctx.takenUpAt && std::holds_alternative<EndQuestion>(*ctx.takenUpAt);
+  if (ctx.settlement == Settlement::Bets && !endQuestionTakenUp) {
+    for (SaveResult saved = saveRecord(NextProgram::RaceDay, EndQuestion{}, ctx.env.store); !saved;
+         saved = saveRecord(NextProgram::RaceDay, EndQuestion{}, ctx.env.store))
       askAfterFailedSave(ctx.con, ctx.env.folder, saved);
   }
   askToStop(ctx);

@@ -7,13 +7,14 @@ namespace korven {
 NextProgram runRaceDay(ProgramEnv& env) {
   RaceDayContext ctx(env);
   loadRaceDay(ctx);
-  if (!ctx.outcome.settled && !ctx.endQuestionDue) {
+  const bool endQuestion = ctx.takenUpAt && std::holds_alternative<EndQuestion>(*ctx.takenUpAt);
+  if (!ctx.takenUpAt) {
     computeOdds(ctx);
     showOddsTable(ctx);
     takeBets(ctx);
     setUpRace(ctx);
   }
-  if (!ctx.endQuestionDue) {
+  if (!endQuestion) {
     showRaceResult(ctx);
     settleBets(ctx);
   }

@@ -217,8 +217,8 @@ int valueChange(int starterCount, int place, int expected, float odds) {
 }
 
 bool settleRace(RaceDayContext& ctx) {
-  RaceOutcome& outcome = ctx.outcome;
-  if (outcome.settled) return true;
+  SettledRace& outcome = ctx.outcome;
+  if (ctx.settlement != Settlement::Open) return true;
   RaceState& race = ctx.race;
   outcome.places.clear();
   for (int m = 1; m <= race.starterCount; ++m) {
@@ -243,17 +243,18 @@ bool settleRace(RaceDayContext& ctx) {
       outcome.owners.push_back(settleHorse(ctx, p, slot, m, s, riderOf(ctx.state, p, s.entry)));
     }
   }
-  outcome.settled = true;
+  ctx.settlement = Settlement::Places;
   settleAllBets(ctx);
   return saveSettledRace(ctx);
 }
 
 void showRaceResult(RaceDayContext& ctx) {
   Kit& kit = ctx.kit;
-  const bool raceShown = settleRace(ctx);
-  // The end notice stands on the race screen; a race taken up after a stop,
-  // or one whose save had to be tried again, begins with the notice box.
-  if (raceShown && (!ctx.outcome.resumed || ctx.screenTakenUp)) {
+  // The end notice stands on the race screen: at the race's end, and after a
+  // stop that comes back to it. A race whose save had to be tried again, or
+  // one taken up from an older save, begins with the notice box.
+  const bool raceShown = ctx.takenUpAt ? ctx.screenTakenUp && ctx.outcome.onRaceScreen : settleRace(ctx);
+  if (raceShown) {
     kit.printAt(19, 2, "RENNEN BEENDET"_t);
     kit.printAt(20, 2, "BITTE TASTE DRÜCKEN."_t);
     kit.waitKey();

@@ -148,7 +148,7 @@ bool showBet(Kit& kit, const BetOutcome& bet) {
 }  // namespace
 
 void settleAllBets(RaceDayContext& ctx) {
-  if (ctx.outcome.betsSettled) return;
+  if (ctx.settlement == Settlement::Bets) return;
   for (int p = 1; p <= ctx.state.playerCount; ++p) {
     Player& player = ctx.state.player(p);
     Bet& bet = ctx.bets.at(static_cast<size_t>(p));
@@ -158,7 +158,7 @@ void settleAllBets(RaceDayContext& ctx) {
     if (out.result != BetResult::NoBet && out.result != BetResult::Lost)
       player.cash = static_cast<float>(player.cash + out.payout);
   }
-  ctx.outcome.betsSettled = true;
+  ctx.settlement = Settlement::Bets;
 }
 
 void settleBets(RaceDayContext& ctx) {

@@ -138,5 +138,43 @@ void raceEntrySaved(const fs::path& folder) {
   ASSERT_TRUE(saveForHandOver(s, field, {1, 5}, folder));
 }
 
+// The end question's save, with a folder standing where SPIELER.DAT
+// belongs: the commit is made, but the file cannot be put in place. The
+// players are told which file and why and may end the game (status 4);
+// the next start says the same and plays nothing; once the folder is gone,
+// the start after it finishes that save.
+TEST_F(EndToEndSaves, ASaveWhoseFileCannotBePutInPlaceIsToldAndFinishedOnceTheCauseIsGone) {
+  ASSERT_NO_FATAL_FAILURE(raceEntrySaved(folder.path()));
+  ASSERT_TRUE(saveRecord(NextProgram::RaceDay, RecordLines{"FRAGE"}, folder.path()));
+  {
+    TmuxSession s(options());
+    ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+    ASSERT_TRUE(pressUntilShown(s, "Space", "wieder aufnehmen")) << s.screenText();
+    ASSERT_TRUE(pressUntilShown(s, "Enter", "Stelle beenden? (J)a (N)ein")) << s.screenText();
+    fs::remove(folder.path() / playerFileName);
+    fs::create_directory(folder.path() / playerFileName);
+    ASSERT_TRUE(pressUntilShown(s, "j", "Die Speicherung konnte nicht abgeschlossen werden:")) << s.screenText();
+    EXPECT_EQ(s.text(12, 12, 19), "Datei:  SPIELER.DAT");
+    EXPECT_EQ(s.text(16, 12, 33), "bringt diese Speicherung zu Ende.");
+    ASSERT_TRUE(pressUntilShown(s, "n", "Das Spiel wurde beendet")) << s.screenText();
+    EXPECT_EQ(s.waitForExit(), 4);
+    EXPECT_TRUE(has(s.screenText(), "die Speicherung ist nicht abgeschlossen: SPIELER.DAT: ")) << s.screenText();
+  }
+  {
+    TmuxSession s(options());
+    EXPECT_EQ(s.waitForExit(), 4);
+    EXPECT_TRUE(has(s.screenText(), "Die letzte Speicherung kann nicht abgeschlossen werden: SPIELER.DAT: "))
+        << s.screenText();
+    EXPECT_TRUE(fs::exists(folder.path() / "SPEICHER.MRK"));
+  }
+  fs::remove(folder.path() / playerFileName);
+  TmuxSession s(options());
+  ASSERT_TRUE(s.waitFor("M A R V E N T A")) << s.screenText();
+  EXPECT_FALSE(fs::exists(folder.path() / "SPEICHER.MRK"));
+  const GameState saved = loadGameState(Program::Management, folder.path());
+  EXPECT_EQ(saved.continueFlag, ContinueFlag::Stop) << "the players' J is saved";
+  EXPECT_EQ(dueProgram(folder.path()), NextProgram::End);
+}
+
 }  // namespace
 }  // namespace korven

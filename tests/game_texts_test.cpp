@@ -97,14 +97,6 @@ const Allowed allowed[] = {
     // both languages, with the date's format.
     {"management/damaged.cpp", "BESCHÄDIGT-"},
     {"management/damaged.cpp", "%Y-%m-%d"},
-    // Words of the record ABLAUF.DAT, never shown.
-    {"management/saves.cpp", "WOCHE"},
-    {"raceday/context.h", "FRAGE"},
-    {"raceday/outcome.cpp", "ERGEBNIS"},
-    {"raceday/outcome.cpp", "GEFRAGT"},
-    {"raceday/outcome.cpp", "PLATZ"},
-    {"raceday/outcome.cpp", "BESITZER"},
-    {"raceday/outcome.cpp", "WETTE"},
     // The computer horses are names, and "X" is their entry letter in
     // RENNEN.DAT.
     {"raceentry/computerfield.cpp", "WEIGHTWATCHER  "},

@@ -229,7 +229,7 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
     SCOPED_TRACE(c.offer);
     Day day(c.language);
     loadRaceDay(day.ctx);
-    day.ctx.outcome.settled = day.ctx.outcome.betsSettled = true;
+    day.ctx.settlement = Settlement::Bets;
     day.t.files.writeError = ENOSPC;
     std::vector<std::string> offered;
     std::vector<ScreenBuffer> seen;
@@ -243,7 +243,7 @@ TEST(RaceDayInEnglish, TheRetryOfAFailedResultSaveOffersItsLettersAndTakesThem) 
       return k;
     });
     saveSettledRace(day.ctx);
-    EXPECT_TRUE(day.ctx.outcome.saved);
+    EXPECT_EQ(dueRecord(day.t.folder.path())->lines.at(0), "ERGEBNIS GEFRAGT");
     EXPECT_EQ(offered, (std::vector<std::string>{c.offer, c.offer}));
     EXPECT_EQ(day.t.console.offer().kind, KeyOffer::Kind::Choice);
     if (c.language == Language::English) {

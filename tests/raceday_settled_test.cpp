@@ -178,7 +178,7 @@ TEST_F(SettledRace, AfterItsLastScreenOnlyTheEndQuestionIsLeft) {
   con.type("x");
   settleBets(f.ctx);
   con.atKeysEnd([&] {
-    EXPECT_EQ(dueRecord(f.folder.path())->lines, RecordLines{endQuestionWord});
+    EXPECT_EQ(dueRecord(f.folder.path())->lines, RecordLines{"FRAGE"});
     EXPECT_EQ(interruptedRaceProgram(f.folder.path()), NextProgram::RaceDay);
   });
   con.type("x");
@@ -209,31 +209,6 @@ TEST_F(SettledRace, AnOutcomeThatCannotBeReadLeavesOnlyTheEndQuestion) {
   }
 }
 
-// The bet form in the record of a settled race: each form is written as its
-// number and comes back as it was settled; a number that is no form makes
-// the lines no outcome.
-TEST(SettledRaceRecord, KeepsEveryBetFormAndRefusesAnUnknownOne) {
-  RaceDayFixture f;
-  f.ctx.state.playerCount = 1;
-  f.setField(std::vector<RaceEntry>(6, computerEntry("RECHNER", 20, 30)));
-  RaceOutcome outcome;
-  outcome.places.resize(6);
-  for (BetForm form : {BetForm::None, BetForm::Win, BetForm::Place, BetForm::Forecast}) {
-    outcome.bets[1].form = form;
-    const RecordLines lines = outcomeLines(outcome);
-    const std::string number = std::to_string(static_cast<int>(form));
-    EXPECT_EQ(lines.at(7), "WETTE 1 " + number + " 0 0 0 0 0 0 0");
-    const auto back = outcomeFromLines(lines, f.ctx);
-    ASSERT_TRUE(back.has_value()) << number;
-    EXPECT_EQ(back->bets[1].form, form);
-  }
-  for (const char* unknown : {"4", "-1"}) {
-    RecordLines lines = outcomeLines(outcome);
-    lines.at(7) = std::string("WETTE 1 ") + unknown + " 0 0 0 0 0 0 0";
-    EXPECT_FALSE(outcomeFromLines(lines, f.ctx).has_value()) << unknown;
-  }
-}
-
 TEST_F(SettledRace, AFailedSaveOfTheOutcomeIsTriedAgainOrEndsWithTheRaceEntrysSave) {
   runTheRace();
   f.files.writeError = ENOSPC;
@@ -259,7 +234,7 @@ TEST_F(SettledRace, AFailedSaveOfTheOutcomeIsTriedAgainOrEndsWithTheRaceEntrysSa
   f.files.writeError = EIO;
   RaceDayContext ctx(f.env);
   loadRaceDay(ctx);
-  ctx.outcome.settled = ctx.outcome.betsSettled = true;
+  ctx.settlement = Settlement::Bets;
   con.type("n");
   EXPECT_THROW(saveSettledRace(ctx), SaveAbandoned);
   f.files.writeError = 0;

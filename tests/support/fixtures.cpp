@@ -5,17 +5,23 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "common/datafiles.h"
 
 namespace korven::testing {
 
 ScratchFolder::ScratchFolder() {
-  static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("korven-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
+  // A name never used before: whatever an earlier run left behind (a disk
+  // still mounted by a test that was killed) is never in the way.
+  std::string pattern = (std::filesystem::temp_directory_path() / "korven-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder: " + pattern);
+  path_ = pattern;
+  // As a folder the players make: others may read it (a test runs the game
+  // as a user who is not root).
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
 }
 
 ScratchFolder::~ScratchFolder() {

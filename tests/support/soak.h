@@ -171,7 +171,8 @@ inline NextProgram runRaceDayWatched(ProgramEnv& env, Problems& problems) {
   };
   loadRaceDay(ctx);
   // A race settled before a stop is not run again.
-  if (!ctx.outcome.settled && !ctx.endQuestionDue) {
+  const bool endQuestion = ctx.takenUpAt && std::holds_alternative<EndQuestion>(*ctx.takenUpAt);
+  if (!ctx.takenUpAt) {
     computeOdds(ctx);
     showOddsTable(ctx);
     takeBets(ctx);
@@ -185,7 +186,7 @@ inline NextProgram runRaceDayWatched(ProgramEnv& env, Problems& problems) {
       else if (seen[static_cast<size_t>(place)]++ != 0) problems.add("place ", place, " given twice");
     }
   }
-  if (!ctx.endQuestionDue) {
+  if (!endQuestion) {
     showRaceResult(ctx);
     settleBets(ctx);
   }

@@ -54,8 +54,9 @@ export function readStored() {
   });
 }
 
-// Replaces the stored files with these; false when the browser refused.
-export function writeStored(files) {
+// One durable transaction on the stored files, which change(store) fills;
+// true once the browser has it, false when it refused.
+function storeDurably(change) {
   return new Promise((resolve) => {
     if (!database) {
       resolve(false);
@@ -68,9 +69,7 @@ export function writeStored(files) {
       } catch (e) {
         transaction = database.transaction('files', 'readwrite');
       }
-      const store = transaction.objectStore('files');
-      store.clear();
-      for (const [name, bytes] of files) store.put(bytes, name);
+      change(transaction.objectStore('files'));
     } catch (e) {
       resolve(false);
       return;
@@ -84,33 +83,18 @@ export function writeStored(files) {
   });
 }
 
+// Replaces the stored files with these; false when the browser refused.
+export function writeStored(files) {
+  return storeDurably((store) => {
+    store.clear();
+    for (const [name, bytes] of files) store.put(bytes, name);
+  });
+}
+
 // Stores one file beside the others (the journal of keys, at every key);
 // false when the browser refused.
 export function writeStoredFile(name, bytes) {
-  return new Promise((resolve) => {
-    if (!database) {
-      resolve(false);
-      return;
-    }
-    let transaction;
-    try {
-      try {
-        transaction = database.transaction('files', 'readwrite', { durability: 'strict' });
-      } catch (e) {
-        transaction = database.transaction('files', 'readwrite');
-      }
-      transaction.objectStore('files').put(bytes, name);
-    } catch (e) {
-      resolve(false);
-      return;
-    }
-    transaction.oncomplete = () => resolve(true);
-    transaction.onerror = (e) => {
-      e.preventDefault();
-      resolve(false);
-    };
-    transaction.onabort = () => resolve(false);
-  });
+  return storeDurably((store) => store.put(bytes, name));
 }
 
 // Asks the browser to keep the save when it runs short of room. True when
