@@ -97,7 +97,7 @@ try {
   if (!journal) throw new Error('the journal of keys is not stored in the browser');
   const puts = journal.times.sort((x, y) => x - y);
   const put = (q) => puts[Math.min(puts.length - 1, Math.floor(q * puts.length))].toFixed(2);
-  console.log(`a journalled key's IndexedDB put (TASTEN.DAT, ${journal.size} bytes), ${puts.length} puts: median ${put(0.5)} ms, 99th ${put(0.99)} ms, most ${put(1)} ms (target: median <= 2 ms)`);
+  console.log(`a journalled key's IndexedDB put (TASTEN.DAT, ${journal.size} bytes), ${puts.length} puts: median ${put(0.5)} ms, 99th ${put(0.99)} ms, most ${put(1)} ms (the goal on the disk: median <= 2 ms)`);
 } finally {
   await b.close();
 }
