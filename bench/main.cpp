@@ -67,6 +67,29 @@ void summary(const std::map<std::string, Figure>& f) {
       line(std::string("a day's save / bare durable writes, ") + storage,
            f.at(save).nanoseconds / f.at(bare).nanoseconds, "x", 2, true);
   }
+  for (const char* storage : {"memory", "disk"}) {
+    const std::string key = std::string("BM_JournalledKey/") + storage;
+    const std::string bare = std::string("BM_BareAppendSync/") + storage;
+    if (!has(key)) continue;
+    line(std::string("a journalled key (write + flush), median, ") + storage, f.at(key).counters.at("median_us"), "us",
+         2000, true);
+    line(std::string("a journalled key, 99th percentile (no target), ") + storage, f.at(key).counters.at("p99_us"),
+         "us", 0, false);
+    if (has(bare))
+      line(std::string("a journalled key / bare append + flush (no target), ") + storage,
+           f.at(key).counters.at("median_us") / f.at(bare).counters.at("median_us"), "x", 0, false);
+  }
+  for (const char* run : {"week", "race"})
+    for (const char* storage : {"memory", "disk"}) {
+      const std::string played = std::string("BM_StartWithJournal/") + run + "_" + storage + "_200_keys";
+      const std::string none = std::string("BM_StartWithJournal/") + run + "_" + storage + "_0_keys";
+      if (!has(played)) continue;
+      line(std::string("a start that plays 200 keys to the stop, ") + run + ", " + storage,
+           f.at(played).nanoseconds / 1e6, "ms", 50, true);
+      if (has(none))
+        line(std::string("  the same start with nothing to play (no target), ") + run + ", " + storage,
+             f.at(none).nanoseconds / 1e6, "ms", 0, false);
+    }
   if (has("BM_HeadlessRace"))
     line("headless races of computer horses per second", 1e9 / f.at("BM_HeadlessRace").nanoseconds, "races/s", 10000,
          false);

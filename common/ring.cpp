@@ -286,9 +286,11 @@ bool takeUpSavedGame(ProgramEnv& env) {
   Language language = journal->language();
   std::deque<JournalEntry> keys;
   std::optional<ScreenBuffer> screen;
+  bool fits = false;
   if (const auto bytes = store.files().read(journalFileName)) {
     auto parsed = parseJournal(*bytes);
     if (parsed && parsed->fingerprint == record->fingerprint) {
+      fits = true;
       language = parsed->language;
       keys = std::move(parsed->entries);
       screen = std::move(parsed->screen);
@@ -304,7 +306,7 @@ bool takeUpSavedGame(ProgramEnv& env) {
     return screen.has_value();
   }
   // A new journal for the keys from here on, on the screen as it stands.
-  if (store.files().write(journalFileName, journalHeader(record->fingerprint, language)) != 0) return false;
+  if (!fits && store.files().write(journalFileName, journalHeader(record->fingerprint, language)) != 0) return false;
   journal->startJournal(language);
   return false;
 }

@@ -1,7 +1,9 @@
 // The browser edition's figures: the bytes a first visit loads (as served,
 // and brotli compressed), the time from a warm reload to the title, the
 // page's work while the game waits, and how long a race step takes from
-// the key to the drawn picture. Not a test: run it with
+// the key to the drawn picture, and what the journal of keys costs: the
+// page stores TASTEN.DAT in IndexedDB at every key before the game acts on
+// it. Not a test: run it with
 //   node hosts/web/bench.mjs        (after cmake --build --preset web)
 import { readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
@@ -75,6 +77,27 @@ try {
   const steps = keyToPicture.slice(before).sort((x, y) => x - y);
   const at = (q) => steps[Math.min(steps.length - 1, Math.floor(q * steps.length))].toFixed(2);
   console.log(`race at scale ${scale.drawn} (1024 x 768): ${steps.length} keys; key to drawn picture median ${at(0.5)} ms, 99th ${at(0.99)} ms, most ${at(1)} ms (target: 99th <= 2 frames, 33 ms)`);
+
+  // The journal's put as the page makes it at every key (one transaction,
+  // durability strict), here with the journal's own bytes at "RENNEN
+  // BEENDET", so that the stored game stays as it is.
+  const journal = await page.evaluate(async (count) => {
+    const { readStored, writeStoredFile } = await import('./storage.js');
+    const stored = await readStored();
+    const bytes = stored && stored.get('TASTEN.DAT');
+    if (!bytes) return null;
+    const times = [];
+    for (let i = 0; i < count; ++i) {
+      const from = performance.now();
+      if (!(await writeStoredFile('TASTEN.DAT', bytes))) return null;
+      times.push(performance.now() - from);
+    }
+    return { size: bytes.length, times };
+  }, 300);
+  if (!journal) throw new Error('the journal of keys is not stored in the browser');
+  const puts = journal.times.sort((x, y) => x - y);
+  const put = (q) => puts[Math.min(puts.length - 1, Math.floor(q * puts.length))].toFixed(2);
+  console.log(`a journalled key's IndexedDB put (TASTEN.DAT, ${journal.size} bytes), ${puts.length} puts: median ${put(0.5)} ms, 99th ${put(0.99)} ms, most ${put(1)} ms (the goal on the disk: median <= 2 ms)`);
 } finally {
   await b.close();
 }
