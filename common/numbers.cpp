@@ -145,6 +145,36 @@ float parseNumber(std::string_view field) {
   return f;
 }
 
+std::optional<double> soleNumber(std::string_view field) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    return i - from;
+  };
+  while (i < field.size() && field[i] == ' ') ++i;
+  const size_t from = i;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+  size_t count = digits();
+  if (i < field.size() && field[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return std::nullopt;
+  std::string text(field.substr(from, i - from));
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E' || field[i] == 'd' || field[i] == 'D')) {
+    const size_t letter = i++;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+    // A letter without digits is no exponent but something after the number.
+    if (digits() == 0) return std::nullopt;
+    text += 'e';
+    text += field.substr(letter + 1, i - letter - 1);
+  }
+  if (field.find_first_not_of(' ', i) != std::string_view::npos) return std::nullopt;
+  static const locale_t classic = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return ::strtod_l(text.c_str(), nullptr, classic);
+}
+
 namespace {
 
 // The digits of a whole, non-negative number, with thousands separators when

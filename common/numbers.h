@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ float holdToField(float value, int width);
 // Anything that is not a number reads as 0; values beyond the single-precision
 // range read as 0 too, so no NaN and no infinity ever enters the game.
 float parseNumber(std::string_view field);
+
+// The number of a field that holds nothing else, read as parseNumber reads:
+// leading blanks, the number, and nothing but blanks after it. Its value is
+// taken as written, as a double and beyond the single-precision range, so
+// that a value no field can carry is seen as it stands. Nothing when the
+// field holds no number or more than blanks follows it.
+std::optional<double> soleNumber(std::string_view field);
 
 // Nearest whole number, halves to the even neighbour.
 double roundHalfEven(double value);

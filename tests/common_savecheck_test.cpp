@@ -141,7 +141,18 @@ const std::map<std::string, std::string> englishReasons{
     {"NoJockey", "Player 3: number of jockeys is 0, not 1 to 3."},
     {"BlankPlayerName", "Player 1: the name is missing."},
     {"ControlByteInAName", "Player 1: the name has foreign characters."},
-    {"LettersInTheCash", "Player 4: a field has foreign characters."},
+    {"LettersInTheCash", "Player 4: cash \"12AB\" is not a number."},
+    {"CashOfLetters", "Player 2: cash \"abc\" is not a number."},
+    {"CashBeyondItsField", "Player 2: cash is 3.4E38, more than the field can hold."},
+    {"RaceCounterOfLetters", "The race counter \"x\" is not a number."},
+    {"BlankJockeyForm", "Player 1, jockey 1: form is blank."},
+    {"ALetterAfterTheHealth", "Player 1, horse 2: health \"50x\" is not a number."},
+    {"TwoNumbersInAForm", "Player 1, horse 2: form \"5 5\" is not a number."},
+    {"AnExponentWithoutDigits", "Player 1, horse 2: strength \"5e\" is not a number."},
+    {"AControlByteIsShownAsAQuestionMark", "Player 1, horse 2: form \"5?\" is not a number."},
+    {"NotANumberAfterTheLastHorse", "Player 2, horse 4: value \"nan\" is not a number."},
+    {"HalfAPlayersEntry", "The number of the players' horses is 2.5, not 0 to 8."},
+    {"InfinityInTheRaceFile", "Entry 2: value \"inf\" is not a number."},
     {"HealthOfTwoHundredFifty", "Player 1, horse 2: health is 250, not 0 to 100."},
     {"NegativeStrength", "Player 4, horse 10: strength is -5, not 0 to 100."},
     {"HalfARace", "Player 1, horse 1: races run is .5, not 0 to 50."},
@@ -160,7 +171,9 @@ void put(SaveFiles& files, const char* file, int recordLength, int record, size_
   files[file].replace(static_cast<size_t>((record - 1) * recordLength) + offset, text.size(), text);
 }
 
-TEST_P(DamagedSave, IsNamedWithItsReason) {
+// A good save of four players, player 2 with three horses and two jockeys,
+// and the race files of two player entries.
+SaveFiles goodSave() {
   GameState s = extremeGame(true);
   s.player(2).horseCount = 3;
   s.player(2).jockeyCount = 2;
@@ -168,7 +181,12 @@ TEST_P(DamagedSave, IsNamedWithItsReason) {
   s.jockey(2, 3) = Jockey{};
   SaveFiles files = savedBy(s, Program::Management);
   addRaceFiles(files, 2, true);
-  ASSERT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
+  EXPECT_EQ(checkSavedGame(files), std::vector<SaveProblem>{});
+  return files;
+}
+
+TEST_P(DamagedSave, IsNamedWithItsReason) {
+  SaveFiles files = goodSave();
   GetParam().change(files);
   const std::vector<SaveProblem> problems = checkSavedGame(files);
   ASSERT_EQ(problems.size(), 1u);
@@ -213,7 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ControlByteInAName", [](SaveFiles& f) { put(f, playerFileName, 47, 2, 21, "\x1b"); }, "SPIELER.DAT",
                "Spieler 1: der Name enthält fremde Zeichen."},
         Damage{"LettersInTheCash", [](SaveFiles& f) { put(f, playerFileName, 47, 5, 0, " 12AB     "); }, "SPIELER.DAT",
-               "Spieler 4: ein Feld enthält fremde Zeichen."},
+               "Spieler 4: Bargeld \"12AB\" ist keine Zahl."},
+        Damage{"CashOfLetters", [](SaveFiles& f) { put(f, playerFileName, 47, 3, 0, "abc       "); }, "SPIELER.DAT",
+               "Spieler 2: Bargeld \"abc\" ist keine Zahl."},
+        Damage{"CashBeyondItsField", [](SaveFiles& f) { put(f, playerFileName, 47, 3, 0, "3.4E38    "); },
+               "SPIELER.DAT", "Spieler 2: Bargeld ist 3.4E38, mehr als das Feld fasst."},
+        Damage{"RaceCounterOfLetters", [](SaveFiles& f) { put(f, playerFileName, 47, 1, 1, "  x"); }, "SPIELER.DAT",
+               "Der Rennzähler \"x\" ist keine Zahl."},
+        Damage{"BlankJockeyForm", [](SaveFiles& f) { put(f, jockeyFileName, 13, 1, 4, "   "); }, "JOCKEY.DAT",
+               "Spieler 1, Jockey 1: Form ist leer."},
+        Damage{"ALetterAfterTheHealth", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 48, " 50x"); }, "PFERDE.DAT",
+               "Spieler 1, Pferd 2: Gesundheit \"50x\" ist keine Zahl."},
+        Damage{"TwoNumbersInAForm", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 25, "5 5"); }, "PFERDE.DAT",
+               "Spieler 1, Pferd 2: Form \"5 5\" ist keine Zahl."},
+        Damage{"AnExponentWithoutDigits", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 31, " 5e "); }, "PFERDE.DAT",
+               "Spieler 1, Pferd 2: Kraft \"5e\" ist keine Zahl."},
+        Damage{"AControlByteIsShownAsAQuestionMark", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 25, " 5\x1b"); },
+               "PFERDE.DAT", "Spieler 1, Pferd 2: Form \"5?\" ist keine Zahl."},
+        Damage{"NotANumberAfterTheLastHorse", [](SaveFiles& f) { put(f, horseFileName, 57, 14, 20, "nan  "); },
+               "PFERDE.DAT", "Spieler 2, Pferd 4: Wert \"nan\" ist keine Zahl."},
+        Damage{"HalfAPlayersEntry", [](SaveFiles& f) { put(f, fieldCountFileName, 10, 1, 0, " 2.5 "); }, "WETTE.DAT",
+               "Die Zahl der Pferde der Spieler ist 2.5 statt 0 bis 8."},
+        Damage{"InfinityInTheRaceFile", [](SaveFiles& f) { put(f, raceFileName, 100, 2, 45, " inf "); }, "RENNEN.DAT",
+               "Eintrag 2: Wert \"inf\" ist keine Zahl."},
         Damage{"HealthOfTwoHundredFifty", [](SaveFiles& f) { put(f, horseFileName, 57, 2, 48, " 250"); }, "PFERDE.DAT",
                "Spieler 1, Pferd 2: Gesundheit ist 250 statt 0 bis 100."},
         Damage{"NegativeStrength", [](SaveFiles& f) { put(f, horseFileName, 57, 40, 31, "-5  "); }, "PFERDE.DAT",
@@ -248,6 +288,96 @@ TEST(SaveCheck, EachDamagedFileIsNamedOnceInTheOrderOfTheFiles) {
   EXPECT_EQ(problems[0].file, horseFileName);
   EXPECT_EQ(cp437ToUtf8(problems[0].reason), "Spieler 1, Pferd 1: Kraft ist 999 statt 0 bis 100.");
   EXPECT_EQ(problems[1].file, jockeyFileName);
+}
+
+// Another spelling of a number the game writes is read by the programs as
+// that number, so the save is played.
+TEST(SaveCheck, AnotherSpellingOfTheSameNumberPasses) {
+  const struct {
+    const char* what;
+    const char* file;
+    int length, record;
+    size_t offset;
+    const char* bytes;
+  } spellings[] = {
+      {"cash with its zero", playerFileName, 47, 3, 0, " 0.5      "},
+      {"cash without its zero", playerFileName, 47, 3, 0, " .5       "},
+      {"cash without its blank", playerFileName, 47, 3, 0, "0.5       "},
+      {"cash with a plus", playerFileName, 47, 3, 0, "+.25      "},
+      {"cash with an exponent", playerFileName, 47, 3, 0, " 25E3     "},
+      {"negative cash at the end of its field", playerFileName, 47, 3, 0, "-999999999"},
+      {"ground after two blanks", playerFileName, 47, 3, 10, "  7"},
+      {"ground with a plus", playerFileName, 47, 3, 10, "+7 "},
+      {"ground with a point", playerFileName, 47, 3, 10, "7.0"},
+      {"trainer with a D exponent", playerFileName, 47, 3, 16, " 1D2"},
+      {"race counter to the left", playerFileName, 47, 1, 1, "3  "},
+      {"no prize money with a plus", playerFileName, 47, 1, 8, "+0  "},
+      {"form with a point at its end", horseFileName, 57, 2, 25, "5. "},
+      {"empty horse slot's value as minus zero", horseFileName, 57, 15, 20, "-0   "},
+      {"empty horse slot's health as a fraction", horseFileName, 57, 15, 48, " 0.0"},
+      {"empty jockey slot's ride with a plus", jockeyFileName, 13, 6, 10, "+0 "},
+      {"ride with a blank", jockeyFileName, 13, 1, 10, " 0 "},
+      {"players' entries with a point", fieldCountFileName, 10, 1, 0, " 2.0 "},
+      {"empty race entry's presence after blanks", raceFileName, 100, 9, 95, "   0 "},
+  };
+  for (const auto& c : spellings) {
+    SaveFiles files = goodSave();
+    put(files, c.file, c.length, c.record, c.offset, c.bytes);
+    EXPECT_EQ(checkSavedGame(files), std::vector<SaveProblem>{}) << c.what;
+  }
+}
+
+// Players 3 and 4 of a two-player game are never played. A slot the game
+// never gave a player is empty, with its horses and jockeys; one that a new
+// game of fewer players left behind keeps the player of the game before,
+// held to what the game writes for a player.
+TEST(SaveCheck, TheSlotsOfPlayersNotInTheGameAreCheckedToo) {
+  const std::array<NewPlayer, maxPlayers> names{
+      {{padName("ANNA"), padName("BLITZ")}, {padName("BERND"), padName("DONNER")}}};
+  GameState fresh;
+  startNewGame(fresh, names, 2);
+  GameState leftOver = extremeGame(true);
+  startNewGame(leftOver, names, 2);
+  for (const GameState* s : {&fresh, &leftOver})
+    for (Program writer : {Program::Management, Program::RaceEntry, Program::RaceDay})
+      EXPECT_EQ(checkSavedGame(savedBy(*s, writer)), std::vector<SaveProblem>{}) << static_cast<int>(writer);
+  const struct {
+    const GameState& game;
+    const char* file;
+    int length, record;
+    size_t offset;
+    const char* bytes;
+    const char* german;  // UTF-8
+    const char* english;
+  } cases[] = {
+      {fresh, playerFileName, 47, 4, 0, "nan       ", "Spieler 3: Bargeld \"nan\" ist keine Zahl.",
+       "Player 3: cash \"nan\" is not a number."},
+      {fresh, playerFileName, 47, 5, 0, "3.4E38    ", "Spieler 4: nicht im Spiel, aber nicht leer.",
+       "Player 4: not in the game but not empty."},
+      {fresh, playerFileName, 47, 5, 16, "    ", "Spieler 4: Trainer ist leer.", "Player 4: trainer is blank."},
+      {fresh, playerFileName, 47, 4, 20, "GEIST", "Spieler 3: Trainer ist 0 statt 1 bis 100.",
+       "Player 3: trainer is 0, not 1 to 100."},
+      {fresh, horseFileName, 57, 21, 0, "GEIST", "Spieler 3, Pferd 1: nach dem letzten Pferd nicht leer.",
+       "Player 3, horse 1: not empty after the last horse."},
+      {fresh, jockeyFileName, 13, 12, 7, " 5 ", "Spieler 4, Jockey 3: nach dem letzten Jockey nicht leer.",
+       "Player 4, jockey 3: not empty after the last jockey."},
+      {leftOver, playerFileName, 47, 5, 0, "3.4E38    ", "Spieler 4: Bargeld ist 3.4E38, mehr als das Feld fasst.",
+       "Player 4: cash is 3.4E38, more than the field can hold."},
+      {leftOver, horseFileName, 57, 22, 48, " 250", "Spieler 3, Pferd 2: Gesundheit ist 250 statt 0 bis 100.",
+       "Player 3, horse 2: health is 250, not 0 to 100."},
+      {leftOver, jockeyFileName, 13, 12, 0, "nan ", "Spieler 4, Jockey 3: Wert \"nan\" ist keine Zahl.",
+       "Player 4, jockey 3: value \"nan\" is not a number."},
+  };
+  for (const auto& c : cases) {
+    SaveFiles files = savedBy(c.game, Program::RaceDay);
+    put(files, c.file, c.length, c.record, c.offset, c.bytes);
+    const std::vector<SaveProblem> german = checkSavedGame(files), english = checkSavedGame(files, Language::English);
+    ASSERT_EQ(german.size(), 1u) << c.german;
+    EXPECT_EQ(german[0].file, c.file);
+    EXPECT_EQ(cp437ToUtf8(german[0].reason), c.german);
+    ASSERT_EQ(english.size(), 1u) << c.english;
+    EXPECT_EQ(cp437ToUtf8(english[0].reason), c.english);
+  }
 }
 
 }  // namespace

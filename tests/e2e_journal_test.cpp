@@ -9,7 +9,9 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,9 +55,26 @@ std::vector<std::string> answer(const std::string& screen) {
   return {"Enter"};
 }
 
-// One key for the screen that has settled.
-void step(TmuxSession& s) {
-  for (const std::string& key : answer(s.screenText())) s.sendKey(key);
+// The keys for the screen that has settled, each sent again until the
+// program has taken it: a key taken goes into the journal (or, when it leads
+// to a save, the journal begins anew), so the journal changes; a key sent
+// while the program is still busy is dropped by the wait that follows.
+void step(TmuxSession& s, const fs::path& folder) {
+  using namespace std::chrono_literals;
+  for (const std::string& key : answer(s.screenText())) {
+    for (int attempt = 0;; ++attempt) {
+      ASSERT_LT(attempt, 5) << "the key " << key << " is never taken\n" << s.screenText();
+      const std::string before = readWholeFile(folder / journalFileName);
+      s.sendKey(key);
+      const auto end = std::chrono::steady_clock::now() + 3s;
+      bool taken = false;
+      while (!taken && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(10ms);
+        taken = readWholeFile(folder / journalFileName) != before;
+      }
+      if (taken) break;
+    }
+  }
 }
 
 // The whole screen with its colours: each character with the colours its
@@ -144,7 +163,7 @@ class EndToEndJournal : public testing::EndToEndTest {
                                << session->screenText() << "\nwas:\n"
                                << p.texts.back();
       }
-      step(*session);
+      step(*session, folder.path());
     }
     p.files = testing::filesIn(folder.path());
     return p;

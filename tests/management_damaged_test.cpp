@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                  testing::writeFile(f / playerFileName, p);
                },
                {"SPIELER.DAT  Die Zahl der Spieler ist 0 statt 1 bis 4."}},
+        Damage{"NoNumberInTheCashOfAPlayerNotInTheGame",
+               [](const fs::path& f) {
+                 std::string p = readWholeFile(f / playerFileName);
+                 p.replace(3 * 47, 10, "nan       ");
+                 testing::writeFile(f / playerFileName, p);
+               },
+               {"SPIELER.DAT  Spieler 3: Bargeld \"nan\" ist keine Zahl."}},
         Damage{"NegativeValuesInTheRaceFileAndJockeysCut",
                [](const fs::path& f) {
                  RaceField field{};
@@ -123,6 +130,22 @@ TEST(DamagedSave, AWholeSaveIsPlayedAsItIs) {
   startNewGame(s, names, 1);
   s.continueFlag = ContinueFlag::Stop;
   ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::End, t.env.folder));
+  EXPECT_THROW(runCheckedManagement(t.env), KeyScriptExhausted);
+  EXPECT_NE(t.console.screenText().find("M A R V E N T A"), std::string::npos);
+}
+
+// Numbers spelled otherwise than the game writes them are read as the same
+// numbers: the save is played, with the cash as it stands.
+TEST(DamagedSave, AnotherSpellingOfTheSameNumbersIsPlayed) {
+  TestEnv t;
+  GameState s;
+  std::array<NewPlayer, maxPlayers> names{{{padName("ANNA"), padName("BLITZ")}}};
+  startNewGame(s, names, 1);
+  s.continueFlag = ContinueFlag::Stop;
+  ASSERT_TRUE(saveForHandOver(s, Program::RaceDay, NextProgram::End, t.env.folder));
+  std::string players = readWholeFile(t.env.folder / playerFileName);
+  players.replace(47, 16, std::string("+100000.5 ") + "+0 " + "  2");  // cash, ground, stables
+  testing::writeFile(t.env.folder / playerFileName, players);
   EXPECT_THROW(runCheckedManagement(t.env), KeyScriptExhausted);
   EXPECT_NE(t.console.screenText().find("M A R V E N T A"), std::string::npos);
 }

@@ -69,7 +69,7 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
   std::mt19937 rng(2026);
   const int window = [] {
     ScratchFolder timing;
-    return 2 * saveMicroseconds(timing.path());
+    return 2 * saveMicroseconds(timing.path(), true);
   }();
   Files before;  // nothing yet: an empty folder
   int stillOld = 0, nowNew = 0;

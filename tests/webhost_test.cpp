@@ -160,8 +160,9 @@ TEST(Upload, ValuesTheGameNeverWritesAreRefused) {
     const char* bytes;
     const char* english;  // the reason in English
   } cases[] = {
-      {"ten digits of cash", 0, 47, "9999999999", "SPIELER.DAT: Player 1: a field has foreign characters."},
-      {"cash written as an exponent", 0, 47, "1e39      ", "SPIELER.DAT: Player 1: a field has foreign characters."},
+      {"ten digits of cash", 0, 47, "9999999999",
+       "SPIELER.DAT: Player 1: cash is 9999999999, more than the field can hold."},
+      {"cash written as an exponent", 0, 47, "1e39      ", "SPIELER.DAT: Player 1: cash is 1e39, more than the field can hold."},
       {"99 horses", 0, 47 + 40, " 99", "SPIELER.DAT: Player 1: number of horses is 99, not 0 to 10."},
       {"a negative value", 1, 20, "-9999", "PFERDE.DAT: Player 1, horse 1: value is -9999, not 1 to 100."},
   };

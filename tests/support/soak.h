@@ -291,15 +291,21 @@ inline std::string checkRaceField(const GameState& s, const RaceField& field, co
   return p.text();
 }
 
-// How long one save of the three game files takes here, in microseconds
-// (a sanitizer build or a busy machine is slower): kill tests spread their
-// kills over twice that.
-inline int saveMicroseconds(const fs::path& folder) {
+// How long one save takes here, in microseconds (a sanitizer build or a
+// busy machine is slower): of the three game files, or as the programs save
+// (with the record and the journal); kill tests spread their kills over
+// twice that.
+inline int saveMicroseconds(const fs::path& folder, bool asTheProgramsSave = false) {
   GameState s;
   std::array<NewPlayer, maxPlayers> names{};
   startNewGame(s, names, 4);
   const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) saveGameState(s, Program::RaceDay, folder);
+  for (int i = 0; i < 10; ++i) {
+    if (asTheProgramsSave)
+      saveProgress(s, Program::Management, ContinueFlag::GoOn, NextProgram::Management, {"WOCHE 1 1 0 000000"}, folder);
+    else
+      saveGameState(s, Program::RaceDay, folder);
+  }
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 10;
   return static_cast<int>(std::max<long long>(us, 100));
 }

@@ -28,12 +28,20 @@ function downloader(b, page, scratch) {
     cdp = cdp || (await b.browser.target().createCDPSession());
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
     await page.click('#download');
+    // The file's name can stand before all its bytes are written: it is
+    // read once it unpacks.
     const end = Date.now() + 10000;
-    while (!readdirSync(dir).includes('korven-spielstand.zip')) {
+    for (;;) {
+      if (readdirSync(dir).includes('korven-spielstand.zip')) {
+        try {
+          return unzipSync(readFileSync(join(dir, 'korven-spielstand.zip')));
+        } catch (e) {
+          if (Date.now() >= end) throw e;
+        }
+      }
       assert.ok(Date.now() < end, 'no download');
       await new Promise((r) => setTimeout(r, 50));
     }
-    return unzipSync(readFileSync(join(dir, 'korven-spielstand.zip')));
   };
 }
 
