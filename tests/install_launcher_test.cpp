@@ -330,7 +330,7 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
   const std::string synopsis =
       "Aufruf: korven [--sprache en|de] [--fenster] [ORDNER]\n"
       "       korven --server [--port N] [--offen] [ORDNER]\n"
-      "       korven --mitspielen URL\n"
+      "       korven --mitspielen URL [--fenster]\n"
       "       korven --help | --version\n"
       "Startet das Spiel mit dem gespeicherten Spiel in ORDNER\n"
       "(ohne Angabe: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
@@ -338,7 +338,7 @@ TEST_F(Install, TellsItsSynopsisAndVersionAndRefusesWrongArguments) {
       "entscheiden LANGUAGE, LC_ALL, LC_MESSAGES und LANG wie bei gettext.\n"
       "--fenster (auch --window): in einem eigenen Fenster statt im Terminal.\n"
       "--server: der Spielserver, an dem Freunde von ihren Geräten aus zusammen spielen.\n"
-      "--mitspielen URL (auch --join): den Platz dieses Links im Terminal spielen.\n";
+      "--mitspielen URL (auch --join): den Platz dieses Links im Terminal spielen, mit --fenster im Fenster.\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -371,7 +371,7 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
   const std::string english =
       "Usage: korven [--sprache en|de] [--fenster] [FOLDER]\n"
       "       korven --server [--port N] [--offen] [FOLDER]\n"
-      "       korven --join URL\n"
+      "       korven --join URL [--window]\n"
       "       korven --help | --version\n"
       "Starts the game saved in FOLDER\n"
       "(default: ${XDG_DATA_HOME:-$HOME/.local/share}/korven).\n"
@@ -379,7 +379,7 @@ TEST_F(Install, SpeaksTheChosenLanguageAndHandsItToTheGame) {
       "LANGUAGE, LC_ALL, LC_MESSAGES and LANG decide, as gettext reads them.\n"
       "--fenster (or --window): plays in a window of its own, not in the terminal.\n"
       "--server: the game server, where friends play together from their own devices.\n"
-      "--join URL (or --mitspielen): play the seat of this link in the terminal.\n";
+      "--join URL (or --mitspielen): play the seat of this link in the terminal, with --window in the window.\n";
   const fs::path bin = stubbedLauncher();
   auto output = [](const LauncherRun& run) {
     std::string o = run.output;

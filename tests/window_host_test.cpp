@@ -389,6 +389,60 @@ TEST_F(WindowHost, NewGameTypedInIsSavedAndClosingTheWindowKeepsTheSave) {
 // The game's message comes first and alone, also where no runtime folder
 // is set (a root shell, a login over the network), and it names both ways
 // to play in the terminal.
+// A seat of a game on the game server in the window: the server's screen
+// as it comes, the window's keys to the server, the window closed by the
+// player while the game goes on.
+TEST_F(WindowHost, ASeatShowsTheServersScreenAndSendsTheWindowsKeys) {
+  ScreenBuffer first, second;
+  first.print("Welche Wettform m\x94" "chten Sie, ANNA", false);
+  second.locate(3, 5);
+  second.print("BERND ist am Zug", false);
+  std::vector<ScreenBuffer> coming{first, second};
+  std::vector<Key> sent;
+  std::vector<std::string> looked;
+  Seat seat;
+  seat.open = [] { return true; };
+  seat.changedScreen = [&]() -> std::optional<ScreenBuffer> {
+    // The second screen once the window's keys have reached the server.
+    if (coming.empty() || (coming.size() == 1 && sent.size() < 2)) return std::nullopt;
+    ScreenBuffer next = coming.front();
+    coming.erase(coming.begin());
+    return next;
+  };
+  seat.send = [&](const Key& key) {
+    sent.push_back(key);
+    return true;
+  };
+  Hooks hooks;
+  int waits = 0;
+  hooks.beforeWait = [&](const Waiting& w) {
+    const std::string text = screenText(w.screen);
+    if (looked.empty() || looked.back() != text) {
+      looked.push_back(text);
+      for (const SDL_Event& e : looked.size() == 1 ? typed("j", {SDLK_RETURN}) : quit) {
+        SDL_Event event = e;
+        SDL_PushEvent(&event);
+      }
+    }
+    if (++waits > 2000) SDL_PushEvent(const_cast<SDL_Event*>(&quit.front()));
+  };
+  EXPECT_EQ(runSeat(seat, hooks), 0) << "closed by the player";
+  ASSERT_EQ(looked.size(), 2u);
+  EXPECT_NE(looked[0].find("Welche Wettform möchten Sie, ANNA"), std::string::npos);
+  EXPECT_NE(looked[1].find("BERND ist am Zug"), std::string::npos);
+  EXPECT_EQ(sent, (std::vector<Key>{Key::ofByte('j'), Key::control(keys::enter)}));
+}
+
+// A seat whose connection ends: the window closes by itself.
+TEST_F(WindowHost, ASeatWhoseConnectionEndsClosesTheWindow) {
+  int asked = 0;
+  Seat seat;
+  seat.open = [&] { return ++asked < 5; };
+  seat.changedScreen = [] { return std::optional<ScreenBuffer>(ScreenBuffer{}); };
+  seat.send = [](const Key&) { return true; };
+  EXPECT_EQ(runSeat(seat), 1);
+}
+
 TEST_F(WindowHost, WithoutADisplayItSaysSoAndFails) {
   const std::string window = std::string(KORVEN_BIN_DIR) + "/korven-fenster";
   const ScratchFolder runtime;  // no display's socket in it

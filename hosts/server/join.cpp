@@ -9,6 +9,9 @@
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -21,6 +24,9 @@
 #include "common/language.h"
 #include "hosts/server/protocol.h"
 #include "hosts/terminal/terminal_console.h"
+#if defined(KORVEN_JOIN_WINDOW)
+#include "hosts/window/window.h"
+#endif
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -95,14 +101,66 @@ void draw(TerminalConsole& console, const ScreenBuffer& screen) {
 }
 
 int usage() {
-  std::cerr << "Aufruf: korven --mitspielen http://HOST:PORT/spiel/SPIEL/CODE\n"
-               "Usage: korven --join http://HOST:PORT/spiel/GAME/CODE\n";
+  std::cerr << "Aufruf: korven --mitspielen http://HOST:PORT/spiel/SPIEL/CODE [--fenster]\n"
+               "Usage: korven --join http://HOST:PORT/spiel/GAME/CODE [--window]\n";
   return 2;
 }
 
+// The seat in the terminal until the connection ends or Ctrl+C: 0 or 1.
+int playInTheTerminal(Language language, std::mutex& mutex, Shown& shown,
+                      const std::function<bool(const std::string&)>& send) {
+  TerminalConsole console(language);
+  for (;;) {
+    {
+      std::lock_guard lock(mutex);
+      if (!shown.open) return 1;
+      if (shown.changed) {
+        draw(console, shown.screen);
+        shown.changed = false;
+      }
+    }
+    const Key key = console.pollKey();
+    if (key.none()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    // Ctrl+C ends the terminal's part only; the game waits for its seat.
+    if (const std::optional<std::string> m = pageMessageOf(key))
+      if (!send(*m)) return 1;
+  }
+}
+
+#if defined(KORVEN_JOIN_WINDOW)
+// The same in the desktop window: closing it ends the window's part.
+int playInTheWindow(std::mutex& mutex, Shown& shown, const std::function<bool(const std::string&)>& send) {
+  window::Seat seat;
+  seat.open = [&] {
+    std::lock_guard lock(mutex);
+    return shown.open;
+  };
+  seat.changedScreen = [&]() -> std::optional<ScreenBuffer> {
+    std::lock_guard lock(mutex);
+    if (!shown.changed) return std::nullopt;
+    shown.changed = false;
+    return shown.screen;
+  };
+  seat.send = [&](const Key& key) {
+    const std::optional<std::string> m = pageMessageOf(key);
+    return !m || send(*m);
+  };
+  return window::runSeat(seat);
+}
+#endif
+
 }  // namespace
 
-int join(const std::string& url) {
+int join(const std::string& url, bool inWindow) {
+#if !defined(KORVEN_JOIN_WINDOW)
+  if (inWindow) {
+    std::cerr << "korven: korven-mitspielen wurde ohne Fenster gebaut / was built without the window.\n";
+    return 1;
+  }
+#endif
   static const std::regex form(R"(http://([^/:]+)(?::(\d+))?(/spiel/[0-9a-f]{16}/[0-9a-f]{32})/?)");
   std::smatch parts;
   if (!std::regex_match(url, parts, form)) return usage();
@@ -145,37 +203,18 @@ int join(const std::string& url) {
     }
   });
 
-  int status = 0;
-  {
-    TerminalConsole console(language);
-    for (;;) {
-      {
-        std::lock_guard lock(mutex);
-        if (!shown.open) {
-          status = 1;
-          break;
-        }
-        if (shown.changed) {
-          draw(console, shown.screen);
-          shown.changed = false;
-        }
-      }
-      const Key key = console.pollKey();
-      if (key.none()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        continue;
-      }
-      // Ctrl+C ends the terminal's part only; the game waits for its seat.
-      if (const std::optional<std::string> m = pageMessageOf(key)) {
-        beast::error_code error;
-        ws.write(asio::buffer(*m), error);
-        if (error) {
-          status = 1;
-          break;
-        }
-      }
-    }
-  }
+  std::mutex writing;
+  const auto send = [&](const std::string& message) {
+    std::lock_guard lock(writing);
+    beast::error_code error;
+    ws.write(asio::buffer(message), error);
+    return !error;
+  };
+#if defined(KORVEN_JOIN_WINDOW)
+  const int status = inWindow ? playInTheWindow(mutex, shown, send) : playInTheTerminal(language, mutex, shown, send);
+#else
+  const int status = playInTheTerminal(language, mutex, shown, send);
+#endif
   beast::error_code ignored;
   ws.next_layer().shutdown(tcp::socket::shutdown_both, ignored);
   ws.next_layer().close(ignored);
@@ -189,6 +228,14 @@ int join(const std::string& url) {
 }  // namespace korven::server
 
 int main(int argc, char** argv) {
-  if (argc != 2) return korven::server::usage();
-  return korven::server::join(argv[1]);
+  bool inWindow = false;
+  const char* url = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--fenster" || a == "--window") inWindow = true;
+    else if (url == nullptr) url = argv[i];
+    else return korven::server::usage();
+  }
+  if (url == nullptr) return korven::server::usage();
+  return korven::server::join(url, inWindow);
 }

@@ -74,6 +74,20 @@ class Window {
     keys_.clear();
   }
 
+  // A seat's screen, drawn as it comes.
+  void showScreen(const ScreenBuffer& screen) { show(screen); }
+  // A key of the window's, waiting at most so long for one.
+  Key keyWithin(int milliseconds) {
+    handlePendingEvents();
+    if (keys_.empty()) {
+      if (hooks_.beforeWait && shown_) hooks_.beforeWait({*shown_, window_, renderer_});
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, milliseconds) != 0) handle(event);
+      handlePendingEvents();
+    }
+    return takeKey();
+  }
+
  private:
   void handlePendingEvents() {
     SDL_Event event;
@@ -337,23 +351,12 @@ Key keyFromKeycode(SDL_Keycode key, Uint16 modifiers) {
   }
 }
 
-int run(const std::filesystem::path& folder, const Hooks& hooks) {
-  const Language language = languageFromEnvironment(processLocaleVariables());
-  const std::optional<Font> font =
-      fontFromPsf(std::string_view(reinterpret_cast<const char*>(fontPsf), fontPsfSize));
-  if (!font) {
-    std::fputs(("Die Schrift des Spiels ist beschädigt."_t.utf8(language) + "\n").c_str(), stderr);
-    return 2;
-  }
-  // One copy of the game per save folder, and a folder that takes a save,
-  // before the window opens, so that a refusal is said where the game was
-  // started and no empty window is left behind, in the game's language.
-  SaveStore store(folder);
-  if (std::string message; const int status = claimSaveFolder(store, message, language)) {
-    std::fputs(message.c_str(), stderr);
-    return status;
-  }
+namespace {
 
+// The window opened, its picture's textures made, and body(window) run on
+// it; the exit status of a window that cannot be opened, else body's.
+template <typename Body>
+int withWindow(Language language, const Font& font, const Hooks& hooks, Body body) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   struct Session {
     ~Session() { SDL_Quit(); }
@@ -381,26 +384,71 @@ int run(const std::filesystem::path& folder, const Hooks& hooks) {
                : nullptr);
   if (!texture) return noWindow("Es kann nicht in das Fenster zeichnen"_t, language);
   SDL_StartTextInput();
+  Window shown(window.get(), renderer.get(), texture.get(), font, hooks);
+  return body(shown, window.get());
+}
 
-  Window shown(window.get(), renderer.get(), texture.get(), *font, hooks);
-  try {
-    runInProcess({runCheckedManagement, runRaceEntry, runRaceDay}, [&shown] { return std::make_unique<WindowConsole>(shown); },
-                 store, AfterStop::Return, hooks.newRandom);
-  } catch (const WindowClosed&) {
-  } catch (const SaveAbandoned& e) {
-    // The players gave up a save that failed; the last whole save stays.
-    std::fputs(saveAbandonedMessage(e.folder, e.result, language).c_str(), stderr);
-    return folderUnusableStatus;
-  } catch (const SaveUnfinished& e) {
-    std::fputs(saveUnfinishedMessage(e.folder, e.result, language).c_str(), stderr);
-    return folderUnusableStatus;
-  } catch (const std::exception& e) {
-    const std::string message = "Das Spiel wurde wegen eines Fehlers beendet: "_t.utf8(language) + e.what();
-    std::fprintf(stderr, "%s\n", message.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korven", message.c_str(), window.get());
-    return 2;
+std::optional<Font> builtInFont(Language language) {
+  std::optional<Font> font = fontFromPsf(std::string_view(reinterpret_cast<const char*>(fontPsf), fontPsfSize));
+  if (!font) std::fputs(("Die Schrift des Spiels ist beschädigt."_t.utf8(language) + "\n").c_str(), stderr);
+  return font;
+}
+
+}  // namespace
+
+int run(const std::filesystem::path& folder, const Hooks& hooks) {
+  const Language language = languageFromEnvironment(processLocaleVariables());
+  const std::optional<Font> font = builtInFont(language);
+  if (!font) return 2;
+  // One copy of the game per save folder, and a folder that takes a save,
+  // before the window opens, so that a refusal is said where the game was
+  // started and no empty window is left behind, in the game's language.
+  SaveStore store(folder);
+  if (std::string message; const int status = claimSaveFolder(store, message, language)) {
+    std::fputs(message.c_str(), stderr);
+    return status;
   }
-  return 0;
+  return withWindow(language, *font, hooks, [&](Window& shown, SDL_Window* window) {
+    try {
+      runInProcess({runCheckedManagement, runRaceEntry, runRaceDay},
+                   [&shown] { return std::make_unique<WindowConsole>(shown); }, store, AfterStop::Return,
+                   hooks.newRandom);
+    } catch (const WindowClosed&) {
+    } catch (const SaveAbandoned& e) {
+      // The players gave up a save that failed; the last whole save stays.
+      std::fputs(saveAbandonedMessage(e.folder, e.result, language).c_str(), stderr);
+      return folderUnusableStatus;
+    } catch (const SaveUnfinished& e) {
+      std::fputs(saveUnfinishedMessage(e.folder, e.result, language).c_str(), stderr);
+      return folderUnusableStatus;
+    } catch (const std::exception& e) {
+      const std::string message = "Das Spiel wurde wegen eines Fehlers beendet: "_t.utf8(language) + e.what();
+      std::fprintf(stderr, "%s\n", message.c_str());
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korven", message.c_str(), window);
+      return 2;
+    }
+    return 0;
+  });
+}
+
+int runSeat(const Seat& seat, const Hooks& hooks) {
+  const Language language = languageFromEnvironment(processLocaleVariables());
+  const std::optional<Font> font = builtInFont(language);
+  if (!font) return 2;
+  return withWindow(language, *font, hooks, [&](Window& shown, SDL_Window*) {
+    try {
+      while (seat.open()) {
+        if (const std::optional<ScreenBuffer> screen = seat.changedScreen()) shown.showScreen(*screen);
+        // The server's next screen may come while the window waits.
+        const Key key = shown.keyWithin(20);
+        if (!key.none() && !seat.send(key)) return 1;
+      }
+      return 1;
+    } catch (const WindowClosed&) {
+      // Closed or Ctrl+C: the window's part ends, the game waits for its seat.
+      return 0;
+    }
+  });
 }
 
 }  // namespace korven::window

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/console.h"
 #include "common/random.h"
@@ -53,5 +54,21 @@ struct Hooks {
 // folder that is in use or takes no save (also when the players give up a
 // save that failed).
 int run(const std::filesystem::path& folder, const Hooks& hooks = {});
+
+// A seat of a game on the game server, played in the window: the screen as
+// the server draws it, and the window's keys to the server.
+struct Seat {
+  // The screen when it has changed since the last call, else nothing.
+  std::function<std::optional<ScreenBuffer>()> changedScreen;
+  // Hands a key on to the game; false once the connection has ended.
+  std::function<bool(const Key&)> send;
+  // False once the connection has ended.
+  std::function<bool()> open;
+};
+
+// Opens the window and shows the seat until the window is closed (0) or
+// the connection ends (1); 1 also when no window can be opened, 2 with a
+// damaged font.
+int runSeat(const Seat& seat, const Hooks& hooks = {});
 
 }  // namespace korven::window
