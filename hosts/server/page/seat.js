@@ -4,7 +4,7 @@
 // connection comes back by itself.
 import { forgetScreen, isMine, layout, setSender, takeScreen, takeWait, useFont } from './host.js';
 import { placeKeys, setKeyLanguage, startKeys } from './keys.js';
-import { LANGUAGES, onLanguage, setPageLanguage } from './words.js';
+import { LANGUAGES, firstLanguage, onLanguage, setPageLanguage } from './words.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -48,17 +48,6 @@ const TEXTS = {
 
 // --- the language: the player's choice as the local page keeps it
 
-function firstLanguage() {
-  try {
-    const kept = localStorage.getItem('korven-sprache');
-    if (LANGUAGES.includes(kept)) return kept;
-  } catch (e) {}
-  for (const tag of navigator.languages || [navigator.language || '']) {
-    const l = String(tag).toLowerCase().split('-')[0];
-    if (LANGUAGES.includes(l)) return l;
-  }
-  return 'de';
-}
 let language = firstLanguage();
 const t = (name, ...parts) => {
   const v = TEXTS[language][name];

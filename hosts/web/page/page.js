@@ -6,7 +6,7 @@ import { attach, consoleSide, halt, keysDelivered, layout, whenWaiting } from '.
 import { placeKeys, setKeyLanguage, startKeys } from './keys.js';
 import { oneTab, openDatabase, readStored, storageIsTemporary, writeStored, writeStoredFile } from './storage.js';
 import { download, fileOf, folderFiles, gameStored, readUpload, startTransfer } from './transfer.js';
-import { LANGUAGES, onLanguage, say, setPageLanguage } from './words.js';
+import { LANGUAGES, firstLanguage, onLanguage, say, setPageLanguage } from './words.js';
 
 const SAVE_FOLDER = '/save';
 const $ = (id) => document.getElementById(id);
@@ -133,17 +133,6 @@ for (const id of ['handbook', 'manual']) $(id).addEventListener('click', () => c
 // switch at once, the game's at its next key wait.
 
 const GAME_LANGUAGES = { de: 0, en: 1 };  // as the module counts them
-function firstLanguage() {
-  try {
-    const kept = localStorage.getItem('korven-sprache');
-    if (LANGUAGES.includes(kept)) return kept;
-  } catch (e) {}
-  for (const tag of navigator.languages || [navigator.language || '']) {
-    const l = String(tag).toLowerCase().split('-')[0];
-    if (LANGUAGES.includes(l)) return l;
-  }
-  return 'de';
-}
 let language = firstLanguage();
 let game = null;
 function showLanguage() {

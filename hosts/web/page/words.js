@@ -84,6 +84,20 @@ const TEXTS = {
 
 export const LANGUAGES = Object.keys(TEXTS);
 
+// The language the player chose last on this device, else the first of the
+// browser's languages that the game speaks, else German.
+export function firstLanguage() {
+  try {
+    const kept = localStorage.getItem('korven-sprache');
+    if (LANGUAGES.includes(kept)) return kept;
+  } catch (e) {}
+  for (const tag of navigator.languages || [navigator.language || '']) {
+    const l = String(tag).toLowerCase().split('-')[0];
+    if (LANGUAGES.includes(l)) return l;
+  }
+  return 'de';
+}
+
 let language = 'de';
 const followers = [];
 
