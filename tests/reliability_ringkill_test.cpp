@@ -67,10 +67,15 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
   const int kills = 300;
   ScratchFolder folder, copies;
   std::mt19937 rng(2026);
-  const int window = [] {
+  // The kills spread over twice a save's time, measured here; a busy
+  // machine saves slower than it measured, so the spread follows where the
+  // kills land: wider after a kill that left the old game, narrower after
+  // one that left the new one.
+  double window = [] {
     ScratchFolder timing;
-    return 2 * saveMicroseconds(timing.path(), true);
+    return 2.0 * saveMicroseconds(timing.path(), true);
   }();
+  const double widest = 50 * window;
   Files before;  // nothing yet: an empty folder
   int stillOld = 0, nowNew = 0;
   for (int k = 0; k < kills; ++k) {
@@ -96,7 +101,8 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     // Wait for a save to begin, then kill somewhere inside or just after it.
     pollfd p{fds[0], POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 20000), 1) << "no save within 20 s";
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, static_cast<int>(window))(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -114,10 +120,12 @@ TEST(ReliabilityRingKill, KilledDuringSavesTheGameIsAlwaysWhole) {
     SCOPED_TRACE(::testing::Message() << "kill " << k);
     if (now == before) {
       ++stillOld;
+      window = std::min(widest, window * 1.1);
     } else {
       EXPECT_NE(std::find(written.begin(), written.end(), now), written.end())
           << "the saved game is neither the old nor a new one";
       ++nowNew;
+      window *= 0.9;
     }
     // Once anything is saved, the record is there and fits the files.
     if (!now.empty()) {

@@ -166,14 +166,23 @@ export function tapDriver(page) {
   return {
     settled: async () => text(await settled(page)),
     press: async (key) => {
-      await settled(page);
       const name = key === 'Space' ? ' ' : key.length === 1 ? key.toUpperCase() : key;
-      const button = await page.$(`#touchkeys button[data-key="${name}"]`);
-      if (!button) {
-        const offered = await page.$$eval('#touchkeys button', (b) => b.map((x) => x.dataset.key));
-        throw new Error(`no button "${name}" at this wait, only ${JSON.stringify(offered)}\n${text(await screen(page))}`);
+      // The buttons are laid anew for each wait: one that went before it
+      // was tapped is looked up again.
+      for (let attempt = 0; ; ++attempt) {
+        await settled(page);
+        const button = await page.$(`#touchkeys button[data-key="${name}"]`);
+        if (!button) {
+          const offered = await page.$$eval('#touchkeys button', (b) => b.map((x) => x.dataset.key));
+          throw new Error(`no button "${name}" at this wait, only ${JSON.stringify(offered)}\n${text(await screen(page))}`);
+        }
+        try {
+          await button.tap();
+          return;
+        } catch (e) {
+          if (attempt >= 3 || !/detached/i.test(String(e))) throw e;
+        }
       }
-      await button.tap();
     },
   };
 }
