@@ -148,6 +148,14 @@ std::string saveUnfinishedMessage(const fs::path& folder, const SaveResult& resu
          folderLine(folder, language);
 }
 
+void saveAsking(Console& con, const fs::path& folder, const std::function<SaveResult()>& save,
+                const std::function<void()>& afterQuestion) {
+  for (SaveResult saved = save(); !saved; saved = save()) {
+    askAfterFailedSave(con, folder, saved);
+    if (afterQuestion) afterQuestion();
+  }
+}
+
 SaveAbandoned::SaveAbandoned(const fs::path& f, SaveResult r)
     : std::runtime_error(saveAbandonedMessage(f, r)), folder(f), result(std::move(r)) {}
 

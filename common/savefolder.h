@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,12 @@ void printFolderAndCause(Console& con, int row, int column, const std::filesyste
 // for the end. The keys of this question are not the game's: they are not
 // journalled. The screen is the question's afterwards.
 void askAfterFailedSave(Console& con, const std::filesystem::path& folder, const SaveResult& result);
+
+// A save made until it is done, with the question after every attempt
+// that failed; afterQuestion (when given) draws again what the question
+// covered, before the next attempt.
+void saveAsking(Console& con, const std::filesystem::path& folder, const std::function<SaveResult()>& save,
+                const std::function<void()>& afterQuestion = {});
 
 // The messages a host gives before or after the game (UTF-8), one line
 // each, the last one saying how to go on.

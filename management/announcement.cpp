@@ -73,12 +73,10 @@ void announceRace(ManagementContext& ctx) {
   st.raceCounter += 1;
   if (st.raceCounter > 10) st.raceCounter = 1;
   st.continueFlag = ContinueFlag::GoOn;
-  for (;;) {
-    const SaveResult saved = saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.store);
-    if (saved) return;
-    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
-    showWarmUpScreen(ctx);
-  }
+  saveAsking(
+      ctx.con, ctx.env.folder,
+      [&] { return saveForHandOver(st, Program::Management, NextProgram::RaceEntry, ctx.env.store); },
+      [&] { showWarmUpScreen(ctx); });
 }
 
 }  // namespace korven

@@ -74,8 +74,7 @@ int reportDamage(ManagementContext& ctx, const std::vector<SaveProblem>& problem
 // A committed save whose files are not all in place is finished before
 // anything is read; until it can be, nothing is played.
 void finishLastSave(ManagementContext& ctx) {
-  for (SaveResult recovered = ctx.env.store.recover(); !recovered; recovered = ctx.env.store.recover())
-    askAfterFailedSave(ctx.con, ctx.env.folder, recovered);
+  saveAsking(ctx.con, ctx.env.folder, [&] { return ctx.env.store.recover(); });
 }
 
 }  // namespace

@@ -14,13 +14,12 @@ void saveWeekPoint(ManagementContext& ctx, const WeekState& next, bool statusSho
   // A week begun without the title keeps going without it; after the title
   // (and for a new game) the next start shows it again.
   const ContinueFlag flag = ctx.state.continueFlag == ContinueFlag::GoOn ? ContinueFlag::GoOn : ContinueFlag::Stop;
-  for (;;) {
-    const SaveResult saved =
-        saveProgress(ctx.state, Program::Management, flag, NextProgram::Management, next, ctx.env.store);
-    if (saved) return;
-    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
-    if (statusShown) redrawStatusScreen(ctx);
-  }
+  saveAsking(
+      ctx.con, ctx.env.folder,
+      [&] { return saveProgress(ctx.state, Program::Management, flag, NextProgram::Management, next, ctx.env.store); },
+      [&] {
+        if (statusShown) redrawStatusScreen(ctx);
+      });
 }
 
 std::optional<WeekState> savedWeekPoint(ManagementContext& ctx) {

@@ -30,9 +30,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   // comes back to this question.
   const bool endQuestionTakenUp = ctx.takenUpAt && std::holds_alternative<EndQuestion>(*ctx.takenUpAt);
   if (ctx.settlement == Settlement::Bets && !endQuestionTakenUp) {
-    for (SaveResult saved = saveRecord(NextProgram::RaceDay, EndQuestion{}, ctx.env.store); !saved;
-         saved = saveRecord(NextProgram::RaceDay, EndQuestion{}, ctx.env.store))
-      askAfterFailedSave(ctx.con, ctx.env.folder, saved);
+    saveAsking(ctx.con, ctx.env.folder, [&] { return saveRecord(NextProgram::RaceDay, EndQuestion{}, ctx.env.store); });
   }
   askToStop(ctx);
   // The second key, (N)ein: the players do not stop here, the game goes on.
@@ -41,9 +39,7 @@ NextProgram endRaceDay(RaceDayContext& ctx) {
   // From this save on the record says that the stable week (or the end)
   // comes next: the race that has just been run is never run again.
   const NextProgram next = goOn ? NextProgram::Management : NextProgram::End;
-  for (SaveResult saved = saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.store); !saved;
-       saved = saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.store))
-    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
+  saveAsking(ctx.con, ctx.env.folder, [&] { return saveForHandOver(ctx.state, Program::RaceDay, next, ctx.env.store); });
   kit.setColor(7, 0);
   ctx.con.clearScreen();
   kit.printAt(10, 10, "Bitte einen Moment warten ..."_t);

@@ -22,8 +22,8 @@ void loadRaceDay(RaceDayContext& ctx) {
   // A race that was run before a stop is never run again: its outcome, or
   // only the end question, is taken up. Lines of any other kind cannot say
   // what was settled, so only the question is left for them.
-  if (dueLines(NextProgram::RaceDay, ctx.env.store)) {
-    ctx.takenUpAt = resumePoint(NextProgram::RaceDay, ctx.env.store, {ctx.state.playerCount, race.starterCount});
+  if (const auto lines = dueLines(NextProgram::RaceDay, ctx.env.store)) {
+    ctx.takenUpAt = readResumePoint(*lines, {ctx.state.playerCount, race.starterCount});
     if (!ctx.takenUpAt || std::holds_alternative<WeekPoint>(*ctx.takenUpAt)) ctx.takenUpAt = EndQuestion{};
     if (const auto* settled = std::get_if<SettledRace>(&*ctx.takenUpAt)) {
       ctx.outcome = *settled;

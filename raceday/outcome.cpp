@@ -26,13 +26,14 @@ void nameOutcome(RaceDayContext& ctx) {
 }
 
 bool saveSettledRace(RaceDayContext& ctx) {
-  for (;;) {
-    const SaveResult saved =
-        saveProgress(ctx.state, Program::RaceDay, ctx.state.continueFlag, NextProgram::RaceDay, ctx.outcome, ctx.env.store);
-    if (saved) break;
-    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
-    ctx.outcome.onRaceScreen = false;
-  }
+  // After a question the race screen is gone: the outcome says so.
+  saveAsking(
+      ctx.con, ctx.env.folder,
+      [&] {
+        return saveProgress(ctx.state, Program::RaceDay, ctx.state.continueFlag, NextProgram::RaceDay, ctx.outcome,
+                            ctx.env.store);
+      },
+      [&] { ctx.outcome.onRaceScreen = false; });
   return ctx.outcome.onRaceScreen;
 }
 

@@ -11,11 +11,7 @@ void saveRaceEntry(RaceEntryContext& ctx) {
   ctx.state.continueFlag = ContinueFlag::None;
   // The game and the race field in one commit: the record that the race day
   // is due never stands without the field it is to run.
-  for (;;) {
-    const SaveResult saved = saveForHandOver(ctx.state, ctx.field, ctx.fieldCount(), ctx.env.store);
-    if (saved) return;
-    askAfterFailedSave(ctx.con, ctx.env.folder, saved);
-  }
+  saveAsking(ctx.con, ctx.env.folder, [&] { return saveForHandOver(ctx.state, ctx.field, ctx.fieldCount(), ctx.env.store); });
 }
 
 void showWaitingMessage(RaceEntryContext& ctx) {
